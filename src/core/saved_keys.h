@@ -1,0 +1,54 @@
+#pragma once
+// Every key of the saved-progress store, in one place. Components never spell a key
+// themselves: fixed keys are the constants below, indexed keys come from the functions
+// ("Car" + 7 is "Car7": the prefix, then the index in decimal, no separator).
+//
+// The value 3 means owned, unlocked, switched on or reached; readers compare with kYes.
+
+#include <string>
+#include <string_view>
+
+namespace crestline::keys {
+
+inline constexpr int kYes = 3;
+
+// Fixed keys.
+inline constexpr std::string_view Coins = "Coins";
+inline constexpr std::string_view SelectedLevel = "SelectedLevel";
+inline constexpr std::string_view SelectedCar = "SelectedCar";
+inline constexpr std::string_view CarID = "CarID";
+inline constexpr std::string_view LevelID = "LevelID";
+inline constexpr std::string_view EngineVolume = "EngineVolume";
+inline constexpr std::string_view MusicVolume = "MusicVolume";
+inline constexpr std::string_view ShowDistance = "ShowDistance";
+inline constexpr std::string_view CoinAudio = "CoinAudio";
+inline constexpr std::string_view Resolution = "Resolution";
+inline constexpr std::string_view Quality = "Quality";
+inline constexpr std::string_view Assistance = "Assistance";
+inline constexpr std::string_view FirstRun = "FirstRun";   // text "True" once done
+inline constexpr std::string_view Update = "Update";       // text "True" once granted
+inline constexpr std::string_view Agree = "Agree";         // 1 once answered
+inline constexpr std::string_view Loaded = "Loaded";       // 3 just reloaded, 7 running
+inline constexpr std::string_view Out = "Out";             // 0 running, 1 lost panel shown
+inline constexpr std::string_view RewardVideo = "rewardvdo";  // 2: last video not ready or failed
+inline constexpr std::string_view AllScoreTemp = "AllScoreTemp";
+inline constexpr std::string_view LastPosX = "lastPosX";
+inline constexpr std::string_view LastPosY = "lastPosY";
+inline constexpr std::string_view CurrentPos = "currentPos";
+
+inline constexpr std::string_view kTrue = "True";
+
+// Indexed keys.
+std::string indexed(std::string_view prefix, int index);
+inline std::string car(int carIndex) { return indexed("Car", carIndex); }
+inline std::string level(int worldIndex) { return indexed("Level", worldIndex); }
+inline std::string engine(int carIndex) { return indexed("Engine", carIndex); }
+inline std::string suspension(int carIndex) { return indexed("Suspension", carIndex); }
+inline std::string fuel(int carIndex) { return indexed("Fuel", carIndex); }
+inline std::string speed(int carIndex) { return indexed("Speed", carIndex); }
+
+// The eight distance milestones of a world: "c500" + world ... "c4000" + world.
+inline constexpr int kMilestoneDistances[8] = {500, 1000, 1500, 2000, 2500, 3000, 3500, 4000};
+std::string milestone(int distance, int worldIndex);
+
+}  // namespace crestline::keys

@@ -1,0 +1,30 @@
+#pragma once
+// The debug log: single lines, each stamped with the game time, kept in memory (the headless
+// report lists them) and echoed to stderr.
+
+#include <string>
+#include <vector>
+
+namespace crestline {
+
+class DebugLog {
+public:
+    struct Line {
+        double time;
+        std::string text;
+    };
+
+    void setClock(const double* now) { clock_ = now; }
+    void setEcho(bool echo) { echo_ = echo; }
+    // Newlines in `text` are folded into spaces so a line stays one line.
+    void write(std::string text);
+    const std::vector<Line>& lines() const { return lines_; }
+    bool contains(std::string_view text) const;
+
+private:
+    const double* clock_ = nullptr;
+    bool echo_ = true;
+    std::vector<Line> lines_;
+};
+
+}  // namespace crestline

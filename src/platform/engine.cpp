@@ -1,0 +1,474 @@
+#include "platform/engine.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/saved_progress.h"
+#include "platform/scene_error.h"
+#include "platform/widgets.h"
+
+namespace crestline {
+
+struct Engine::RoutineEntry {
+    Routine::Handle handle;
+    Component* owner = nullptr;
+    WaitKind kind = WaitKind::None;
+    double wakeAt = 0;
+    std::uint64_t notBeforeFrame = 0;
+    std::function<bool()> done;
+    bool dead = false;
+};
+
+struct Engine::ScheduledCall {
+    Component* target = nullptr;
+    const Operation* op = nullptr;
+    double at = 0;
+    std::uint64_t seq = 0;
+    bool dead = false;
+};
+
+Engine::Engine(SavedProgress& store, DebugLog& log) : store_(store), log_(log) {
+    log_.setClock(&time_.now);
+    scratch_.reserve(256);
+    pendingStart_.reserve(64);
+    routines_.reserve(64);
+    scheduled_.reserve(32);
+}
+
+Engine::~Engine() {
+    for (auto& r : routines_)
+        if (r->handle) r->handle.destroy();
+    log_.setClock(nullptr);
+}
+
+// ---------------------------------------------------------------- objects
+
+GameObject& Engine::adopt(std::unique_ptr<GameObject> object, GameObject* parent) {
+    GameObject& o = *object;
+    objects_.push_back(std::move(object));
+    if (parent) {
+        o.parent_ = parent;
+        parent->children_.push_back(&o);
+        o.shownInHierarchy_ = parent->shownInHierarchy_ && o.shownSelf_;
+    }
+    return o;
+}
+
+GameObject& Engine::createDormant(std::string name, GameObject* parent) {
+    return adopt(std::make_unique<GameObject>(*this, nextId_++, std::move(name)), parent);
+}
+
+GameObject& Engine::createObject(std::string name, GameObject* parent) {
+    GameObject& o = createDormant(std::move(name), parent);
+    o.live_ = true;
+    return o;
+}
+
+void Engine::enterScene(GameObject& root) {
+    // Mark the whole tree live first, then run the hooks parent first, so a component's
+    // onCreate can already find its siblings and children.
+    std::vector<GameObject*> tree{&root};
+    for (std::size_t i = 0; i < tree.size(); ++i)
+        for (auto* c : tree[i]->children_) tree.push_back(c);
+    for (auto* o : tree) o->live_ = true;
+    for (auto* o : tree)
+        if (o->shownInHierarchy_ && !o->removed_) objectShownChanged(*o, true);
+}
+
+GameObject& Engine::instantiate(const Template& tmpl, Vec3 position, float rotation, GameObject* parent) {
+    if (!tmpl || !source_) throw std::logic_error("instantiate: empty template");
+    GameObject& root = source_->build(*this, *tmpl.spec(), parent);
+    root.setName(tmpl.name() + "(Clone)");
+    root.setPosition(position);
+    root.setRotation(rotation);
+    enterScene(root);
+    return root;
+}
+
+void Engine::componentShown(Component& c) {
+    if (!c.created_) {
+        c.created_ = true;
+        c.onCreate();
+        pendingStart_.push_back(&c);
+    }
+    if (c.object_->shownInHierarchy_ && !c.object_->removed_) c.onShow();
+}
+
+void Engine::objectShownChanged(GameObject& o, bool shown) {
+    // By index: a hook may add components to its own object.
+    for (std::size_t i = 0; i < o.components_.size(); ++i) {
+        Component& c = *o.components_[i];
+        if (shown) {
+            if (!o.shownInHierarchy_ || o.removed_) return;
+            componentShown(c);
+        } else {
+            stopRoutinesOf(c);
+            if (c.created_) c.onHide();
+        }
+    }
+}
+
+void Engine::remove(GameObject& object) {
+    if (object.removed_) return;
+    std::vector<GameObject*> tree{&object};
+    for (std::size_t i = 0; i < tree.size(); ++i)
+        for (auto* c : tree[i]->children_) tree.push_back(c);
+    for (auto* o : tree) {
+        bool wasShown = o->live_ && o->shownInHierarchy_;
+        o->removed_ = true;
+        for (auto& c : o->components_) {
+            stopRoutinesOf(*c);
+            for (auto& s : scheduled_)
+                if (s.target == c.get()) s.dead = true;
+            if (c->created_) {
+                if (wasShown) c->onHide();
+                c->onRemove();
+            }
+        }
+    }
+}
+
+void Engine::keepAcrossScenes(GameObject& object) {
+    GameObject* root = &object;
+    while (root->parent_) root = root->parent_;
+    root->keep_ = true;
+}
+
+GameObject* Engine::findWithTag(std::string_view tag) const {
+    for (auto& o : objects_)
+        if (!o->removed_ && o->live_ && o->shownInHierarchy_ && o->tag_ == tag) return o.get();
+    return nullptr;
+}
+
+GameObject* Engine::findByName(std::string_view name) const {
+    for (auto& o : objects_)
+        if (!o->removed_ && o->live_ && o->shownInHierarchy_ && o->name_ == name) return o.get();
+    return nullptr;
+}
+
+GameObject* Engine::findByPath(std::string_view path) const {
+    auto slash = path.rfind('/');
+    std::string_view last = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    for (auto& o : objects_) {
+        if (o->removed_ || o->name_ != last) continue;
+        if (slash == std::string_view::npos) return o.get();
+        // Walk the names upwards: "A/B/C" needs C's parent B and B's parent A.
+        std::string_view rest = path.substr(0, slash);
+        const GameObject* at = o->parent_;
+        bool ok = true;
+        while (!rest.empty()) {
+            auto s = rest.rfind('/');
+            std::string_view name = s == std::string_view::npos ? rest : rest.substr(s + 1);
+            if (!at || at->name_ != name) { ok = false; break; }
+            at = at->parent_;
+            rest = s == std::string_view::npos ? std::string_view{} : rest.substr(0, s);
+        }
+        if (ok) return o.get();
+    }
+    return nullptr;
+}
+
+std::vector<GameObject*> Engine::objects() const {
+    std::vector<GameObject*> out;
+    for (auto& o : objects_)
+        if (!o->removed_) out.push_back(o.get());
+    return out;
+}
+
+void Engine::setTimeScale(float scale) { time_.timeScale = std::max(0.f, scale); }
+
+// ---------------------------------------------------------------- routines
+
+void Engine::startRoutine(Component& owner, Routine routine) {
+    if (!routine) return;
+    Routine::Handle h = routine.release();
+    GameObject& o = *owner.object_;
+    if (o.removed_ || !o.shownInHierarchy_) {
+        // A hidden object runs no routines: nothing starts.
+        h.destroy();
+        return;
+    }
+    routines_.push_back(std::make_unique<RoutineEntry>());
+    RoutineEntry& e = *routines_.back();
+    e.handle = h;
+    e.owner = &owner;
+    resume(e, time_.now);
+}
+
+void Engine::resume(RoutineEntry& e, double clock) {
+    e.kind = WaitKind::None;
+    e.handle.resume();
+    if (e.dead) return;  // stopped from inside (its object was hidden); destroyed later
+    park(e, e.handle, clock);
+}
+
+void Engine::park(RoutineEntry& e, Routine::Handle h, double clock) {
+    if (h.done()) {
+        e.dead = true;
+        return;
+    }
+    RoutineWait& w = h.promise().wait;
+    e.kind = w.kind;
+    if (w.kind == WaitKind::Seconds) {
+        e.wakeAt = clock + w.seconds;
+        // A wait of nothing still lets a frame pass, so a loop of zero waits cannot hang.
+        e.notBeforeFrame = w.seconds > 0 ? 0 : time_.frame + 1;
+    } else if (w.kind == WaitKind::Until) {
+        e.done = std::move(w.done);
+    } else if (w.kind == WaitKind::EndOfFrame) {
+        e.notBeforeFrame = time_.frame;
+    }
+}
+
+void Engine::stopRoutinesOf(const Component& owner) {
+    for (auto& r : routines_)
+        if (r->owner == &owner) r->dead = true;
+}
+
+std::size_t Engine::runningRoutines() const {
+    return std::count_if(routines_.begin(), routines_.end(), [](auto& r) { return !r->dead; });
+}
+
+void Engine::schedule(Component& target, std::string_view opName, double seconds) {
+    const Operation* op = target.table().operation(opName);
+    if (!op) throw std::logic_error(target.table().name + " has no operation \"" + std::string(opName) + "\"");
+    scheduled_.push_back({&target, op, time_.now + std::max(0.0, seconds), nextScheduleSeq_++, false});
+}
+
+// ---------------------------------------------------------------- the frame
+
+template <class Hook>
+void Engine::eachShownComponent(Hook&& hook) {
+    scratch_.clear();
+    for (auto& o : objects_) {
+        if (o->removed_ || !o->live_ || !o->shownInHierarchy_) continue;
+        for (auto& c : o->components_) scratch_.push_back(c.get());
+    }
+    for (std::size_t i = 0; i < scratch_.size(); ++i) {
+        Component* c = scratch_[i];
+        const GameObject& o = *c->object_;
+        if (o.removed_ || !o.shownInHierarchy_ || !c->started_) continue;
+        hook(*c);
+    }
+}
+
+void Engine::frame(double seconds) {
+    time_.frameDelta = static_cast<float>(seconds * time_.timeScale);
+    time_.now += seconds * time_.timeScale;
+    time_.unscaledNow += seconds;
+    physicsDebt_ += seconds * time_.timeScale;
+
+    startPending();
+    physicsSteps();
+    startPending();
+    deliverInput();
+    frameWork();
+    timedWork();
+    lateWork();
+    for (auto* s : systems_) s->render();
+    endOfFrameWork();
+    input_.endFrame();
+    flushRemovals();
+    advanceAsyncLoads();
+    switchSceneIfRequested();
+    ++time_.frame;
+}
+
+void Engine::startPending() {
+    // New components created by a first-frame hook start in the same pass.
+    for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
+        Component* c = pendingStart_[i];
+        if (c->started_ || c->object_->removed_) continue;
+        if (!c->object_->shownInHierarchy_) continue;
+        c->started_ = true;
+        c->onFirstFrame();
+    }
+    std::erase_if(pendingStart_, [](Component* c) { return c->started_ || c->object_->removed_; });
+}
+
+void Engine::physicsSteps() {
+    int steps = 0;
+    // A small tolerance keeps a frame of exactly one step from rounding down to none.
+    while (physicsDebt_ + 1e-9 >= time_.fixedStep && steps < GameTime::kMaxStepsPerFrame) {
+        physicsDebt_ -= time_.fixedStep;
+        ++steps;
+        time_.inPhysicsStep = true;
+        eachShownComponent([](Component& c) { c.onPhysicsStep(); });
+        for (auto* s : systems_) s->physicsStep(time_.fixedStep);
+        time_.inPhysicsStep = false;
+    }
+    // A frame that could not catch up drops the rest rather than spiral.
+    if (steps == GameTime::kMaxStepsPerFrame && physicsDebt_ > time_.fixedStep) physicsDebt_ = 0;
+}
+
+void Engine::deliverInput() {
+    for (const PointerEvent& e : input_.takePointerEvents()) {
+        if (e.down) {
+            Widget* hit = nullptr;
+            for (auto it = objects_.rbegin(); it != objects_.rend() && !hit; ++it) {
+                GameObject& o = **it;
+                if (o.removed_ || !o.live_ || !o.shownInHierarchy_) continue;
+                for (auto& c : o.components_)
+                    if (auto* w = dynamic_cast<Widget*>(c.get()); w && w->interactable && w->contains(e.point)) {
+                        hit = w;
+                        break;
+                    }
+            }
+            if (!hit) continue;
+            pressedWidgets_.emplace_back(e.pointer, hit);
+            if (auto* box = dynamic_cast<TextBox*>(hit)) focusedTextBox_ = box;
+            hit->press();
+            for (auto& c : hit->object().components_) c->onWidgetPressed();
+        } else {
+            auto it = std::find_if(pressedWidgets_.begin(), pressedWidgets_.end(),
+                                   [&](auto& p) { return p.first == e.pointer; });
+            if (it == pressedWidgets_.end()) continue;
+            Widget* w = it->second;
+            pressedWidgets_.erase(it);
+            if (w->object().removed_) continue;
+            w->release(w->object().shown() && w->contains(e.point));
+            for (auto& c : w->object().components_) c->onWidgetReleased();
+        }
+    }
+    for (const std::string& text : input_.takeTypedText())
+        if (focusedTextBox_ && !focusedTextBox_->object().removed_) focusedTextBox_->receiveText(text);
+}
+
+void Engine::frameWork() {
+    eachShownComponent([](Component& c) { c.onFrame(); });
+}
+
+void Engine::timedWork() {
+    // Conditions are polled once per frame, whatever the time scale.
+    for (std::size_t i = 0; i < routines_.size(); ++i) {
+        RoutineEntry& e = *routines_[i];
+        if (e.dead || e.kind != WaitKind::Until) continue;
+        if (e.done && !e.done()) continue;
+        e.done = nullptr;
+        resume(*routines_[i], time_.now);
+    }
+    // Then every timed wait and scheduled call that is due, earliest first; a routine woken
+    // here chains its next wait from the moment it was due.
+    for (;;) {
+        RoutineEntry* nextRoutine = nullptr;
+        for (auto& r : routines_) {
+            if (r->dead || r->kind != WaitKind::Seconds || r->wakeAt > time_.now) continue;
+            if (r->notBeforeFrame > time_.frame) continue;
+            if (!nextRoutine || r->wakeAt < nextRoutine->wakeAt) nextRoutine = r.get();
+        }
+        ScheduledCall* nextCall = nullptr;
+        for (auto& s : scheduled_) {
+            if (s.dead || s.at > time_.now) continue;
+            if (!nextCall || s.at < nextCall->at || (s.at == nextCall->at && s.seq < nextCall->seq)) nextCall = &s;
+        }
+        if (!nextRoutine && !nextCall) break;
+        if (nextCall && (!nextRoutine || nextCall->at <= nextRoutine->wakeAt)) {
+            nextCall->dead = true;
+            Component* target = nextCall->target;
+            const Operation* op = nextCall->op;
+            op->call(*target, OpArg{});
+        } else {
+            resume(*nextRoutine, nextRoutine->wakeAt);
+        }
+    }
+    std::erase_if(scheduled_, [](const ScheduledCall& s) { return s.dead; });
+}
+
+void Engine::lateWork() {
+    eachShownComponent([](Component& c) { c.onLateFrame(); });
+}
+
+void Engine::endOfFrameWork() {
+    // Only routines that were waiting before this phase began: one that waits for the end of
+    // the frame again from here waits for the next frame's end.
+    std::size_t count = routines_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        RoutineEntry& e = *routines_[i];
+        if (e.dead || e.kind != WaitKind::EndOfFrame || e.notBeforeFrame > time_.frame) continue;
+        resume(e, time_.now);
+        if (!e.dead && e.kind == WaitKind::EndOfFrame) e.notBeforeFrame = time_.frame + 1;
+    }
+}
+
+void Engine::flushRemovals() {
+    for (auto& r : routines_)
+        if (r->dead && r->handle) {
+            r->handle.destroy();
+            r->handle = {};
+        }
+    std::erase_if(routines_, [](auto& r) { return !r->handle; });
+
+    bool any = false;
+    for (auto& o : objects_) any = any || o->removed_;
+    if (!any) return;
+    for (auto& o : objects_) {
+        if (!o->removed_) continue;
+        if (o->parent_ && !o->parent_->removed_) {
+            auto& siblings = o->parent_->children_;
+            siblings.erase(std::remove(siblings.begin(), siblings.end(), o.get()), siblings.end());
+        }
+        if (focusedTextBox_ && &focusedTextBox_->object() == o.get()) focusedTextBox_ = nullptr;
+        std::erase_if(pressedWidgets_, [&](auto& p) { return &p.second->object() == o.get(); });
+        graveyard_.push_back(std::move(o));
+    }
+    std::erase_if(objects_, [](auto& o) { return !o; });
+}
+
+// ---------------------------------------------------------------- scenes
+
+void Engine::loadScene(std::string name) { pendingScene_ = std::move(name); }
+
+void Engine::loadScene(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(buildOrder_.size()))
+        throw SceneFileError("scene build order", "", "", "no scene at build index " + std::to_string(buildIndex));
+    loadScene(buildOrder_[buildIndex]);
+}
+
+std::shared_ptr<const SceneLoad> Engine::loadSceneAsync(std::string name) {
+    auto load = std::make_shared<SceneLoad>();
+    load->scene = std::move(name);
+    asyncLoads_.push_back(load);
+    return load;
+}
+
+void Engine::advanceAsyncLoads() {
+    for (auto& load : asyncLoads_) {
+        if (load->done) continue;
+        load->progress = std::min(0.9f, load->progress + 0.45f);
+        if (load->progress >= 0.9f && pendingScene_.empty()) pendingScene_ = load->scene;
+    }
+}
+
+int Engine::activeSceneIndex() const {
+    auto it = std::find(buildOrder_.begin(), buildOrder_.end(), activeScene_);
+    return it == buildOrder_.end() ? -1 : static_cast<int>(it - buildOrder_.begin());
+}
+
+void Engine::switchSceneIfRequested() {
+    if (pendingScene_.empty()) return;
+    std::string next = std::exchange(pendingScene_, {});
+    openScene(next);
+}
+
+void Engine::openScene(const std::string& name) {
+    if (!source_) throw std::logic_error("no scene source");
+    for (auto* s : systems_) s->sceneUnloading();
+    for (auto& o : objects_)
+        if (!o->parent_ && !o->keep_) remove(*o);
+    flushRemovals();
+    graveyard_.clear();
+    focusedTextBox_ = nullptr;
+    pressedWidgets_.clear();
+    activeScene_ = name;
+    source_->build(*this, name);
+    for (auto& load : asyncLoads_)
+        if (load->scene == name) load->done = true;
+    std::erase_if(asyncLoads_, [](auto& l) { return l->done; });
+    for (auto& listener : sceneListeners_) listener();
+}
+
+void Engine::removeSystem(FrameSystem& system) {
+    systems_.erase(std::remove(systems_.begin(), systems_.end(), &system), systems_.end());
+}
+
+}  // namespace crestline

@@ -1,0 +1,189 @@
+#pragma once
+// The engine core: the objects of the running scene, the frame, time, timed routines,
+// calls scheduled by name, and scene switching. One frame, in this order:
+//
+//   1. first-frame hooks of objects that entered the scene since the last frame
+//   2. zero or more fixed physics steps (scaled time; none with the time scale at 0):
+//      onPhysicsStep, then the physics world's step and its contact events
+//   3. input events (widget presses), then onFrame on every shown component
+//   4. routines whose waits are over and calls scheduled by name that are due
+//   5. onLateFrame ("after all per-frame work")
+//   6. rendering
+//   7. routines waiting for the end of the frame
+//   8. removals, then a requested scene switch
+//
+// Values written late in a frame are seen by the next frame's physics steps.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/debug_log.h"
+#include "platform/game_object.h"
+#include "platform/game_time.h"
+#include "platform/input.h"
+#include "platform/routine.h"
+#include "platform/template.h"
+
+namespace crestline {
+
+class SavedProgress;
+class Widget;
+class TextBox;
+struct ObjectSpec;
+
+// Engine parts that join the frame from outside the core (physics, drawing). Each hook runs
+// at its place in the frame order above.
+class FrameSystem {
+public:
+    virtual ~FrameSystem() = default;
+    // Phase 2, after the components' onPhysicsStep: advance the world, deliver contacts.
+    virtual void physicsStep(float /*step*/) {}
+    // Phase 6.
+    virtual void render() {}
+    // Before the objects of a scene are removed by a scene switch.
+    virtual void sceneUnloading() {}
+};
+
+// Builds scenes and template copies from their descriptions (scene_file.h).
+class SceneSource {
+public:
+    virtual ~SceneSource() = default;
+    // Adds the objects of the named scene; throws SceneFileError when it cannot.
+    virtual void build(Engine& engine, const std::string& sceneName) = 0;
+    // Adds a copy of the description under `parent` (or at the root) and returns its root.
+    virtual GameObject& build(Engine& engine, const ObjectSpec& spec, GameObject* parent) = 0;
+};
+
+// Progress of an asynchronous scene load: progress climbs to 0.9 while loading, then the
+// scene is switched in at the end of a frame and done becomes true.
+struct SceneLoad {
+    std::string scene;
+    float progress = 0;
+    bool done = false;
+};
+
+class Engine {
+public:
+    Engine(SavedProgress& store, DebugLog& log);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // ---- objects
+    GameObject& createObject(std::string name, GameObject* parent = nullptr);
+    // For loaders: an object whose hooks wait until enterScene() is called on its root, so
+    // that every field and reference is set before any component runs.
+    GameObject& createDormant(std::string name, GameObject* parent = nullptr);
+    void enterScene(GameObject& root);
+    // A copy of the template named "<template>(Clone)", placed at a world position and rotation.
+    GameObject& instantiate(const Template& tmpl, Vec3 position, float rotation, GameObject* parent = nullptr);
+    // Takes the object and its children out of the scene now (finds no longer see it, no hook
+    // runs on it); the memory is released when the scene changes, so pointers stay safe.
+    void remove(GameObject& object);
+    void keepAcrossScenes(GameObject& object);
+
+    GameObject* findWithTag(std::string_view tag) const;
+    GameObject* findByName(std::string_view name) const;
+    // "A/B/C": the object C whose parents are B and A; a single name finds any object.
+    GameObject* findByPath(std::string_view path) const;
+    template <class T>
+    T* findFirst() const {
+        for (auto& o : objects_)
+            if (!o->removed_ && o->shown())
+                if (auto* t = o->get<T>()) return t;
+        return nullptr;
+    }
+    // Every object of the scene in creation order, including hidden ones.
+    std::vector<GameObject*> objects() const;
+
+    // ---- time
+    const GameTime& time() const { return time_; }
+    void setTimeScale(float scale);
+    float timeScale() const { return time_.timeScale; }
+
+    // ---- frame
+    // Advances the game by one frame of `seconds` real time.
+    void frame(double seconds);
+
+    // ---- routines and scheduled calls (used through Component)
+    void startRoutine(Component& owner, Routine routine);
+    void schedule(Component& target, std::string_view op, double seconds);
+    std::size_t runningRoutines() const;
+
+    // ---- scenes
+    void setSceneSource(SceneSource* source) { source_ = source; }
+    void setBuildOrder(std::vector<std::string> scenes) { buildOrder_ = std::move(scenes); }
+    const std::vector<std::string>& buildOrder() const { return buildOrder_; }
+    // The switch happens at the end of the current frame.
+    void loadScene(std::string name);
+    void loadScene(int buildIndex);
+    std::shared_ptr<const SceneLoad> loadSceneAsync(std::string name);
+    // Loads the scene now, between frames (start-up and tests).
+    void openScene(const std::string& name);
+    const std::string& activeScene() const { return activeScene_; }
+    int activeSceneIndex() const;
+    // Called after every scene switch (the saved progress flushes there).
+    void onSceneSwitched(std::function<void()> listener) { sceneListeners_.push_back(std::move(listener)); }
+
+    // ---- services
+    SavedProgress& store() const { return store_; }
+    DebugLog& log() const { return log_; }
+    Input& input() { return input_; }
+    void addSystem(FrameSystem& system) { systems_.push_back(&system); }
+    void removeSystem(FrameSystem& system);
+
+private:
+    friend class GameObject;
+    struct RoutineEntry;
+    struct ScheduledCall;
+
+    GameObject& adopt(std::unique_ptr<GameObject> object, GameObject* parent);
+    void objectShownChanged(GameObject& object, bool shown);
+    void componentShown(Component& component);
+    void stopRoutinesOf(const Component& owner);
+
+    void startPending();
+    void physicsSteps();
+    void deliverInput();
+    void frameWork();
+    void timedWork();
+    void lateWork();
+    void endOfFrameWork();
+    void flushRemovals();
+    void switchSceneIfRequested();
+    void advanceAsyncLoads();
+
+    void resume(RoutineEntry& entry, double clock);
+    void park(RoutineEntry& entry, Routine::Handle handle, double clock);
+    template <class Hook>
+    void eachShownComponent(Hook&& hook);
+
+    SavedProgress& store_;
+    DebugLog& log_;
+    Input input_;
+    GameTime time_;
+    double physicsDebt_ = 0;
+    std::uint64_t nextId_ = 1;
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<std::unique_ptr<GameObject>> graveyard_;
+    std::vector<Component*> scratch_;  // reused snapshot for safe iteration
+    std::vector<Component*> pendingStart_;
+    std::vector<std::pair<int, Widget*>> pressedWidgets_;
+    TextBox* focusedTextBox_ = nullptr;
+    std::vector<std::unique_ptr<RoutineEntry>> routines_;
+    std::vector<ScheduledCall> scheduled_;
+    std::uint64_t nextScheduleSeq_ = 0;
+    std::vector<FrameSystem*> systems_;
+    SceneSource* source_ = nullptr;
+    std::vector<std::string> buildOrder_;
+    std::string activeScene_;
+    std::string pendingScene_;
+    std::vector<std::shared_ptr<SceneLoad>> asyncLoads_;
+    std::vector<std::function<void()>> sceneListeners_;
+};
+
+}  // namespace crestline

@@ -1,0 +1,27 @@
+#pragma once
+#include <cstdint>
+
+namespace crestline {
+
+// Game time. Waits, physics and scheduled calls count scaled time; per-frame work runs with
+// the time scale at 0 too.
+struct GameTime {
+    // One fixed physics step: 1/60 s, the display rate of the phones the game is tuned on.
+    static constexpr float kFixedStep = 1.0f / 60.0f;
+    // A slow frame catches up at most this many steps, so it cannot spiral.
+    static constexpr int kMaxStepsPerFrame = 8;
+
+    double now = 0;          // scaled seconds since the engine started
+    double unscaledNow = 0;  // real game seconds, ignoring the time scale
+    float frameDelta = 0;    // scaled length of the current frame
+    float timeScale = 1;
+    float fixedStep = kFixedStep;
+    std::uint64_t frame = 0;
+    bool inPhysicsStep = false;
+
+    // The step length to use in the current hook: the fixed step inside a physics step,
+    // the frame's scaled length elsewhere.
+    float dt() const { return inPhysicsStep ? fixedStep : frameDelta; }
+};
+
+}  // namespace crestline
