@@ -1,0 +1,18 @@
+#include "platform/platform_components.h"
+
+#include "platform/widgets.h"
+
+namespace crestline {
+
+void registerPlatformComponents(ComponentRegistry& registry) {
+    registry.add(Button::classTable());
+    registry.add(TextLabel::classTable());
+    registry.add(Slider::classTable());
+    registry.add(Toggle::classTable());
+    registry.add(Image::classTable());
+    registry.add(TextBox::classTable());
+    registry.add(Animator::classTable());
+    registry.add(AudioSource::classTable());
+}
+
+}  // namespace crestline
