@@ -1,1 +1,42 @@
-int main() { return 0; }
+// Crestline: drive over the hills as far as the tank allows.
+#include <atomic>
+#include <csignal>
+#include <iostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "command_line.h"
+#include "headless_runner.h"
+#include "platform/scene_error.h"
+
+namespace {
+std::atomic<bool> stopRequested{false};
+extern "C" void requestStop(int) { stopRequested.store(true); }
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace crestline;
+    // SIGINT and SIGTERM end the game the ordinary way, so progress is flushed first.
+    std::signal(SIGINT, requestStop);
+    std::signal(SIGTERM, requestStop);
+    try {
+        CommandLine cl = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+        if (cl.help) {
+            std::cout << usage();
+            return 0;
+        }
+        if (!cl.headless) {
+            std::cerr << "crestline: this build has no window yet; run it with --headless "
+                         "(see crestline --help)\n";
+            return 2;
+        }
+        return runHeadless(cl, stopRequested);
+    } catch (const SceneFileError& e) {
+        std::cerr << "crestline: " << e.what() << "\n";
+        return 2;
+    } catch (const std::invalid_argument& e) {
+        std::cerr << "crestline: " << e.what() << "\n";
+        return 2;
+    }
+}

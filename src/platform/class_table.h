@@ -124,7 +124,7 @@ public:
         static_assert(std::is_base_of_v<Owner, T>, "the field must belong to the class or a base");
         Field f;
         f.name = std::move(name);
-        if constexpr (std::is_pointer_v<M> && std::is_base_of_v<Component, std::remove_pointer_t<M>>) {
+        if constexpr (isComponentPointer<M>()) {
             using C = std::remove_pointer_t<M>;
             f.kind = FieldKind::ComponentRef;
             f.componentClass = C::kClassName;
@@ -178,6 +178,12 @@ public:
     operator ClassTable() const { return table_; }
 
 private:
+    // GameObject is only declared here, so it is told apart before asking about bases.
+    template <class M>
+    static constexpr bool isComponentPointer() {
+        if constexpr (!std::is_pointer_v<M> || std::is_same_v<M, GameObject*>) return false;
+        else return std::is_base_of_v<Component, std::remove_pointer_t<M>>;
+    }
     template <class F>
     static void call(T& target, F&& f) {
         if constexpr (std::is_same_v<decltype(f(target)), Routine>) detail::startRoutineOn(target, f(target));

@@ -1,0 +1,104 @@
+#include "command_line.h"
+
+#include <charconv>
+#include <stdexcept>
+
+namespace crestline {
+
+namespace {
+double positiveNumber(const std::string& flag, const std::string& text) {
+    double v = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc{} || end != text.data() + text.size() || !(v > 0) || v > 1e7)
+        throw std::invalid_argument(flag + " wants a positive number of seconds, not \"" + text + "\"");
+    return v;
+}
+
+std::vector<std::string> splitNames(const std::string& text) {
+    std::vector<std::string> names;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        auto comma = text.find(',', start);
+        std::string name = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        if (name.empty()) throw std::invalid_argument("--watch wants names separated by commas, not \"" + text + "\"");
+        names.push_back(name);
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    return names;
+}
+}  // namespace
+
+StoreSetting parseStoreSetting(const std::string& text) {
+    auto eq = text.find('=');
+    if (eq == std::string::npos || eq == 0)
+        throw std::invalid_argument("--set wants KEY=VALUE, not \"" + text + "\"");
+    std::string key = text.substr(0, eq), value = text.substr(eq + 1);
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+        return {key, value.substr(1, value.size() - 2)};
+    const char* b = value.data();
+    const char* e = value.data() + value.size();
+    if (value.find('.') != std::string::npos) {
+        float f = 0;
+        auto [end, ec] = std::from_chars(b, e, f);
+        if (ec == std::errc{} && end == e) return {key, f};
+    } else {
+        int i = 0;
+        auto [end, ec] = std::from_chars(b, e, i);
+        if (ec == std::errc{} && end == e) return {key, i};
+    }
+    throw std::invalid_argument("--set " + key + ": \"" + value +
+                                "\" is neither a 32-bit integer, a number with a decimal point, nor a text in double quotes");
+}
+
+CommandLine parseCommandLine(const std::vector<std::string>& args) {
+    CommandLine cl;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&]() -> const std::string& {
+            if (i + 1 >= args.size()) throw std::invalid_argument(a + " needs a value");
+            return args[++i];
+        };
+        if (a == "--headless") cl.headless = true;
+        else if (a == "--help" || a == "-h") cl.help = true;
+        else if (a == "--scene") cl.scene = value();
+        else if (a == "--seconds") cl.seconds = positiveNumber(a, value());
+        else if (a == "--input") cl.inputFile = value();
+        else if (a == "--store") cl.storePath = value();
+        else if (a == "--report") cl.reportFile = value();
+        else if (a == "--sample") cl.sampleEvery = positiveNumber(a, value());
+        else if (a == "--watch") cl.watch = splitNames(value());
+        else if (a == "--assets") cl.assetDir = value();
+        else if (a == "--set") cl.settings.push_back(parseStoreSetting(value()));
+        else if (a == "--seed") {
+            const std::string& v = value();
+            auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), cl.seed);
+            if (ec != std::errc{} || end != v.data() + v.size())
+                throw std::invalid_argument("--seed wants a whole number, not \"" + v + "\"");
+        } else throw std::invalid_argument("unknown option \"" + a + "\" (try --help)");
+    }
+    return cl;
+}
+
+const char* usage() {
+    return R"(Usage: crestline [options]
+  --scene NAME        the scene to start (default Level0)
+  --store PATH        the saved-progress file (default: $CRESTLINE_STORE, else
+                      $XDG_DATA_HOME/crestline/progress.db or ~/.local/share/crestline/progress.db)
+  --assets DIR        the folder with scenes/ and templates/ (default: the game's own)
+  --set KEY=VALUE     write the store before the scene starts: Coins=3000 (integer),
+                      EngineVolume=0.5 (float), FirstRun="True" (text); repeatable
+Headless (no window, no sound, game time as fast as the CPU allows):
+  --headless          run without a window
+  --seconds S         game seconds to run (default 10)
+  --input FILE        scripted input, one action a line: TIME down|up|click NAME,
+                      TIME key KEY down|up, TIME text NAME "..."
+  --report FILE|-     write the JSON report there (- for standard output)
+  --sample DT         seconds of game time between report samples (default 1)
+  --watch A,B         report whether these objects are shown, in every sample
+  --seed N            the seed of everything random in the run (default 1)
+Without --store the headless run starts from an empty store and writes nothing to disk.
+)";
+}
+
+}  // namespace crestline

@@ -1,0 +1,38 @@
+#pragma once
+// The game's command line.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/saved_progress.h"
+
+namespace crestline {
+
+struct StoreSetting {
+    std::string key;
+    StoredValue value;
+};
+
+struct CommandLine {
+    bool headless = false;
+    bool help = false;
+    std::string scene = "Level0";
+    double seconds = 10;
+    std::optional<std::string> inputFile;
+    std::optional<std::string> storePath;
+    std::optional<std::string> reportFile;  // "-" is standard output
+    double sampleEvery = 1;
+    std::vector<std::string> watch;
+    unsigned seed = 1;
+    std::vector<StoreSetting> settings;
+    std::optional<std::string> assetDir;
+};
+
+// Throws std::invalid_argument with a message fit to show the player.
+CommandLine parseCommandLine(const std::vector<std::string>& args);
+// "Coins=3000" is an integer, "EngineVolume=0.5" a float, FirstRun="True" a text.
+StoreSetting parseStoreSetting(const std::string& text);
+const char* usage();
+
+}  // namespace crestline

@@ -1,0 +1,55 @@
+#include "game_session.h"
+
+#include <cstdlib>
+
+#include "command_line.h"
+#include "platform/platform_components.h"
+#include "run/run_components.h"
+
+namespace crestline {
+
+GameSession::GameSession(const std::string& assetDir, std::optional<std::string> storePath) {
+    registerPlatformComponents(registry_);
+    registerRunComponents(registry_);
+    scenes_ = std::make_unique<SceneFiles>(assetDir, registry_);
+    engine_ = std::make_unique<Engine>(store_, log_);
+    engine_->setSceneSource(scenes_.get());
+    engine_->setBuildOrder(kBuildOrder);
+    if (storePath) {
+        file_ = std::make_unique<ProgressFile>(*storePath, store_, log_);
+        // Every scene change is a moment to put progress on disk.
+        engine_->onSceneSwitched([this] { file_->flushSoon(); });
+    }
+}
+
+GameSession::~GameSession() {
+    // The engine goes first: components may still write progress while they are removed.
+    engine_.reset();
+    if (file_) file_->flushNow();
+}
+
+void GameSession::start(const CommandLine& commandLine) {
+    for (const StoreSetting& s : commandLine.settings) {
+        if (auto* i = std::get_if<int>(&s.value)) store_.writeInt(s.key, *i);
+        else if (auto* f = std::get_if<float>(&s.value)) store_.writeFloat(s.key, *f);
+        else store_.writeText(s.key, std::get<std::string>(s.value));
+    }
+    engine_->openScene(commandLine.scene);
+}
+
+void GameSession::frame(double seconds) {
+    engine_->frame(seconds);
+    if (file_) file_->tick();
+}
+
+void GameSession::flush() {
+    if (file_) file_->flushNow();
+}
+
+std::string findAssetDir(const std::optional<std::string>& fromCommandLine) {
+    if (fromCommandLine) return *fromCommandLine;
+    if (const char* env = std::getenv("CRESTLINE_ASSETS"); env && *env) return env;
+    return CRESTLINE_ASSET_DIR;
+}
+
+}  // namespace crestline

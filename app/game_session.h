@@ -1,0 +1,54 @@
+#pragma once
+// Everything one launch of the game owns: the saved progress (and its file, when there is
+// one), the debug log, the component classes, the scene files and the engine.
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/class_table.h"
+#include "platform/debug_log.h"
+#include "platform/engine.h"
+#include "platform/progress_file.h"
+#include "platform/saved_progress.h"
+#include "platform/scene_file.h"
+
+namespace crestline {
+
+struct CommandLine;
+
+// Scene build order: the main menu first, then the five worlds.
+inline const std::vector<std::string> kBuildOrder{"MainMenu", "Level0", "Level1", "Level2", "Level3", "Level4"};
+
+class GameSession {
+public:
+    // `storePath` empty: progress lives in memory only and is never written.
+    GameSession(const std::string& assetDir, std::optional<std::string> storePath);
+    ~GameSession();
+
+    // Writes the command line's --set values, then opens the first scene. Throws
+    // SceneFileError for a scene that cannot be loaded.
+    void start(const CommandLine& commandLine);
+    // One frame of `seconds`, then the deferred store flush if it is due.
+    void frame(double seconds);
+    // Writes everything still in memory; blocks until it is on disk.
+    void flush();
+
+    Engine& engine() { return *engine_; }
+    SavedProgress& store() { return store_; }
+    DebugLog& log() { return log_; }
+
+private:
+    SavedProgress store_;
+    DebugLog log_;
+    ComponentRegistry registry_;
+    std::unique_ptr<SceneFiles> scenes_;
+    std::unique_ptr<Engine> engine_;
+    std::unique_ptr<ProgressFile> file_;
+};
+
+// The folder with scenes/ and templates/: --assets, else $CRESTLINE_ASSETS, else the
+// project's own assets folder.
+std::string findAssetDir(const std::optional<std::string>& fromCommandLine);
+
+}  // namespace crestline

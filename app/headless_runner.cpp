@@ -1,0 +1,121 @@
+#include "headless_runner.h"
+
+#include <cmath>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <stdexcept>
+
+#include "command_line.h"
+#include "game_session.h"
+#include "input_script.h"
+#include "object_paths.h"
+#include "platform/widgets.h"
+#include "report.h"
+
+namespace crestline {
+
+namespace {
+
+// Turns scripted actions into the input a player's fingers and keys would give.
+class ScriptedPlayer {
+public:
+    ScriptedPlayer(std::vector<ScriptedAction> actions, std::string fileName)
+        : actions_(std::move(actions)), fileName_(std::move(fileName)) {}
+
+    // Queues everything due by game time `now` (and the releases of last frame's clicks).
+    void queueDue(double now, Engine& engine) {
+        for (auto& [pointer, point] : pendingReleases_) engine.input().pointerUp(pointer, point);
+        pendingReleases_.clear();
+        for (; next_ < actions_.size() && actions_[next_].time <= now + 1e-9; ++next_) apply(actions_[next_], engine);
+    }
+
+private:
+    void apply(const ScriptedAction& a, Engine& engine) {
+        using K = ScriptedAction::Kind;
+        if (a.kind == K::KeyDown) return engine.input().keyDown(a.target);
+        if (a.kind == K::KeyUp) return engine.input().keyUp(a.target);
+        Vec2 point = widgetPlace(a, engine);
+        int pointer = pointerFor(a.target);
+        switch (a.kind) {
+            case K::Down: engine.input().pointerDown(pointer, point); break;
+            case K::Up: engine.input().pointerUp(pointer, point); break;
+            case K::Click:
+            case K::Text:
+                // Pressed in this frame, released in the next, as a quick tap.
+                engine.input().pointerDown(pointer, point);
+                pendingReleases_.emplace_back(pointer, point);
+                if (a.kind == K::Text) engine.input().typeText(a.text);
+                break;
+            default: break;
+        }
+    }
+
+    // The press lands on the widget's place on screen, like a finger would.
+    Vec2 widgetPlace(const ScriptedAction& a, const Engine& engine) const {
+        auto found = findObjectsByPath(engine, a.target);
+        std::string where = fileName_ + ":" + std::to_string(a.line) + ": ";
+        if (found.empty()) throw std::invalid_argument(where + "no object named \"" + a.target + "\"");
+        if (found.size() > 1) {
+            std::string paths;
+            for (auto* o : found) paths += (paths.empty() ? "" : ", ") + o->path();
+            throw std::invalid_argument(where + "\"" + a.target + "\" is ambiguous (" + paths + "); give a path");
+        }
+        auto* widget = found.front()->get<Widget>();
+        if (!widget) throw std::invalid_argument(where + "\"" + a.target + "\" is not a widget");
+        return widget->center();
+    }
+
+    int pointerFor(const std::string& target) {
+        auto [it, added] = pointers_.emplace(target, static_cast<int>(pointers_.size()));
+        return it->second;
+    }
+
+    std::vector<ScriptedAction> actions_;
+    std::string fileName_;
+    std::size_t next_ = 0;
+    std::map<std::string, int> pointers_;
+    std::vector<std::pair<int, Vec2>> pendingReleases_;
+};
+
+void writeReport(const nlohmann::ordered_json& report, const std::string& target) {
+    std::string text = report.dump(2) + "\n";
+    if (target == "-") {
+        std::cout << text << std::flush;
+        return;
+    }
+    std::ofstream out(target, std::ios::binary | std::ios::trunc);
+    if (!out || !(out << text)) throw std::invalid_argument("cannot write the report to " + target);
+}
+
+}  // namespace
+
+int runHeadless(const CommandLine& cl, const std::atomic<bool>& stop) {
+    std::vector<ScriptedAction> actions;
+    if (cl.inputFile) actions = readInputScript(*cl.inputFile);
+    ScriptedPlayer player(std::move(actions), cl.inputFile.value_or(""));
+
+    // Without --store a headless run never touches a player's real progress.
+    GameSession session(findAssetDir(cl.assetDir), cl.storePath);
+    session.log().setEcho(false);
+    session.start(cl);
+    Engine& engine = session.engine();
+
+    const double step = engine.time().fixedStep;
+    const long long frames = std::llround(cl.seconds / step);
+    const long long framesPerSample = std::max(1LL, std::llround(cl.sampleEvery / step));
+    RunReport report(cl.watch);
+    report.sample(0, engine);
+    long long frame = 0;
+    for (; frame < frames && !stop.load(); ++frame) {
+        player.queueDue(static_cast<double>(frame) * step, engine);
+        session.frame(step);
+        report.afterFrame(engine, step);
+        if ((frame + 1) % framesPerSample == 0) report.sample(static_cast<double>(frame + 1) * step, engine);
+    }
+    session.flush();
+    if (cl.reportFile) writeReport(report.finish(engine, static_cast<double>(frame) * step, frame), *cl.reportFile);
+    return stop.load() ? 130 : 0;
+}
+
+}  // namespace crestline

@@ -1,0 +1,81 @@
+#include "input_script.h"
+
+#include <algorithm>
+#include <charconv>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace crestline {
+
+namespace {
+std::string quoted(std::istream& in) {
+    in >> std::ws;
+    if (in.get() != '"') throw std::invalid_argument("the text must be in double quotes");
+    std::string out;
+    for (int c; (c = in.get()) != EOF;) {
+        if (c == '"') return out;
+        if (c == '\\') {
+            int next = in.get();
+            if (next == EOF) break;
+            c = next;
+        }
+        out.push_back(static_cast<char>(c));
+    }
+    throw std::invalid_argument("the text has no closing double quote");
+}
+}  // namespace
+
+std::vector<ScriptedAction> parseInputScript(const std::string& content, const std::string& fileName) {
+    std::vector<ScriptedAction> actions;
+    std::istringstream lines(content);
+    std::string line;
+    int number = 0;
+    while (std::getline(lines, line)) {
+        ++number;
+        auto first = line.find_first_not_of(" \t\r");
+        if (first == std::string::npos || line[first] == '#') continue;
+        try {
+            std::istringstream in(line);
+            std::string time, verb;
+            in >> time >> verb;
+            ScriptedAction a;
+            a.line = number;
+            auto [end, ec] = std::from_chars(time.data(), time.data() + time.size(), a.time);
+            if (ec != std::errc{} || end != time.data() + time.size() || a.time < 0)
+                throw std::invalid_argument("\"" + time + "\" is not a time in seconds");
+            if (verb == "down" || verb == "up" || verb == "click" || verb == "text") {
+                if (!(in >> a.target)) throw std::invalid_argument(verb + " needs an object name");
+                a.kind = verb == "down" ? ScriptedAction::Kind::Down
+                       : verb == "up"   ? ScriptedAction::Kind::Up
+                       : verb == "click" ? ScriptedAction::Kind::Click
+                                         : ScriptedAction::Kind::Text;
+                if (a.kind == ScriptedAction::Kind::Text) a.text = quoted(in);
+            } else if (verb == "key") {
+                std::string state;
+                if (!(in >> a.target >> state) || (state != "down" && state != "up"))
+                    throw std::invalid_argument("key needs a key name and down or up");
+                a.kind = state == "down" ? ScriptedAction::Kind::KeyDown : ScriptedAction::Kind::KeyUp;
+            } else {
+                throw std::invalid_argument("unknown action \"" + verb + "\" (down, up, click, key, text)");
+            }
+            std::string rest;
+            if (in >> rest) throw std::invalid_argument("unexpected \"" + rest + "\" at the end");
+            actions.push_back(std::move(a));
+        } catch (const std::invalid_argument& e) {
+            throw std::invalid_argument(fileName + ":" + std::to_string(number) + ": " + e.what());
+        }
+    }
+    std::stable_sort(actions.begin(), actions.end(), [](auto& a, auto& b) { return a.time < b.time; });
+    return actions;
+}
+
+std::vector<ScriptedAction> readInputScript(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::invalid_argument("cannot read the input file " + path);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return parseInputScript(content.str(), path);
+}
+
+}  // namespace crestline

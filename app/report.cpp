@@ -1,0 +1,83 @@
+#include "report.h"
+
+#include <charconv>
+#include <cstdlib>
+
+#include "object_paths.h"
+#include "platform/engine.h"
+#include "platform/saved_progress.h"
+#include "run/game_manager.h"
+
+namespace crestline {
+
+double shortest(float value) {
+    char buffer[32];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    *end = '\0';
+    return std::strtod(buffer, nullptr);
+}
+
+void RunReport::afterFrame(const Engine& engine, double frameSeconds) {
+    GameObject* car = engine.findWithTag("Player");
+    if (!car) {
+        carId_ = 0;
+        return;
+    }
+    Vec3 p = car->position();
+    if (car->id() == carId_ && frameSeconds > 0) {
+        vx_ = static_cast<float>((p.x - carX_) / frameSeconds);
+        vy_ = static_cast<float>((p.y - carY_) / frameSeconds);
+    } else {
+        vx_ = vy_ = 0;
+    }
+    carId_ = car->id();
+    carX_ = p.x;
+    carY_ = p.y;
+}
+
+void RunReport::sample(double t, const Engine& engine) {
+    nlohmann::ordered_json s;
+    s["t"] = shortest(static_cast<float>(t));
+    s["scene"] = engine.activeScene();
+    GameManager* run = engine.findFirst<GameManager>();
+    s["fuel"] = run ? nlohmann::ordered_json(shortest(run->TotalFuel)) : nlohmann::ordered_json();
+    s["distance"] = run ? nlohmann::ordered_json(shortest(run->DistanceTemp)) : nlohmann::ordered_json();
+    s["coins"] = run ? nlohmann::ordered_json(run->coins()) : nlohmann::ordered_json();
+    if (GameObject* car = engine.findWithTag("Player")) {
+        Vec3 p = car->position();
+        bool known = car->id() == carId_;
+        s["car"] = {{"x", shortest(p.x)}, {"y", shortest(p.y)}, {"angle", shortest(car->rotation())},
+                    {"vx", shortest(known ? vx_ : 0.f)}, {"vy", shortest(known ? vy_ : 0.f)}};
+    } else {
+        s["car"] = nullptr;
+    }
+    nlohmann::ordered_json shown = nlohmann::ordered_json::object();
+    for (const std::string& name : watch_) {
+        auto found = findObjectsByPath(engine, name);
+        shown[name] = found.size() == 1 ? nlohmann::ordered_json(found.front()->shown()) : nlohmann::ordered_json();
+    }
+    s["shown"] = std::move(shown);
+    samples_.push_back(std::move(s));
+}
+
+nlohmann::ordered_json RunReport::finish(const Engine& engine, double seconds, long long frames) const {
+    nlohmann::ordered_json report;
+    report["scene"] = engine.activeScene();
+    report["seconds"] = seconds;
+    report["frames"] = frames;
+    report["samples"] = samples_;
+    nlohmann::ordered_json log = nlohmann::ordered_json::array();
+    for (auto& line : engine.log().lines())
+        log.push_back({{"t", shortest(static_cast<float>(line.time))}, {"text", line.text}});
+    report["log"] = std::move(log);
+    nlohmann::ordered_json store = nlohmann::ordered_json::object();
+    for (auto& [key, value] : engine.store().snapshot()) {
+        if (auto* i = std::get_if<int>(&value)) store[key] = *i;
+        else if (auto* f = std::get_if<float>(&value)) store[key] = shortest(*f);
+        else store[key] = std::get<std::string>(value);
+    }
+    report["store"] = std::move(store);
+    return report;
+}
+
+}  // namespace crestline

@@ -1,0 +1,37 @@
+#pragma once
+// The headless report, built up while the run goes on.
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace crestline {
+
+class Engine;
+class GameObject;
+class SavedProgress;
+class DebugLog;
+
+class RunReport {
+public:
+    explicit RunReport(std::vector<std::string> watch) : watch_(std::move(watch)) {}
+
+    // Called after every frame: remembers where the car was, for its velocity.
+    void afterFrame(const Engine& engine, double frameSeconds);
+    void sample(double t, const Engine& engine);
+    // The whole report: scene and seconds at exit, frames, samples, log, store.
+    nlohmann::ordered_json finish(const Engine& engine, double seconds, long long frames) const;
+
+private:
+    std::vector<std::string> watch_;
+    nlohmann::ordered_json samples_ = nlohmann::ordered_json::array();
+    std::uint64_t carId_ = 0;
+    float carX_ = 0, carY_ = 0, vx_ = 0, vy_ = 0;
+};
+
+// A float written with the fewest digits that read back as the same float (0.1, not
+// 0.10000000149011612).
+double shortest(float value);
+
+}  // namespace crestline

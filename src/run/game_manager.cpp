@@ -1,0 +1,135 @@
+#include "run/game_manager.h"
+
+#include <cmath>
+
+#include "core/coin_math.h"
+#include "core/saved_keys.h"
+#include "platform/engine.h"
+#include "platform/saved_progress.h"
+#include "platform/widgets.h"
+#include "run/milestones.h"
+
+namespace crestline {
+
+GameManager* GameManager::_inst = nullptr;
+GameManager* GameManager::_manager = nullptr;
+
+namespace {
+// floor(x) as a whole number, the way every distance and fuel label shows it.
+std::string wholeNumber(float x) { return std::to_string(static_cast<long long>(std::floor(x))); }
+
+void show(TextLabel* label, const std::string& text) {
+    if (label && label->text != text) label->text = text;
+}
+void show(TextLabel* label, std::string_view text) {
+    if (label && label->text != text) label->text.assign(text);
+}
+}  // namespace
+
+void GameManager::onFirstFrame() { startRoutine(runRoutine()); }
+
+void GameManager::onRemove() {
+    if (_inst == this) _inst = nullptr;
+    if (_manager == this) _manager = nullptr;
+}
+
+Routine GameManager::runRoutine() {
+    engine().setTimeScale(1);
+    isTake_levelFailed = true;
+    isTake_DeadFuel = true;
+    isShowLevelFailAd = false;
+    _manager = this;
+    store().writeInt(keys::Out, 0);
+    _inst = this;
+    Coins = store().readInt(keys::Coins);
+    show(CoinTXT, std::to_string(Coins));
+    // The start point creates the car during this same first frame.
+    co_await waitEndOfFrame();
+
+    player = engine().findWithTag("Player");
+    Started = true;
+    markStoredMilestones(store().readInt(keys::SelectedLevel));
+    co_await waitSeconds(FuelTime);
+
+    // The tick runs for as long as the scene lives: after an empty tank, after a crash,
+    // behind the lost and win panels.
+    for (;;) {
+        TotalFuel -= FuelVal;
+        if (FuelSlider) FuelSlider->setValue(TotalFuel);
+        if (TotalFuel >= 0) show(FuelTXT, wholeNumber(TotalFuel));
+        if (TotalFuel < 0 && !fuelFinished) {
+            fuelFinished = true;
+            startRoutine(DeadFuel());
+        }
+        co_await waitSeconds(FuelTime);
+    }
+}
+
+void GameManager::markStoredMilestones(int world) {
+    // Ascending, so the farthest stored milestone is the record shown.
+    for (const Milestone& m : kMilestones) {
+        if (store().readInt(keys::milestone(m.distance, world)) != keys::kYes) continue;
+        this->*m.flag = true;
+        show(LastRecord, m.recordText);
+        show(_BestCoins, m.distanceText);
+        show(__BestCoins, m.distanceText);
+    }
+}
+
+void GameManager::onFrame() {
+    player = engine().findWithTag("Player");
+    if (!player) return;  // the short gap while a revived car is being created
+    if (Started) {
+        CoinDistance();
+        float x = player->position().x;
+        if (x >= DistanceTemp) {
+            DistanceTemp = x;
+            if (DitanceSlider) DitanceSlider->setValue(x);
+            // The labels change only when the whole number does, so driving allocates nothing.
+            auto whole = static_cast<long long>(std::floor(x));
+            if (!distanceShown_ || whole != shownDistance_) {
+                distanceShown_ = true;
+                shownDistance_ = whole;
+                std::string text = std::to_string(whole);
+                show(DistanceTXT, text);
+                show(_totalDistance, text);
+                show(__totalDistance, text);
+            }
+        }
+    }
+    int stored = store().readInt(keys::Coins);
+    if (!panelCoinsShown_ || stored != shownPanelCoins_) {
+        panelCoinsShown_ = true;
+        shownPanelCoins_ = stored;
+        std::string text = std::to_string(stored);
+        show(_coins, text);
+        show(__coins, text);
+    }
+}
+
+void GameManager::AddCoin(int value) {
+    startRoutine(TakeCoins());
+    if (CoinTXT) {
+        Vec3 s = CoinTXT->object().localScale();
+        CoinTXT->object().setLocalScale({s.x, s.y + 0.7f, s.z});
+    }
+    if (coinSound) coinSound->play();
+    Coins = addCoins(Coins, value);
+    show(CoinTXT, std::to_string(Coins));
+    store().writeInt(keys::Coins, Coins);
+}
+
+Routine GameManager::TakeCoins() {
+    co_await waitSeconds(0.03);
+    if (CoinTXT) {
+        Vec3 s = CoinTXT->object().localScale();
+        CoinTXT->object().setLocalScale({s.x, s.y - 0.7f, s.z});
+    }
+}
+
+void GameManager::AddFuel(int value) {
+    if (coinSound) coinSound->play();
+    TotalFuel = static_cast<float>(value);
+}
+
+}  // namespace crestline

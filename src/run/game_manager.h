@@ -1,0 +1,121 @@
+#pragma once
+// The run manager: one per level scene, owning one drive through the level. It loads the
+// coin total and the world's records when the run starts, burns fuel on a fixed clock, shows
+// coins, fuel and distance every frame, and takes coins and fuel from the pickups.
+
+#include <string>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/template.h"
+
+namespace crestline {
+
+class AudioSource;
+class Animator;
+class Image;
+class Slider;
+class TextLabel;
+
+class GameManager : public ComponentOf<GameManager> {
+public:
+    static constexpr const char* kClassName = "GameManager";
+    static ClassTable describe();
+
+    // Both point at the running instance from the start of a run: the fuel gauges read
+    // `_manager`, the ad manager revives the run through `_inst`.
+    static GameManager* _inst;
+    static GameManager* _manager;
+
+    // ---- heads-up display
+    TextLabel* DistanceTXT = nullptr;  // farthest x reached, whole units
+    TextLabel* CoinTXT = nullptr;      // the run's coins
+    TextLabel* FuelTXT = nullptr;      // fuel left, whole units
+    TextLabel* LastRecord = nullptr;   // "Record:500" ... "Record:4000"
+    Slider* FuelSlider = nullptr;
+    Slider* DitanceSlider = nullptr;
+
+    // ---- fuel: FuelVal is burned every FuelTime seconds of scaled time
+    float TotalFuel = 100;
+    float FuelTime = 0.17f;  // the car's fuel upgrade overwrites it when the car is created
+    float FuelVal = 0.3f;
+
+    // ---- coins and awards
+    AudioSource* coinSound = nullptr;
+    GameObject* coinAwardedBox = nullptr;
+    TextLabel* awardedText = nullptr;
+    Animator* awardAnimator = nullptr;
+
+    // ---- level end and loss
+    GameObject* youWinMenu = nullptr;
+    GameObject* youLostMenu = nullptr;
+    GameObject* continuePanel = nullptr;
+    float levelLength = 2600;
+    int winnerAwardedCoins = 30000;
+
+    // ---- the panels' labels: complete (one underscore), failed (two)
+    TextLabel* _totalDistance = nullptr;
+    TextLabel* _coins = nullptr;
+    TextLabel* _BestCoins = nullptr;
+    TextLabel* __totalDistance = nullptr;
+    TextLabel* __coins = nullptr;
+    TextLabel* __BestCoins = nullptr;
+    GameObject* AwardBox = nullptr;
+    GameObject* AwardBox2 = nullptr;
+
+    // ---- death, continue and snapshot
+    Image* image = nullptr;   // the lost panel's picture frame
+    Image* image1 = nullptr;  // the win panel's picture frame
+    std::vector<Template> cars;
+    bool isShowLevelFailAd = false;
+    bool isTake_levelFailed = false;
+    bool isTake_DeadFuel = true;
+    bool isTakeComplete = true;
+    bool isDead = false;
+    bool fuelFinished = false;
+
+    float DistanceTemp = 0;  // the farthest x shown so far; only grows
+
+    // Milestones fired in this run or already stored for this world.
+    bool c500 = false, c1000 = false, c1500 = false, c2000 = false;
+    bool c2500 = false, c3000 = false, c3500 = false, c4000 = false;
+
+    // Adds coins to the run: the label pops, the coin sound plays, the store follows.
+    void AddCoin(int value);
+    // Refills the tank to `value`; a can does not add to what is left.
+    void AddFuel(int value);
+    // Ends the coin label's pop started by AddCoin.
+    Routine TakeCoins();
+
+    // The milestone and level-end check, every frame once the run has started.
+    void CoinDistance();
+    // Winds the award box down after a milestone.
+    Routine Awardfalse();
+    // Shows the win panel, two seconds after the last milestone.
+    void wait();
+    // The fuel-out routine: one second after the tank ran dry the lost panel comes up.
+    Routine DeadFuel();
+
+    int coins() const { return Coins; }
+    bool started() const { return Started; }
+    GameObject* car() const { return player; }
+
+    void onFirstFrame() override;
+    void onFrame() override;
+    void onRemove() override;
+
+private:
+    Routine runRoutine();
+    void markStoredMilestones(int world);
+
+    GameObject* player = nullptr;
+    bool Started = false;
+    int Coins = 0;
+    // What the labels show now, so a frame rewrites them only when the value changed.
+    bool distanceShown_ = false;
+    long long shownDistance_ = 0;
+    bool panelCoinsShown_ = false;
+    int shownPanelCoins_ = 0;
+};
+
+}  // namespace crestline
