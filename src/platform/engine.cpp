@@ -28,7 +28,7 @@ struct Engine::ScheduledCall {
 };
 
 Engine::Engine(SavedProgress& store, DebugLog& log) : store_(store), log_(log) {
-    log_.setClock(&time_.now);
+    log_.setClock(&time_.unscaledNow);  // log lines read like the report: game seconds, pauses included
     scratch_.reserve(256);
     pendingStart_.reserve(64);
     routines_.reserve(64);
