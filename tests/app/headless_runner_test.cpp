@@ -1,0 +1,150 @@
+// The headless runner as a real process: the report, scripted input, bad input.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "../support/process.h"
+#include "../support/temp_assets.h"
+
+namespace crestline {
+namespace {
+
+using testing::runGame;
+using testing::TempAssets;
+
+nlohmann::json parse(const testing::ProcessResult& r) {
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    return nlohmann::json::parse(r.out);
+}
+
+TEST(HeadlessRunner, Level0FuelFallsFromOneHundredAndRunsDryAbout56Point8SecondsIn) {
+    auto report = parse(runGame({"--headless", "--scene", "Level0", "--seconds", "70", "--sample", "0.1",
+                                 "--report", "-", "--watch", "LostPanel"}));
+    EXPECT_EQ(report["scene"], "Level0");
+    EXPECT_EQ(report["seconds"], 70);
+    EXPECT_EQ(report["frames"], 4200);
+    auto& samples = report["samples"];
+    EXPECT_EQ(samples[0]["fuel"], 100);
+    double dryAt = -1;
+    float previous = 101;
+    for (auto& s : samples) {
+        float fuel = s["fuel"];
+        EXPECT_LE(fuel, previous) << "at " << s["t"];
+        previous = fuel;
+        if (dryAt < 0 && fuel < 0) dryAt = s["t"];
+    }
+    EXPECT_NEAR(dryAt, 56.8, 0.11);
+    // One second after the tank ran dry the lost panel is up.
+    for (auto& s : samples) {
+        double t = s["t"];
+        if (t < dryAt + 0.9) EXPECT_FALSE(s["shown"]["LostPanel"].get<bool>()) << t;
+        if (t > dryAt + 1.1) EXPECT_TRUE(s["shown"]["LostPanel"].get<bool>()) << t;
+    }
+    EXPECT_EQ(report["store"]["Out"], 1);
+    ASSERT_TRUE(samples[0]["car"].is_object());
+    for (const char* field : {"x", "y", "angle", "vx", "vy"}) EXPECT_TRUE(samples[0]["car"].contains(field)) << field;
+}
+
+// A level whose button pays coins, to drive the input path end to end.
+constexpr const char* kButtonLevel = R"({ "objects": [
+  { "name": "GameManager", "components": [ { "type": "GameManager", "CoinTXT": "Canvas/CoinTXT" } ] },
+  { "name": "Car", "tag": "Player" },
+  { "name": "Canvas", "children": [
+    { "name": "CoinTXT", "components": [ { "type": "TextLabel" } ] },
+    { "name": "Pay", "position": [300, 300], "components": [ { "type": "Button", "size": [100, 100],
+        "onClick": [ { "target": "GameManager", "op": "AddCoin", "arg": 250 } ] } ] },
+    { "name": "Cover", "position": [600, 300], "components": [ { "type": "Button", "size": [300, 300],
+        "onDown": [ { "target": "GameManager", "op": "AddCoin", "arg": 1 } ] } ] },
+    { "name": "Hidden", "shown": false, "children": [
+      { "name": "Pay", "position": [600, 300], "components": [ { "type": "Button", "size": [100, 100],
+          "onClick": [ { "target": "GameManager", "op": "AddCoin", "arg": 9999 } ] } ] } ] },
+    { "name": "Box", "position": [900, 300], "components": [ { "type": "TextBox", "size": [200, 60] } ] } ] } ] })";
+
+class ScriptedInput : public ::testing::Test {
+protected:
+    void SetUp() override { assets.scene("Level0", kButtonLevel); }
+    testing::ProcessResult run(const std::string& script, std::vector<std::string> extra = {}) {
+        assets.write("input.txt", script);
+        std::vector<std::string> args{"--headless", "--assets", assets.dir(), "--scene", "Level0", "--seconds", "2",
+                                      "--input", assets.path("input.txt"), "--report", "-"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return runGame(args);
+    }
+    TempAssets assets;
+};
+
+TEST_F(ScriptedInput, AClickLandsOnTheWidgetsPlaceAndCallsItsOperation) {
+    auto report = parse(run("0.5 click Canvas/Pay\n1.0 click Canvas/Pay\n1.2 text Box \"a\\\"b c\"\n"));
+    EXPECT_EQ(report["store"]["Coins"], 500) << report["log"];
+}
+
+// The hidden button lies on top of Cover in drawing order; hidden, it takes no press.
+TEST_F(ScriptedInput, APressOnAHiddenWidgetsPlaceReachesWhatIsDrawnThere) {
+    auto report = parse(run("0.5 click Hidden/Pay\n"));
+    EXPECT_EQ(report["store"]["Coins"], 1);
+}
+
+TEST_F(ScriptedInput, TheSameInputsGiveTheSameReportByteForByte) {
+    const char* script = "0.2 click Canvas/Pay\n0.4 down Cover\n0.9 up Cover\n1.5 key right down\n";
+    auto first = run(script, {"--seed", "7"});
+    auto second = run(script, {"--seed", "7"});
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    EXPECT_EQ(first.out, second.out);
+}
+
+TEST_F(ScriptedInput, BadScriptsAreRefusedWithTheLineAndTheName) {
+    struct Case { const char* script; const char* message; };
+    for (Case c : {Case{"0.5 click Nowhere\n", "no object named \"Nowhere\""},
+                   Case{"0.5 click Pay\n", "ambiguous"},
+                   Case{"0.5 click Canvas\n", "not a widget"},
+                   Case{"abc click Pay\n", "input.txt:1"},
+                   Case{"# comment\n\n0.5 jump Pay\n", "input.txt:3: unknown action"},
+                   Case{"0.5 text Box \"open\n", "closing double quote"},
+                   Case{"0.5 key space sideways\n", "down or up"}}) {
+        auto r = run(c.script);
+        EXPECT_EQ(r.exitCode, 2) << c.script;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.script << " gave: " << r.err;
+        EXPECT_EQ(r.err.find("terminate"), std::string::npos) << r.err;
+    }
+}
+
+TEST(HeadlessRunner, BadArgumentsAreRefusedWithAClearMessage) {
+    struct Case { std::vector<std::string> args; const char* message; };
+    for (const Case& c : {Case{{"--headless", "--bogus"}, "unknown option \"--bogus\""},
+                          Case{{"--headless", "--seconds", "soon"}, "--seconds wants a positive number"},
+                          Case{{"--headless", "--seconds", "-3"}, "--seconds wants a positive number"},
+                          Case{{"--headless", "--set", "Coins"}, "--set wants KEY=VALUE"},
+                          Case{{"--headless", "--set", "Coins=lots"}, "neither a 32-bit integer"},
+                          Case{{"--headless", "--set", "Coins=99999999999"}, "neither a 32-bit integer"},
+                          Case{{"--headless", "--scene", "Level9"}, "Level9"},
+                          Case{{"--headless", "--input", "/nonexistent/input.txt"}, "cannot read the input file"},
+                          Case{{"--headless", "--scene"}, "--scene needs a value"}}) {
+        auto r = runGame(c.args);
+        EXPECT_EQ(r.exitCode, 2) << c.args.back();
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args.back() << " gave: " << r.err;
+    }
+}
+
+TEST(HeadlessRunner, SetWritesEachTypeBeforeTheSceneStarts) {
+    auto report = parse(runGame({"--headless", "--seconds", "0.5", "--report", "-", "--set", "Coins=3000", "--set",
+                                 "EngineVolume=0.5", "--set", "FirstRun=\"True\"", "--set", "Negative=-12"}));
+    EXPECT_EQ(report["store"]["Coins"], 3000);
+    EXPECT_EQ(report["store"]["EngineVolume"], 0.5);
+    EXPECT_EQ(report["store"]["FirstRun"], "True");
+    EXPECT_EQ(report["store"]["Negative"], -12);
+    EXPECT_EQ(report["samples"][0]["coins"], 0);  // before the first frame the run has not loaded them
+    EXPECT_EQ(report["samples"].back()["coins"], 3000);
+}
+
+TEST(HeadlessRunner, WithoutStoreNothingIsWrittenToThePlayersFolder) {
+    TempAssets home;
+    auto r = runGame({"--headless", "--seconds", "1", "--set", "Coins=5"},
+                     {"HOME=" + home.dir(), "XDG_DATA_HOME=" + home.path("data"), "CRESTLINE_STORE="});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(home.path("data")));
+    EXPECT_FALSE(std::filesystem::exists(home.path(".local")));
+}
+
+}  // namespace
+}  // namespace crestline

@@ -1,0 +1,220 @@
+// The run manager on the real engine: fuel clock, display step, coins and fuel.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "../support/temp_assets.h"
+#include "command_line.h"
+#include "core/saved_keys.h"
+#include "game_session.h"
+#include "platform/widgets.h"
+#include "run/game_manager.h"
+
+namespace crestline {
+namespace {
+
+// A level with the run manager, its labels and panels and a stand-in car.
+constexpr const char* kLevel = R"({ "objects": [
+  { "name": "GameManager", "components": [ { "type": "GameManager",
+      "DistanceTXT": "Canvas/DistanceTXT", "CoinTXT": "Canvas/CoinTXT", "FuelTXT": "Canvas/FuelTXT",
+      "LastRecord": "Canvas/LastRecord", "FuelSlider": "Canvas/FuelSlider", "DitanceSlider": "Canvas/DitanceSlider",
+      "coinSound": "CoinSound", "youLostMenu": "Canvas/LostPanel", "youWinMenu": "Canvas/WinPanel",
+      "_totalDistance": "Canvas/WinPanel/Distance", "__totalDistance": "Canvas/LostPanel/Distance",
+      "_coins": "Canvas/WinPanel/Coins", "__coins": "Canvas/LostPanel/Coins",
+      "_BestCoins": "Canvas/WinPanel/Best", "__BestCoins": "Canvas/LostPanel/Best" } ] },
+  { "name": "CoinSound", "components": [ { "type": "AudioSource" } ] },
+  { "name": "Car", "tag": "Player" },
+  { "name": "Canvas", "children": [
+    { "name": "DistanceTXT", "components": [ { "type": "TextLabel" } ] },
+    { "name": "CoinTXT", "components": [ { "type": "TextLabel" } ] },
+    { "name": "FuelTXT", "components": [ { "type": "TextLabel" } ] },
+    { "name": "LastRecord", "components": [ { "type": "TextLabel" } ] },
+    { "name": "FuelSlider", "components": [ { "type": "Slider", "maxValue": 100, "value": 100 } ] },
+    { "name": "DitanceSlider", "components": [ { "type": "Slider", "maxValue": 5000 } ] },
+    { "name": "LostPanel", "shown": false, "children": [
+      { "name": "Distance", "components": [ { "type": "TextLabel" } ] },
+      { "name": "Coins", "components": [ { "type": "TextLabel" } ] },
+      { "name": "Best", "components": [ { "type": "TextLabel" } ] } ] },
+    { "name": "WinPanel", "shown": false, "children": [
+      { "name": "Distance", "components": [ { "type": "TextLabel" } ] },
+      { "name": "Coins", "components": [ { "type": "TextLabel" } ] },
+      { "name": "Best", "components": [ { "type": "TextLabel" } ] } ] } ] } ] })";
+
+class RunManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override { assets.scene("Level0", kLevel); }
+
+    // Starts the level with these store values written first.
+    void start(std::vector<StoreSetting> settings = {}) {
+        session = std::make_unique<GameSession>(assets.dir(), std::nullopt);
+        session->log().setEcho(false);
+        CommandLine cl;
+        cl.scene = "Level0";
+        cl.settings = std::move(settings);
+        session->start(cl);
+        run = session->engine().findFirst<GameManager>();
+        ASSERT_NE(run, nullptr);
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) session->frame(GameTime::kFixedStep);
+    }
+    // Runs frames until game time reaches `t` seconds.
+    void until(double t) {
+        while (session->engine().time().now + 1e-9 < t) frames(1);
+    }
+    TextLabel& label(const char* path) {
+        return *session->engine().findByPath(path)->get<TextLabel>();
+    }
+    GameObject& car() { return *session->engine().findByPath("Car"); }
+    double now() const { return session->engine().time().now; }
+
+    testing::TempAssets assets;
+    std::unique_ptr<GameSession> session;
+    GameManager* run = nullptr;
+};
+
+TEST_F(RunManagerTest, TankFirstRunsDryOnThe334thTickAbout56Point8SecondsIn) {
+    start();
+    double emptiedAt = -1;
+    float lastBeforeEmpty = 0;
+    while (now() < 60) {
+        float before = run->TotalFuel;
+        frames(1);
+        if (emptiedAt < 0 && run->TotalFuel < 0) {
+            emptiedAt = now();
+            lastBeforeEmpty = before;
+        }
+    }
+    ASSERT_GT(emptiedAt, 0);
+    // The clock starts at the end of the first frame; ticks land on the next frame after.
+    EXPECT_NEAR(emptiedAt, 334 * 0.17, 2.0 / 60);
+    EXPECT_GT(lastBeforeEmpty, 0.f);
+    EXPECT_NEAR(lastBeforeEmpty - 0.3f, -0.2f, 0.01f);
+    EXPECT_TRUE(run->fuelFinished);
+    // The label keeps its last non-negative text while the tank keeps falling.
+    EXPECT_EQ(label("Canvas/FuelTXT").text, "0");
+    EXPECT_LT(run->TotalFuel, lastBeforeEmpty - 0.3f - 1.f);
+}
+
+TEST_F(RunManagerTest, ExactlyZeroFuelIsNotEmptyButTheNextTickIs) {
+    start();
+    run->TotalFuel = 0.5f;
+    run->FuelVal = 0.25f;
+    bool sawZeroStillRunning = false;
+    while (!run->fuelFinished && now() < 2) {
+        frames(1);
+        if (run->TotalFuel == 0.f && !run->fuelFinished) sawZeroStillRunning = true;
+    }
+    EXPECT_TRUE(sawZeroStillRunning);
+    EXPECT_TRUE(run->fuelFinished);
+    EXPECT_EQ(run->TotalFuel, -0.25f);
+}
+
+TEST_F(RunManagerTest, LostPanelComesUpOneSecondAfterTheTankRanDryEvenIfRefilledMeanwhile) {
+    start();
+    run->TotalFuel = 0.1f;
+    until(0.5);
+    ASSERT_TRUE(run->fuelFinished);
+    double dry = now();
+    run->AddFuel(100);  // a can within the second refills, but the run is still lost
+    EXPECT_EQ(run->TotalFuel, 100.f);
+    GameObject& lost = *session->engine().findByPath("Canvas/LostPanel");
+    until(dry + 0.9);
+    EXPECT_FALSE(lost.shown());
+    until(dry + 1.1);
+    EXPECT_TRUE(lost.shown());
+    EXPECT_EQ(session->store().readInt(keys::Out), 1);
+}
+
+TEST_F(RunManagerTest, FuelCanSetsTheTankToOneHundredWhateverIsLeft) {
+    for (float left : {5.f, 80.f, 100.f}) {
+        start();
+        run->TotalFuel = left;
+        run->AddFuel(100);
+        EXPECT_EQ(run->TotalFuel, 100.f) << "with " << left << " left";
+        EXPECT_FALSE(run->fuelFinished);
+    }
+}
+
+TEST_F(RunManagerTest, DistanceShowsTheFarthestPointAndNeverGoesBack) {
+    start();
+    frames(2);
+    struct Step { float x; const char* shown; };
+    for (Step s : {Step{12.7f, "12"}, Step{40.2f, "40"}, Step{25.f, "40"}, Step{-3.f, "40"}, Step{41.f, "41"}}) {
+        car().setPosition({s.x, 0, 0});
+        frames(1);
+        EXPECT_EQ(label("Canvas/DistanceTXT").text, s.shown) << "at x " << s.x;
+        EXPECT_EQ(label("Canvas/WinPanel/Distance").text, s.shown);
+        EXPECT_EQ(label("Canvas/LostPanel/Distance").text, s.shown);
+    }
+    EXPECT_EQ(run->DistanceTemp, 41.f);
+}
+
+TEST_F(RunManagerTest, CoinsGoToTheLabelAndTheStoreAndThePopReturnsToTheSceneScale) {
+    start({{std::string(keys::Coins), 40}});
+    frames(2);
+    EXPECT_EQ(label("Canvas/CoinTXT").text, "40");
+    GameObject& coinLabel = *session->engine().findByPath("Canvas/CoinTXT");
+    const float sceneScale = coinLabel.localScale().y;
+    run->AddCoin(100);
+    frames(1);
+    run->AddCoin(250);  // the second coin lands inside the first pop
+    EXPECT_NEAR(coinLabel.localScale().y, sceneScale + 1.4f, 1e-5);
+    EXPECT_EQ(run->coins(), 390);
+    EXPECT_EQ(session->store().readInt(keys::Coins), 390);
+    EXPECT_EQ(label("Canvas/CoinTXT").text, "390");
+    frames(6);
+    EXPECT_NEAR(coinLabel.localScale().y, sceneScale, 1e-5);
+    EXPECT_EQ(label("Canvas/LostPanel/Coins").text, "390");
+    auto* sound = session->engine().findByPath("CoinSound")->get<AudioSource>();
+    EXPECT_EQ(sound->plays(), 2);
+}
+
+TEST_F(RunManagerTest, CoinTotalSaturatesInsteadOfTurningNegative) {
+    start({{std::string(keys::Coins), 2147483000}});
+    frames(2);
+    run->AddCoin(30000);
+    EXPECT_EQ(session->store().readInt(keys::Coins), 2147483647);
+    EXPECT_EQ(label("Canvas/CoinTXT").text, "2147483647");
+}
+
+TEST_F(RunManagerTest, StoredMilestonesShowTheRecordFromTheFirstFrameAndDoNotFireAgain) {
+    start({{std::string(keys::SelectedLevel), 2}, {keys::milestone(500, 2), 3}, {keys::milestone(1000, 2), 3},
+           {keys::milestone(1500, 1), 3}, {std::string(keys::Coins), 0}});
+    frames(1);
+    EXPECT_EQ(label("Canvas/LastRecord").text, "Record:1000");
+    EXPECT_EQ(label("Canvas/WinPanel/Best").text, "1000");
+    EXPECT_EQ(label("Canvas/LostPanel/Best").text, "1000");
+    EXPECT_TRUE(run->c500);
+    EXPECT_TRUE(run->c1000);
+    EXPECT_FALSE(run->c1500);  // stored for another world
+    car().setPosition({700, 0, 0});
+    frames(2);
+    car().setPosition({1200, 0, 0});
+    frames(2);
+    EXPECT_EQ(run->coins(), 0);
+}
+
+TEST_F(RunManagerTest, TimeScaleZeroBurnsNoFuelButTheDisplayGoesOn) {
+    start();
+    frames(30);
+    session->engine().setTimeScale(0);
+    float fuel = run->TotalFuel;
+    car().setPosition({77, 0, 0});
+    frames(120);
+    EXPECT_EQ(run->TotalFuel, fuel);
+    EXPECT_EQ(label("Canvas/DistanceTXT").text, "77");
+}
+
+TEST_F(RunManagerTest, TheRunRoutineClaimsTheSharedSlotsAndStoresOut) {
+    start({{std::string(keys::Out), 1}});
+    frames(1);
+    EXPECT_EQ(GameManager::_inst, run);
+    EXPECT_EQ(GameManager::_manager, run);
+    EXPECT_EQ(session->store().readInt(keys::Out), 0);
+    session.reset();
+    EXPECT_EQ(GameManager::_inst, nullptr);  // a removed run leaves no dangling slot
+}
+
+}  // namespace
+}  // namespace crestline
