@@ -101,20 +101,25 @@ int runHeadless(const CommandLine& cl, const std::atomic<bool>& stop) {
     session.start(cl);
     Engine& engine = session.engine();
 
-    const double step = engine.time().fixedStep;
-    const long long frames = std::llround(cl.seconds / step);
-    const long long framesPerSample = std::max(1LL, std::llround(cl.sampleEvery / step));
+    // Whole frames of exactly one fixed step; times are frame counts over the step rate, so
+    // a 70 s run reports 70, not 70.0000036.
+    const double step = GameTime::kFixedStepSeconds;
+    const double rate = GameTime::kStepsPerSecond;
+    const long long frames = std::llround(cl.seconds * rate);
+    const long long framesPerSample = std::max(1LL, std::llround(cl.sampleEvery * rate));
     RunReport report(cl.watch);
     report.sample(0, engine);
     long long frame = 0;
     for (; frame < frames && !stop.load(); ++frame) {
-        player.queueDue(static_cast<double>(frame) * step, engine);
+        player.queueDue(static_cast<double>(frame) / rate, engine);
         session.frame(step);
         report.afterFrame(engine, step);
-        if ((frame + 1) % framesPerSample == 0) report.sample(static_cast<double>(frame + 1) * step, engine);
+        if ((frame + 1) % framesPerSample == 0) report.sample(static_cast<double>(frame + 1) / rate, engine);
     }
+    // The state at exit is always the last sample.
+    if (frame % framesPerSample != 0) report.sample(static_cast<double>(frame) / rate, engine);
     session.flush();
-    if (cl.reportFile) writeReport(report.finish(engine, static_cast<double>(frame) * step, frame), *cl.reportFile);
+    if (cl.reportFile) writeReport(report.finish(engine, static_cast<double>(frame) / rate, frame), *cl.reportFile);
     return stop.load() ? 130 : 0;
 }
 

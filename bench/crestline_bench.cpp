@@ -17,7 +17,7 @@ void BM_IdleLevelFrame(benchmark::State& state) {
     CommandLine cl;
     cl.scene = "Level0";
     session.start(cl);
-    const double step = session.engine().time().fixedStep;
+    const double step = GameTime::kFixedStepSeconds;
     for (int i = 0; i < 120; ++i) session.frame(step);  // past the start-up frames
 
     for (auto _ : state) session.frame(step);

@@ -36,6 +36,10 @@ Engine::Engine(SavedProgress& store, DebugLog& log) : store_(store), log_(log) {
 }
 
 Engine::~Engine() {
+    // Closing the game removes every object the ordinary way, so components let go of the
+    // class-wide slots and whatever else they hold.
+    for (auto& o : objects_)
+        if (!o->parent_) remove(*o);
     for (auto& r : routines_)
         if (r->handle) r->handle.destroy();
     log_.setClock(nullptr);
@@ -289,8 +293,8 @@ void Engine::startPending() {
 void Engine::physicsSteps() {
     int steps = 0;
     // A small tolerance keeps a frame of exactly one step from rounding down to none.
-    while (physicsDebt_ + 1e-9 >= time_.fixedStep && steps < GameTime::kMaxStepsPerFrame) {
-        physicsDebt_ -= time_.fixedStep;
+    while (physicsDebt_ + 1e-9 >= GameTime::kFixedStepSeconds && steps < GameTime::kMaxStepsPerFrame) {
+        physicsDebt_ -= GameTime::kFixedStepSeconds;
         ++steps;
         time_.inPhysicsStep = true;
         eachShownComponent([](Component& c) { c.onPhysicsStep(); });
@@ -298,7 +302,7 @@ void Engine::physicsSteps() {
         time_.inPhysicsStep = false;
     }
     // A frame that could not catch up drops the rest rather than spiral.
-    if (steps == GameTime::kMaxStepsPerFrame && physicsDebt_ > time_.fixedStep) physicsDebt_ = 0;
+    if (steps == GameTime::kMaxStepsPerFrame && physicsDebt_ > GameTime::kFixedStepSeconds) physicsDebt_ = 0;
 }
 
 void Engine::deliverInput() {

@@ -7,7 +7,10 @@ namespace crestline {
 // the time scale at 0 too.
 struct GameTime {
     // One fixed physics step: 1/60 s, the display rate of the phones the game is tuned on.
-    static constexpr float kFixedStep = 1.0f / 60.0f;
+    // The clock counts in exact sixtieths (double); hooks get the step as a float.
+    static constexpr int kStepsPerSecond = 60;
+    static constexpr double kFixedStepSeconds = 1.0 / kStepsPerSecond;
+    static constexpr float kFixedStep = 1.0f / kStepsPerSecond;
     // A slow frame catches up at most this many steps, so it cannot spiral.
     static constexpr int kMaxStepsPerFrame = 8;
 

@@ -56,7 +56,7 @@ protected:
         ASSERT_NE(run, nullptr);
     }
     void frames(int n) {
-        for (int i = 0; i < n; ++i) session->frame(GameTime::kFixedStep);
+        for (int i = 0; i < n; ++i) session->frame(GameTime::kFixedStepSeconds);
     }
     // Runs frames until game time reaches `t` seconds.
     void until(double t) {
@@ -113,7 +113,7 @@ TEST_F(RunManagerTest, ExactlyZeroFuelIsNotEmptyButTheNextTickIs) {
 TEST_F(RunManagerTest, LostPanelComesUpOneSecondAfterTheTankRanDryEvenIfRefilledMeanwhile) {
     start();
     run->TotalFuel = 0.1f;
-    until(0.5);
+    while (!run->fuelFinished && now() < 1) frames(1);
     ASSERT_TRUE(run->fuelFinished);
     double dry = now();
     run->AddFuel(100);  // a can within the second refills, but the run is still lost
