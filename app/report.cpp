@@ -6,6 +6,7 @@
 #include "object_paths.h"
 #include "platform/engine.h"
 #include "platform/saved_progress.h"
+#include "platform/widgets.h"
 #include "run/game_manager.h"
 
 namespace crestline {
@@ -52,11 +53,16 @@ void RunReport::sample(double t, const Engine& engine) {
         s["car"] = nullptr;
     }
     nlohmann::ordered_json shown = nlohmann::ordered_json::object();
+    nlohmann::ordered_json texts = nlohmann::ordered_json::object();
     for (const std::string& name : watch_) {
         auto found = findObjectsByPath(engine, name);
-        shown[name] = found.size() == 1 ? nlohmann::ordered_json(found.front()->shown()) : nlohmann::ordered_json();
+        GameObject* o = found.size() == 1 ? found.front() : nullptr;
+        shown[name] = o ? nlohmann::ordered_json(o->shown()) : nlohmann::ordered_json();
+        if (auto* label = o ? o->get<TextLabel>() : nullptr) texts[name] = label->text;
     }
     s["shown"] = std::move(shown);
+    // What the watched text labels show, so a reviewer can see the display follow the run.
+    s["texts"] = std::move(texts);
     samples_.push_back(std::move(s));
 }
 

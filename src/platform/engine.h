@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -133,6 +134,9 @@ public:
     SavedProgress& store() const { return store_; }
     DebugLog& log() const { return log_; }
     Input& input() { return input_; }
+    // Everything random in a run draws from here, so one seed gives one run.
+    std::mt19937& random() { return random_; }
+    void seedRandom(unsigned seed) { random_.seed(seed); }
     void addSystem(FrameSystem& system) { systems_.push_back(&system); }
     void removeSystem(FrameSystem& system);
 
@@ -165,6 +169,7 @@ private:
     SavedProgress& store_;
     DebugLog& log_;
     Input input_;
+    std::mt19937 random_{1};
     GameTime time_;
     double physicsDebt_ = 0;
     std::uint64_t nextId_ = 1;
