@@ -1,0 +1,60 @@
+#include "core/connectivity_probe.h"
+
+#include <algorithm>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/debug_log.h"
+#include "platform/web/web_requests.h"
+
+namespace crestline {
+
+namespace {
+
+// The engine has no slot for engine parts, so each engine's probes are found here. Entries
+// come and go with the ConnectivityProbes objects, so a new engine at a dead one's address
+// never finds a stale entry.
+std::vector<ConnectivityProbes*>& installed() {
+    static std::vector<ConnectivityProbes*> probes;
+    return probes;
+}
+
+}  // namespace
+
+ConnectivityProbes::ConnectivityProbes(Engine& engine, WebRequests& requests, ProbeSettings s)
+    : settings(std::move(s)), engine_(engine), requests_(requests) {
+    if (of(engine)) throw std::logic_error("this engine already has its ConnectivityProbes");
+    installed().push_back(this);
+}
+
+ConnectivityProbes::~ConnectivityProbes() { std::erase(installed(), this); }
+
+ConnectivityProbes* ConnectivityProbes::of(const Engine& engine) {
+    for (ConnectivityProbes* p : installed())
+        if (&p->engine_ == &engine) return p;
+    return nullptr;
+}
+
+Routine checkInternetConnection(Component& owner, std::function<void(bool isConnected)> callback) {
+    // Nothing is sent until the owner starts the routine, and the request lives in this frame:
+    // when the engine destroys the routine (its object hidden or removed), the transfer goes too.
+    ConnectivityProbes* probes = ConnectivityProbes::of(owner.engine());
+    if (!probes) {
+        owner.log().write("internet check: no ConnectivityProbes for this engine, reporting offline");
+        // Still answer from a later poll, as a real probe would, never from inside startRoutine.
+        co_await waitUntil([] { return true; });
+        if (callback) callback(false);
+        co_return;
+    }
+    std::unique_ptr<WebRequest> request =
+        probes->requests().get(probes->settings.address, probes->settings.timeoutSeconds);
+    WebRequest* r = request.get();
+    co_await waitUntil([r] { return r->done(); });
+    bool online = r->error().empty();
+    if (!online) owner.log().write("internet check: offline (" + r->address() + ": " + r->error() + ")");
+    if (callback) callback(online);
+}
+
+}  // namespace crestline

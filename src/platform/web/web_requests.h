@@ -1,0 +1,92 @@
+#pragma once
+// Web requests that never hold up a frame. A WebRequests pool drives every transfer it started
+// a little further each time it is polled, without blocking and without threads of its own;
+// a pool made for an engine polls itself once per frame, in the rendering phase, so a routine
+// only has to wait:
+//
+//   std::unique_ptr<WebRequest> r = requests.get("http://example.com/", 10);
+//   co_await waitUntil([p = r.get()] { return p->done(); });
+//   bool ok = r->error().empty();
+//
+// Only plain http:// addresses are fetched (redirects too); the body is read and thrown away,
+// at most kMaxBodyBytes of it. Everything here runs on the frame's thread.
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine.h"
+
+namespace crestline {
+
+class WebRequests;
+
+// One GET. Destroying it cancels the transfer if it is still going.
+class WebRequest {
+public:
+    ~WebRequest();
+    WebRequest(const WebRequest&) = delete;
+    WebRequest& operator=(const WebRequest&) = delete;
+
+    const std::string& address() const { return address_; }
+    // True once it has finished, failed, or been cancelled by its pool going away.
+    bool done() const { return done_; }
+    // Empty when it finished without an error. Otherwise "HTTP <status>" for a status of 400
+    // or more, curl's own text for a failed transfer (refused, unresolved, timed out), or why
+    // it was never sent.
+    const std::string& error() const { return error_; }
+    // The status of the last response (after redirects); 0 while none has come.
+    long status() const { return status_; }
+
+private:
+    friend class WebRequests;
+    struct Transfer;
+    explicit WebRequest(std::string address);
+
+    std::string address_;
+    bool done_ = false;
+    std::string error_;
+    long status_ = 0;
+    WebRequests* pool_ = nullptr;
+    std::unique_ptr<Transfer> transfer_;
+};
+
+class WebRequests final : public FrameSystem {
+public:
+    // Answers are read and dropped; past this much body the transfer stops, which is no error.
+    static constexpr std::size_t kMaxBodyBytes = 64 * 1024;
+
+    // A pool its owner polls by hand.
+    WebRequests();
+    // A pool that polls itself in every frame of `engine`, whatever the time scale. It must be
+    // destroyed before the engine.
+    explicit WebRequests(Engine& engine);
+    // Requests still going are cancelled and report the error "cancelled".
+    ~WebRequests() override;
+    WebRequests(const WebRequests&) = delete;
+    WebRequests& operator=(const WebRequests&) = delete;
+
+    // Starts a GET of `address` that fails after `timeoutSeconds` in all (connecting included).
+    // An address that is not http:// comes back already done, with an error, and sends nothing.
+    std::unique_ptr<WebRequest> get(std::string address, double timeoutSeconds);
+
+    // Moves every transfer on without waiting and finishes those that are over.
+    void poll();
+    // Requests started and not yet done.
+    std::size_t inFlight() const { return active_.size(); }
+
+    void render() override { poll(); }
+
+private:
+    friend class WebRequest;
+    struct Multi;
+    void finish(WebRequest& request, int curlCode);
+    void release(WebRequest& request);
+
+    Engine* engine_ = nullptr;
+    std::unique_ptr<Multi> multi_;
+    std::vector<WebRequest*> active_;
+};
+
+}  // namespace crestline
