@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "command_line.h"
+#include "game_settings.h"
 #include "platform/platform_components.h"
 #include "run/run_components.h"
 
@@ -15,6 +16,9 @@ GameSession::GameSession(const std::string& assetDir, std::optional<std::string>
     engine_ = std::make_unique<Engine>(store_, log_);
     engine_->setSceneSource(scenes_.get());
     engine_->setBuildOrder(kBuildOrder);
+    GameSettings settings = readGameSettings(assetDir + "/settings.json");
+    web_ = std::make_unique<WebRequests>(*engine_);
+    probes_ = std::make_unique<ConnectivityProbes>(*engine_, *web_, settings.probe);
     if (storePath) {
         file_ = std::make_unique<ProgressFile>(*storePath, store_, log_);
         // Every scene change is a moment to put progress on disk.
@@ -23,7 +27,11 @@ GameSession::GameSession(const std::string& assetDir, std::optional<std::string>
 }
 
 GameSession::~GameSession() {
-    // The engine goes first: components may still write progress while they are removed.
+    // The request pool leaves the frame before the engine goes (a probe still waiting finds
+    // its request cancelled); the engine then removes every object, and whatever they wrote
+    // while going is flushed last.
+    probes_.reset();
+    web_.reset();
     engine_.reset();
     if (file_) file_->flushNow();
 }

@@ -6,12 +6,14 @@
 #include <optional>
 #include <string>
 
+#include "core/connectivity_probe.h"
 #include "platform/class_table.h"
 #include "platform/debug_log.h"
 #include "platform/engine.h"
 #include "platform/progress_file.h"
 #include "platform/saved_progress.h"
 #include "platform/scene_file.h"
+#include "platform/web/web_requests.h"
 
 namespace crestline {
 
@@ -44,6 +46,8 @@ private:
     ComponentRegistry registry_;
     std::unique_ptr<SceneFiles> scenes_;
     std::unique_ptr<Engine> engine_;
+    std::unique_ptr<WebRequests> web_;
+    std::unique_ptr<ConnectivityProbes> probes_;
     std::unique_ptr<ProgressFile> file_;
 };
 

@@ -1,0 +1,36 @@
+#include "game_settings.h"
+
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+namespace crestline {
+
+GameSettings readGameSettings(const std::string& path) {
+    GameSettings settings;
+    if (!std::filesystem::exists(path)) return settings;
+    std::ifstream in(path, std::ios::binary);
+    nlohmann::json json = nlohmann::json::parse(in, nullptr, false, true);
+    if (json.is_discarded() || !json.is_object()) throw std::invalid_argument(path + ": not a JSON object");
+    auto fail = [&](const std::string& key, const char* wanted) {
+        throw std::invalid_argument(path + ": setting \"" + key + "\" must be " + wanted);
+    };
+    if (json.contains("probe")) {
+        const auto& probe = json["probe"];
+        if (!probe.is_object()) fail("probe", "an object");
+        if (probe.contains("address")) {
+            if (!probe["address"].is_string()) fail("probe.address", "a text");
+            settings.probe.address = probe["address"];
+        }
+        if (probe.contains("timeoutSeconds")) {
+            if (!probe["timeoutSeconds"].is_number() || !(probe["timeoutSeconds"].get<double>() > 0))
+                fail("probe.timeoutSeconds", "a positive number");
+            settings.probe.timeoutSeconds = probe["timeoutSeconds"];
+        }
+    }
+    return settings;
+}
+
+}  // namespace crestline

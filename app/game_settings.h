@@ -1,0 +1,18 @@
+#pragma once
+// The game's settings file (assets/settings.json): values that are configuration, not code.
+
+#include <string>
+
+#include "core/probe_settings.h"
+
+namespace crestline {
+
+struct GameSettings {
+    ProbeSettings probe;
+};
+
+// A missing file gives the defaults; a broken one throws std::invalid_argument naming the
+// file and the setting.
+GameSettings readGameSettings(const std::string& path);
+
+}  // namespace crestline
