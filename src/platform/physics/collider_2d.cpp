@@ -1,0 +1,70 @@
+#include "platform/physics/collider_2d.h"
+
+#include "platform/game_object.h"
+#include "platform/physics/physics_internal.h"
+#include "platform/physics/rigid_body_2d.h"
+
+namespace crestline {
+
+void addColliderFields(ClassTable& t) {
+    t.fields.push_back(accessorField("isTrigger", &Collider2D::isTrigger, &Collider2D::setTrigger));
+    t.fields.push_back(accessorField("friction", &Collider2D::friction, &Collider2D::setFriction));
+    t.fields.push_back(accessorField("bounciness", &Collider2D::bounciness, &Collider2D::setBounciness));
+    t.fields.push_back(accessorField("density", &Collider2D::density, &Collider2D::setDensity));
+    t.fields.push_back(accessorField("offset", &Collider2D::offset, &Collider2D::setOffset));
+}
+
+Collider2D::~Collider2D() {
+    if (world_) world_->forget(*this);
+}
+
+void Collider2D::onShow() {
+    shownNow_ = true;
+    if (auto* w = PhysicsWorldImpl::join(*this)) w->attach(*this);
+}
+
+void Collider2D::onHide() {
+    shownNow_ = false;
+    if (world_) world_->detach(*this);
+}
+
+void Collider2D::onRemove() {
+    gone_ = true;
+    shownNow_ = false;
+    if (world_) world_->removeCollider(*this);
+}
+
+void Collider2D::rebuild() {
+    if (!world_ || !shownNow_) return;
+    world_->detach(*this);
+    world_->attach(*this);
+}
+
+void Collider2D::setTrigger(bool trigger) {
+    trigger_ = trigger;
+    for (b2Fixture* f : fixtures_) f->SetSensor(trigger);
+}
+
+void Collider2D::setFriction(float friction) {
+    friction_ = friction;
+    for (b2Fixture* f : fixtures_) f->SetFriction(friction);
+}
+
+void Collider2D::setBounciness(float bounciness) {
+    bounciness_ = bounciness;
+    for (b2Fixture* f : fixtures_) f->SetRestitution(bounciness);
+}
+
+void Collider2D::setDensity(float density) {
+    density_ = density > 0 ? density : 0;
+    for (b2Fixture* f : fixtures_) f->SetDensity(density_);
+    if (world_ && attachedBody_) world_->applyMass(*attachedBody_);
+}
+
+void Collider2D::setOffset(Vec2 local) {
+    if (local == offset_) return;
+    offset_ = local;
+    rebuild();
+}
+
+}  // namespace crestline

@@ -1,0 +1,32 @@
+#include "platform/physics/hinge_joint_2d.h"
+
+#include "platform/physics/physics_internal.h"
+
+namespace crestline {
+
+ClassTable HingeJoint2D::describe() {
+    ClassTable t = TableBuilder<HingeJoint2D>();
+    addJointFields(t);
+    // Buttons and timed calls cut or re-tie a rope by name.
+    t.operations.push_back(Operation{"setEnabled", ArgKind::Bool, [](Component& c, const OpArg& arg) {
+                                         static_cast<HingeJoint2D&>(c).setEnabled(std::get<bool>(arg));
+                                     }});
+    return t;
+}
+
+float HingeJoint2D::jointAngle() const {
+    auto* j = static_cast<b2RevoluteJoint*>(joint());
+    return j ? j->GetJointAngle() * kDegreesPerRadian : 0;
+}
+
+b2Joint* HingeJoint2D::build(const JointSite& site) {
+    b2RevoluteJointDef def;
+    def.bodyA = site.bodyA;
+    def.bodyB = site.bodyB;
+    def.localAnchorA = site.localAnchorA;
+    def.localAnchorB = site.localAnchorB;
+    def.referenceAngle = site.bodyB->GetAngle() - site.bodyA->GetAngle();
+    return site.world.CreateJoint(&def);
+}
+
+}  // namespace crestline

@@ -1,0 +1,8 @@
+#pragma once
+#include "platform/class_table.h"
+
+namespace crestline {
+// The physics layer's components: RigidBody2D, the four 2D colliders, WheelJoint2D,
+// HingeJoint2D and Trigger3D.
+void registerPhysicsComponents(ComponentRegistry& registry);
+}

@@ -1,0 +1,709 @@
+#include "platform/physics/physics_world.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "platform/game_object.h"
+#include "platform/physics/collider_2d.h"
+#include "platform/physics/joint_2d.h"
+#include "platform/physics/physics_internal.h"
+#include "platform/physics/rigid_body_2d.h"
+
+namespace crestline {
+
+namespace {
+
+// Which world serves which engine. The engine knows nothing of physics, so the link lives
+// here, set and cleared by the world itself.
+std::unordered_map<const Engine*, PhysicsWorldImpl*>& worlds() {
+    static std::unordered_map<const Engine*, PhysicsWorldImpl*> map;
+    return map;
+}
+
+b2BodyType toB2(BodyType type) {
+    switch (type) {
+        case BodyType::Dynamic: return b2_dynamicBody;
+        case BodyType::Kinematic: return b2_kinematicBody;
+        case BodyType::Static: return b2_staticBody;
+    }
+    return b2_dynamicBody;
+}
+
+Vec2 xy(Vec3 v) { return {v.x, v.y}; }
+
+Vec2 rotate(Vec2 p, float degrees) {
+    float c = std::cos(degrees * kRadiansPerDegree), s = std::sin(degrees * kRadiansPerDegree);
+    return {p.x * c - p.y * s, p.x * s + p.y * c};
+}
+
+bool shownAndHere(const GameObject* o) { return o && !o->removed() && o->shown(); }
+
+int depthOf(const GameObject& o) {
+    int depth = 0;
+    for (const GameObject* p = o.parent(); p; p = p->parent()) ++depth;
+    return depth;
+}
+
+bool unloading(const GameObject* o) {
+    if (!o) return false;
+    const GameObject* root = o;
+    while (root->parent()) root = root->parent();
+    return o->removed() || !root->keptAcrossScenes();
+}
+
+template <class T>
+void delist(std::vector<T*>& list, T& item) {
+    list.erase(std::remove(list.begin(), list.end(), &item), list.end());
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- helpers shared with components
+
+Vec2 localToWorld(const GameObject& object, Vec2 local) {
+    Vec3 s = object.scale();
+    return xy(object.position()) + rotate({local.x * s.x, local.y * s.y}, object.rotation());
+}
+
+Vec2 worldToLocal(const GameObject& object, Vec2 world) {
+    Vec3 s = object.scale();
+    Vec2 p = rotate(world - xy(object.position()), -object.rotation());
+    return {s.x != 0 ? p.x / s.x : 0, s.y != 0 ? p.y / s.y : 0};
+}
+
+std::vector<Vec2> pointsFromFlat(const std::vector<float>& flat, bool& odd) {
+    odd = flat.size() % 2 != 0;
+    std::vector<Vec2> points;
+    points.reserve(flat.size() / 2);
+    for (std::size_t i = 0; i + 1 < flat.size(); i += 2) points.push_back({flat[i], flat[i + 1]});
+    return points;
+}
+
+std::vector<float> pointsToFlat(const std::vector<Vec2>& points) {
+    std::vector<float> flat;
+    flat.reserve(points.size() * 2);
+    for (Vec2 p : points) {
+        flat.push_back(p.x);
+        flat.push_back(p.y);
+    }
+    return flat;
+}
+
+ShapeBuilder::ShapeBuilder(PhysicsWorldImpl& world, Collider2D& collider, b2Body& body)
+    : world_(world), collider_(collider), body_(body), offset_(collider.offset()) {
+    const GameObject& o = collider.object();
+    Vec3 s = o.scale();
+    scale_ = {s.x, s.y};
+    // A collider on its body's own object (or on a static body of its own) needs no turn:
+    // its points stay exactly as written, which keeps boxes square to the bit.
+    RigidBody2D* attached = collider.attachedBody();
+    sameFrame_ = !attached || &attached->object() == &o;
+    if (!sameFrame_) {
+        Vec2 origin = localToWorld(o, {0, 0});
+        b2Transform objectInWorld(toB2(origin), b2Rot(o.rotation() * kRadiansPerDegree));
+        toBody_ = b2MulT(body.GetTransform(), objectInWorld);
+    }
+}
+
+b2Vec2 ShapeBuilder::point(Vec2 p) const {
+    b2Vec2 scaled((offset_.x + p.x) * scale_.x, (offset_.y + p.y) * scale_.y);
+    return sameFrame_ ? scaled : b2Mul(toBody_, scaled);
+}
+
+float ShapeBuilder::length(float metres) const {
+    return metres * std::max(std::fabs(scale_.x), std::fabs(scale_.y));
+}
+
+void ShapeBuilder::add(const b2Shape& shape) {
+    b2FixtureDef def;
+    def.shape = &shape;
+    def.friction = collider_.friction();
+    def.restitution = collider_.bounciness();
+    def.density = collider_.density();
+    def.isSensor = collider_.isTrigger();
+    def.userData.pointer = reinterpret_cast<std::uintptr_t>(&collider_);
+    collider_.fixtures_.push_back(body_.CreateFixture(&def));
+}
+
+void ShapeBuilder::refuse(const std::string& why) {
+    world_.log(collider_.table().name + " on " + collider_.object().path() + " builds nothing: " + why);
+}
+
+void ShapeBuilder::warn(const std::string& what) {
+    world_.log(collider_.table().name + " on " + collider_.object().path() + ": " + what);
+}
+
+// ---------------------------------------------------------------- PhysicsWorld
+
+PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
+    if (worlds().count(&engine)) throw std::logic_error("this engine already has a physics world");
+    impl_ = std::make_unique<PhysicsWorldImpl>(*this, engine);
+}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+PhysicsWorld* PhysicsWorld::of(const Engine& engine) {
+    auto it = worlds().find(&engine);
+    return it == worlds().end() ? nullptr : &it->second->owner();
+}
+
+void PhysicsWorld::physicsStep(float step) { impl_->step(step); }
+void PhysicsWorld::sceneUnloading() { impl_->sceneUnloading(); }
+
+Vec2 PhysicsWorld::rayCast(Vec2 from, Vec2 direction, float maxDistance) {
+    auto hit = impl_->rayCast(from, direction, maxDistance);
+    return hit ? hit->point : Vec2{0, 0};
+}
+
+std::optional<RayHit> PhysicsWorld::rayCastHit(Vec2 from, Vec2 direction, float maxDistance) {
+    return impl_->rayCast(from, direction, maxDistance);
+}
+
+Vec2 PhysicsWorld::gravity() const { return fromB2(impl_->world().GetGravity()); }
+void PhysicsWorld::setGravity(Vec2 g) { impl_->world().SetGravity(toB2(g)); }
+
+// ---------------------------------------------------------------- the world and its registry
+
+PhysicsWorldImpl::PhysicsWorldImpl(PhysicsWorld& owner, Engine& engine)
+    : owner_(owner), engine_(engine), world_(b2Vec2(0, -PhysicsWorld::kGravity)) {
+    world_.SetContactListener(this);
+    world_.SetDestructionListener(this);
+    worlds()[&engine] = this;
+    raw_.reserve(64);
+
+    // Objects already in the scene joined no world: take them in, bodies before the
+    // colliders that hang on them, joints last.
+    std::vector<GameObject*> objects = engine.objects();
+    for (GameObject* o : objects)
+        for (auto& c : o->components())
+            if (auto* b = dynamic_cast<RigidBody2D*>(c.get()); b && b->shownNow_ && join(*b)) showBody(*b);
+    for (GameObject* o : objects)
+        for (auto& c : o->components())
+            if (auto* col = dynamic_cast<Collider2D*>(c.get()); col && col->shownNow_ && join(*col)) attach(*col);
+    for (GameObject* o : objects)
+        for (auto& c : o->components())
+            if (auto* j = dynamic_cast<Joint2D*>(c.get()); j && j->shownNow_ && join(*j)) makeJoint(*j);
+}
+
+PhysicsWorldImpl::~PhysicsWorldImpl() {
+    // Box2D frees everything with the b2World; the components only lose their handles.
+    for (RigidBody2D* b : bodies_) {
+        b->body_ = nullptr;
+        b->world_ = nullptr;
+    }
+    for (Collider2D* c : colliders_) {
+        c->fixtures_.clear();
+        c->ownBody_ = nullptr;
+        c->attachedBody_ = nullptr;
+        c->world_ = nullptr;
+    }
+    for (Joint2D* j : joints_) {
+        j->joint_ = nullptr;
+        j->world_ = nullptr;
+    }
+    world_.SetContactListener(nullptr);
+    world_.SetDestructionListener(nullptr);
+    worlds().erase(&engine_);
+}
+
+PhysicsWorldImpl* PhysicsWorldImpl::of(const Engine& engine) {
+    auto it = worlds().find(&engine);
+    return it == worlds().end() ? nullptr : it->second;
+}
+
+PhysicsWorldImpl* PhysicsWorldImpl::join(RigidBody2D& b) {
+    if (b.gone_) return nullptr;
+    if (!b.world_ && (b.world_ = of(b.engine()))) b.world_->bodies_.push_back(&b);
+    return b.world_;
+}
+
+PhysicsWorldImpl* PhysicsWorldImpl::join(Collider2D& c) {
+    if (c.gone_) return nullptr;
+    if (!c.world_ && (c.world_ = of(c.engine()))) c.world_->colliders_.push_back(&c);
+    return c.world_;
+}
+
+PhysicsWorldImpl* PhysicsWorldImpl::join(Joint2D& j) {
+    if (j.gone_) return nullptr;
+    if (!j.world_ && (j.world_ = of(j.engine()))) j.world_->joints_.push_back(&j);
+    return j.world_;
+}
+
+void PhysicsWorldImpl::log(const std::string& text) const { engine_.log().write("physics: " + text); }
+
+RigidBody2D* PhysicsWorldImpl::nearestBody(GameObject& object) const {
+    for (GameObject* o = &object; o; o = o->parent())
+        if (auto* b = o->get<RigidBody2D>(); b && !b->gone_) return b;
+    return nullptr;
+}
+
+b2Body* PhysicsWorldImpl::groundBody() {
+    if (!ground_) {
+        b2BodyDef def;
+        def.type = b2_staticBody;
+        ground_ = world_.CreateBody(&def);
+    }
+    return ground_;
+}
+
+void PhysicsWorldImpl::destroyBodyNow(b2Body* body) {
+    if (!world_.IsLocked()) {
+        world_.DestroyBody(body);
+        return;
+    }
+    // Only reachable if game code ever ran inside Box2D's step; we never call out from there,
+    // but a body must not vanish under the solver. Its components let go now, Box2D later.
+    for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+        if (auto* c = reinterpret_cast<Collider2D*>(f->GetUserData().pointer)) {
+            delist(c->fixtures_, *f);
+            if (c->fixtures_.empty()) c->attachedBody_ = nullptr;
+        }
+        f->GetUserData().pointer = 0;
+    }
+    for (b2JointEdge* e = body->GetJointList(); e; e = e->next) {
+        if (auto* j = reinterpret_cast<Joint2D*>(e->joint->GetUserData().pointer)) j->joint_ = nullptr;
+        e->joint->GetUserData().pointer = 0;
+    }
+    deferredDestroy_.push_back(body);
+}
+
+void PhysicsWorldImpl::SayGoodbye(b2Joint* joint) {
+    if (auto* j = reinterpret_cast<Joint2D*>(joint->GetUserData().pointer)) j->joint_ = nullptr;
+}
+
+void PhysicsWorldImpl::SayGoodbye(b2Fixture* fixture) {
+    auto* c = reinterpret_cast<Collider2D*>(fixture->GetUserData().pointer);
+    if (!c) return;
+    delist(c->fixtures_, *fixture);
+    if (c->fixtures_.empty()) c->attachedBody_ = nullptr;
+}
+
+// ---------------------------------------------------------------- bodies
+
+bool PhysicsWorldImpl::ensureBody(RigidBody2D& b) {
+    if (b.body_) return true;
+    if (b.gone_) return false;
+    GameObject& o = b.object();
+    b2BodyDef def;
+    def.type = toB2(b.type_);
+    Vec3 p = o.position();
+    def.position.Set(p.x, p.y);
+    def.angle = o.rotation() * kRadiansPerDegree;
+    def.gravityScale = b.gravityScale_;
+    def.linearDamping = b.linearDamping_;
+    def.angularDamping = b.angularDamping_;
+    def.fixedRotation = b.fixedRotation_;
+    def.linearVelocity = toB2(b.pendingVelocity_);
+    def.angularVelocity = b.pendingAngularVelocity_ * kRadiansPerDegree;
+    def.enabled = o.shown() && !o.removed();
+    b.body_ = world_.CreateBody(&def);
+    b.writtenPosition_ = {p.x, p.y};
+    b.writtenRotation_ = o.rotation();
+
+    // Colliders that were built before this body existed hang elsewhere: move them here.
+    for (Collider2D* c : colliders_)
+        if (c->built() && c->attachedBody_ != &b && nearestBody(c->object()) == &b) {
+            detach(*c);
+            attach(*c);
+        }
+    applyMass(b);
+    return true;
+}
+
+void PhysicsWorldImpl::showBody(RigidBody2D& b) {
+    if (!ensureBody(b)) return;
+    pushPlacement(b);
+    b.body_->SetEnabled(true);
+}
+
+void PhysicsWorldImpl::hideBody(RigidBody2D& b) {
+    if (b.body_) b.body_->SetEnabled(false);
+}
+
+void PhysicsWorldImpl::removeBody(RigidBody2D& b) {
+    if (b.body_) destroyBodyNow(b.body_);
+    b.body_ = nullptr;
+    delist(bodies_, b);
+    b.world_ = nullptr;
+}
+
+void PhysicsWorldImpl::forget(RigidBody2D& b) {
+    quiet_ = true;
+    removeBody(b);
+    quiet_ = false;
+}
+
+void PhysicsWorldImpl::applyType(RigidBody2D& b) {
+    if (!b.body_) return;
+    b.body_->SetType(toB2(b.type_));
+    if (b.type_ == BodyType::Kinematic) {
+        b.body_->SetLinearVelocity(b2Vec2(0, 0));
+        b.body_->SetAngularVelocity(0);
+    }
+    b.body_->SetAwake(true);
+    applyMass(b);  // SetType recomputed the mass from the colliders alone
+}
+
+void PhysicsWorldImpl::applyMass(RigidBody2D& b) {
+    if (!b.body_) return;
+    b2Body& body = *b.body_;
+    body.ResetMassData();
+    if (body.GetType() != b2_dynamicBody || (b.mass_ <= 0 && !b.centerOfMass_)) return;
+    b2MassData m;
+    body.GetMassData(&m);
+    // Box2D gives the inertia about the body's origin; work about the centre of mass.
+    float aboutCenter = m.I - m.mass * b2Dot(m.center, m.center);
+    if (b.mass_ > 0) {
+        aboutCenter = m.mass > 0 ? aboutCenter * (b.mass_ / m.mass) : 0;
+        m.mass = b.mass_;
+    }
+    if (b.centerOfMass_) m.center = toB2(*b.centerOfMass_);
+    // With no area to turn about (only edges, or nothing yet) the body cannot spin.
+    m.I = aboutCenter > 0 ? aboutCenter + m.mass * b2Dot(m.center, m.center) : 0;
+    body.SetMassData(&m);
+}
+
+// ---------------------------------------------------------------- colliders
+
+void PhysicsWorldImpl::attach(Collider2D& c) {
+    if (c.built() || c.ownBody_ || c.gone_) return;
+    GameObject& o = c.object();
+    b2Body* body = nullptr;
+    RigidBody2D* rb = nearestBody(o);
+    if (rb && ensureBody(*rb)) {
+        pushPlacement(*rb);  // the shape is placed from where the body's object stands now
+        c.attachedBody_ = rb;
+        body = rb->body_;
+    } else {
+        b2BodyDef def;
+        def.type = b2_staticBody;
+        Vec3 p = o.position();
+        def.position.Set(p.x, p.y);
+        def.angle = o.rotation() * kRadiansPerDegree;
+        body = c.ownBody_ = world_.CreateBody(&def);
+        c.writtenPosition_ = {p.x, p.y};
+        c.writtenRotation_ = o.rotation();
+    }
+    ShapeBuilder builder(*this, c, *body);
+    c.buildShapes(builder);
+    if (!c.built()) {
+        if (c.ownBody_) world_.DestroyBody(c.ownBody_);
+        c.ownBody_ = nullptr;
+        c.attachedBody_ = nullptr;
+        return;
+    }
+    if (rb) applyMass(*rb);
+}
+
+void PhysicsWorldImpl::detach(Collider2D& c) {
+    if (c.ownBody_) {
+        destroyBodyNow(c.ownBody_);  // its fixtures say goodbye on the way out
+    } else if (!c.fixtures_.empty()) {
+        b2Body* body = c.fixtures_.front()->GetBody();
+        for (b2Fixture* f : c.fixtures_) body->DestroyFixture(f);
+        if (c.attachedBody_) applyMass(*c.attachedBody_);
+    }
+    c.fixtures_.clear();
+    c.ownBody_ = nullptr;
+    c.attachedBody_ = nullptr;
+}
+
+void PhysicsWorldImpl::removeCollider(Collider2D& c) {
+    detach(c);
+    delist(colliders_, c);
+    c.world_ = nullptr;
+}
+
+void PhysicsWorldImpl::forget(Collider2D& c) {
+    quiet_ = true;
+    removeCollider(c);
+    quiet_ = false;
+    purge([&](const Side& s) { return s.collider == &c; });
+}
+
+// ---------------------------------------------------------------- joints
+
+void PhysicsWorldImpl::makeJoint(Joint2D& j) {
+    if (j.joint_ || !j.enabled_ || !j.shownNow_ || j.gone_) return;
+    GameObject& o = j.object();
+    RigidBody2D* own = nearestBody(o);
+    if (!own || !ensureBody(*own)) {
+        if (!j.complained_) log(j.table().name + " on " + o.path() + " has no RigidBody2D to hold");
+        j.complained_ = true;
+        return;
+    }
+    RigidBody2D* other = j.connectedBody_;
+    b2Body* bodyB = nullptr;
+    if (other) {
+        // The other body may not be made yet (it enters the scene after us): wait for it.
+        if (other->gone_ || other->object().removed() || !other->body_) return;
+        bodyB = other->body_;
+    } else {
+        bodyB = groundBody();
+    }
+    if (bodyB == own->body_) {
+        if (!j.complained_) log(j.table().name + " on " + o.path() + " connects a body to itself");
+        j.complained_ = true;
+        return;
+    }
+    pushPlacement(*own);
+    if (other) pushPlacement(*other);
+
+    Vec2 anchorWorld = localToWorld(o, j.anchor_);
+    if (j.autoConnectedAnchor_ && !j.connectedAnchorWorkedOut_) {
+        j.connectedAnchor_ = other ? worldToLocal(other->object(), anchorWorld) : anchorWorld;
+        j.connectedAnchorWorkedOut_ = true;
+    }
+    Vec2 connectedWorld = other ? localToWorld(other->object(), j.connectedAnchor_) : j.connectedAnchor_;
+    JointSite site{world_, own->body_, bodyB, own->body_->GetLocalPoint(toB2(anchorWorld)),
+                   bodyB->GetLocalPoint(toB2(connectedWorld)), o.rotation()};
+    j.joint_ = j.build(site);
+    j.joint_->GetUserData().pointer = reinterpret_cast<std::uintptr_t>(&j);
+    j.refresh();
+}
+
+void PhysicsWorldImpl::destroyJoint(Joint2D& j) {
+    if (j.joint_) world_.DestroyJoint(j.joint_);
+    j.joint_ = nullptr;
+}
+
+void PhysicsWorldImpl::removeJoint(Joint2D& j) {
+    destroyJoint(j);
+    delist(joints_, j);
+    j.world_ = nullptr;
+}
+
+void PhysicsWorldImpl::forget(Joint2D& j) { removeJoint(j); }
+
+// ---------------------------------------------------------------- the step
+
+void PhysicsWorldImpl::pushPlacement(RigidBody2D& b) {
+    if (!b.body_) return;
+    const GameObject& o = b.object();
+    Vec2 p = xy(o.position());
+    float r = o.rotation();
+    if (p == b.writtenPosition_ && r == b.writtenRotation_) return;
+    b.body_->SetTransform(toB2(p), r * kRadiansPerDegree);
+    if (b.body_->GetType() != b2_staticBody) b.body_->SetAwake(true);
+    b.writtenPosition_ = p;
+    b.writtenRotation_ = r;
+}
+
+void PhysicsWorldImpl::pushPlacement(Collider2D& c) {
+    if (!c.ownBody_) return;
+    const GameObject& o = c.object();
+    Vec2 p = xy(o.position());
+    float r = o.rotation();
+    if (p == c.writtenPosition_ && r == c.writtenRotation_) return;
+    c.ownBody_->SetTransform(toB2(p), r * kRadiansPerDegree);
+    c.writtenPosition_ = p;
+    c.writtenRotation_ = r;
+}
+
+void PhysicsWorldImpl::prepare() {
+    for (RigidBody2D* b : bodies_)
+        if (b->shownNow_) pushPlacement(*b);
+    for (Collider2D* c : colliders_) pushPlacement(*c);
+    for (std::size_t i = 0; i < joints_.size(); ++i) {
+        Joint2D& j = *joints_[i];
+        if (!j.joint_) makeJoint(j);
+        if (j.joint_) j.refresh();
+    }
+}
+
+void PhysicsWorldImpl::pullPlacements() {
+    // Parents first: writing a parent's placement carries its children along, so a child
+    // written before its parent would be moved off its body again.
+    moving_.clear();
+    for (RigidBody2D* b : bodies_)
+        if (b->body_ && b->body_->GetType() != b2_staticBody && b->body_->IsEnabled())
+            moving_.emplace_back(depthOf(b->object()), b);
+    std::stable_sort(moving_.begin(), moving_.end(),
+                     [](const auto& x, const auto& y) { return x.first < y.first; });
+    for (auto& [depth, b] : moving_) {
+        GameObject& o = b->object();
+        const b2Vec2& p = b->body_->GetPosition();
+        o.setPosition({p.x, p.y, o.position().z});
+        o.setRotation(b->body_->GetAngle() * kDegreesPerRadian);
+    }
+    // Remember what the objects read back (a child's placement passes through its parent's
+    // and may differ in the last bit), so only a real move by the game is pushed next step.
+    for (auto& [depth, b] : moving_) {
+        b->writtenPosition_ = xy(b->object().position());
+        b->writtenRotation_ = b->object().rotation();
+    }
+}
+
+void PhysicsWorldImpl::step(float seconds) {
+    prepare();
+    world_.Step(seconds, PhysicsWorld::kVelocityIterations, PhysicsWorld::kPositionIterations);
+    for (b2Body* body : deferredDestroy_) world_.DestroyBody(body);
+    deferredDestroy_.clear();
+    pullPlacements();
+    deliver();
+}
+
+void PhysicsWorldImpl::sceneUnloading() {
+    // The switch removes these objects next; take their physics down first, quietly, so the
+    // removal finds nothing to report and nothing is left pointing at them.
+    quiet_ = true;
+    for (std::size_t i = joints_.size(); i-- > 0;)
+        if (unloading(&joints_[i]->object())) removeJoint(*joints_[i]);
+    for (std::size_t i = colliders_.size(); i-- > 0;)
+        if (unloading(&colliders_[i]->object())) removeCollider(*colliders_[i]);
+    for (std::size_t i = bodies_.size(); i-- > 0;)
+        if (unloading(&bodies_[i]->object())) removeBody(*bodies_[i]);
+    quiet_ = false;
+    purge([](const Side& s) { return unloading(s.object) || unloading(s.bodyObject); });
+}
+
+// ---------------------------------------------------------------- contacts
+
+std::size_t PhysicsWorldImpl::PairHash::operator()(const PairKey& k) const noexcept {
+    std::size_t a = std::hash<const void*>()(k.first), b = std::hash<const void*>()(k.second);
+    return a ^ (b + 0x9e3779b97f4a7c15ull + (a << 6) + (a >> 2));
+}
+
+PhysicsWorldImpl::PairKey PhysicsWorldImpl::keyOf(const Side& a, const Side& b) {
+    const Collider2D* x = a.collider;
+    const Collider2D* y = b.collider;
+    return std::less<const Collider2D*>()(x, y) ? PairKey{x, y} : PairKey{y, x};
+}
+
+PhysicsWorldImpl::Side PhysicsWorldImpl::sideOf(b2Fixture* f) const {
+    Side s;
+    s.collider = reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
+    if (!s.collider) return s;
+    s.object = &s.collider->object();
+    if (RigidBody2D* b = s.collider->attachedBody_; b && &b->object() != s.object) s.bodyObject = &b->object();
+    return s;
+}
+
+void PhysicsWorldImpl::record(bool begin, b2Contact* contact) {
+    if (quiet_) return;
+    RawContact r;
+    r.begin = begin;
+    r.sensor = contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor();
+    r.a = sideOf(contact->GetFixtureA());
+    r.b = sideOf(contact->GetFixtureB());
+    if (r.a.collider && r.b.collider) raw_.push_back(r);
+}
+
+template <class Pred>
+void PhysicsWorldImpl::purge(Pred involved) {
+    std::size_t kept = 0, beforeCursor = 0;
+    for (std::size_t i = 0; i < raw_.size(); ++i) {
+        if (involved(raw_[i].a) || involved(raw_[i].b)) {
+            if (i < deliverAt_) ++beforeCursor;
+        } else {
+            raw_[kept++] = raw_[i];
+        }
+    }
+    raw_.resize(kept);
+    deliverAt_ -= beforeCursor;
+    std::erase_if(pairs_, [&](const auto& entry) { return involved(entry.second.a) || involved(entry.second.b); });
+}
+
+void PhysicsWorldImpl::deliver() {
+    // By index, and a copy of each: handlers add contacts (a removal ends overlaps) that are
+    // delivered in this same pass, in order, and a scene switch may purge the list.
+    while (deliverAt_ < raw_.size()) {
+        RawContact c = raw_[deliverAt_++];
+        handle(c);
+    }
+    raw_.clear();
+    deliverAt_ = 0;
+}
+
+void PhysicsWorldImpl::handle(const RawContact& c) {
+    PairKey key = keyOf(c.a, c.b);
+    if (c.begin) {
+        Pair& pair = pairs_[key];
+        if (pair.touching++ > 0) return;  // one more segment of an edge already touching
+        pair.trigger = c.sensor;
+        pair.a = c.a;
+        pair.b = c.b;
+        Hook hook = c.sensor ? Hook::TriggerEnter : Hook::CollisionEnter;
+        if (!shownAndHere(c.a.object) || !shownAndHere(c.b.object)) return;
+        pair.heardA = true;
+        send(c.a, c.b.object, hook, false);
+        // The first side's handlers may have removed or hidden either object, or switched
+        // the scene (which forgets the pair).
+        if (!shownAndHere(c.a.object) || !shownAndHere(c.b.object)) return;
+        auto again = pairs_.find(key);
+        if (again == pairs_.end()) return;
+        again->second.heardB = true;
+        send(c.b, c.a.object, hook, false);
+        return;
+    }
+    auto it = pairs_.find(key);
+    if (it == pairs_.end()) return;
+    if (--it->second.touching > 0) return;
+    Pair pair = it->second;
+    pairs_.erase(it);
+    if (!pair.trigger) return;
+    if (pair.heardA && !pair.a.object->removed()) send(pair.a, pair.b.object, Hook::TriggerLeave, true);
+    if (pair.heardB && !pair.b.object->removed()) send(pair.b, pair.a.object, Hook::TriggerLeave, true);
+}
+
+void PhysicsWorldImpl::send(const Side& to, GameObject* other, Hook hook, bool evenHidden) {
+    Contact contact{other};
+    for (GameObject* receiver : {to.object, to.bodyObject}) {
+        if (!receiver) continue;
+        // By index: a handler may add components to its own object.
+        for (std::size_t i = 0; i < receiver->components().size(); ++i) {
+            if (receiver->removed() || (!evenHidden && !receiver->shown())) break;
+            Component& target = *receiver->components()[i];
+            switch (hook) {
+                case Hook::TriggerEnter: target.onTriggerEnter(contact); break;
+                case Hook::TriggerLeave: target.onTriggerLeave(contact); break;
+                case Hook::CollisionEnter: target.onCollisionEnter(contact); break;
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------- ray casts
+
+namespace {
+class FirstSolidHit : public b2RayCastCallback {
+public:
+    float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
+        // The default filter: triggers are not in the way.
+        if (fixture->IsSensor()) return -1;
+        hit = fixture;
+        this->point = point;
+        this->normal = normal;
+        this->fraction = fraction;
+        return fraction;  // look no further than this
+    }
+    b2Fixture* hit = nullptr;
+    b2Vec2 point, normal;
+    float fraction = 0;
+};
+}  // namespace
+
+std::optional<RayHit> PhysicsWorldImpl::rayCast(Vec2 from, Vec2 direction, float maxDistance) {
+    float length = std::sqrt(direction.x * direction.x + direction.y * direction.y);
+    if (!(length > 0) || !(maxDistance > 0) || !std::isfinite(length) || !std::isfinite(maxDistance)) return {};
+    Vec2 to = from + direction * (maxDistance / length);
+    if (to == from) return {};
+    // Where the game has just moved things is where the ray should find them.
+    for (RigidBody2D* b : bodies_)
+        if (b->shownNow_) pushPlacement(*b);
+    for (Collider2D* c : colliders_) pushPlacement(*c);
+
+    FirstSolidHit cb;
+    world_.RayCast(&cb, toB2(from), toB2(to));
+    if (!cb.hit) return {};
+    RayHit hit;
+    hit.point = fromB2(cb.point);
+    hit.normal = fromB2(cb.normal);
+    hit.distance = cb.fraction * maxDistance;
+    hit.collider = reinterpret_cast<Collider2D*>(cb.hit->GetUserData().pointer);
+    hit.object = hit.collider ? &hit.collider->object() : nullptr;
+    return hit;
+}
+
+}  // namespace crestline

@@ -1,0 +1,22 @@
+#pragma once
+// The game's one three-dimensional trigger area. Only three-dimensional colliders can enter
+// it, and this game has none (every collider is 2D), so it never fires: 2D colliders pass
+// through it unseen, and it adds nothing to the 2D world. It is kept so the scenes that place
+// it load and behave as the game always has.
+
+#include "platform/class_table.h"
+#include "platform/component.h"
+
+namespace crestline {
+
+class Trigger3D : public ComponentOf<Trigger3D> {
+public:
+    static constexpr const char* kClassName = "Trigger3D";
+    static ClassTable describe();
+
+    Vec3 center;            // metres, in the object's frame
+    Vec3 size{1, 1, 1};     // metres
+    WidgetCalls onEnter;    // what would run when a 3D collider entered
+};
+
+}  // namespace crestline
