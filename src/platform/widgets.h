@@ -129,6 +129,8 @@ public:
 
     void play() { playing_ = true; ++plays_; }
     void stop() { playing_ = false; }
+    // The mixer says so when a clip that does not loop has played to its end.
+    void finished() { playing_ = false; }
     bool playing() const { return playing_; }
     int plays() const { return plays_; }
     void onCreate() override { if (playOnCreate) play(); }
