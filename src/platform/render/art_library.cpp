@@ -1,0 +1,88 @@
+// The names of the art library and each world's colours.
+#include <array>
+
+#include "platform/render/art_parts.h"
+
+namespace crestline {
+
+using paint::hex;
+
+const char* themeName(WorldTheme theme) {
+    switch (theme) {
+        case WorldTheme::Desert: return "desert";
+        case WorldTheme::City: return "city";
+        case WorldTheme::Ice: return "ice";
+        case WorldTheme::Night: return "night";
+        case WorldTheme::Forest: return "forest";
+    }
+    return "desert";
+}
+
+const ThemeArt& themeArt(WorldTheme theme) {
+    static const std::array<ThemeArt, 5> themes{{
+        // Desert: warm haze, sandstone and a sand crust.
+        {hex(0x3f9be0), hex(0xffe3a6), hex(0xeab67a), hex(0xcf8a4a), hex(0xc27a3e), hex(0x7d4724), hex(0xf3d684),
+         hex(0xd6a653), hex(0xe9cf9f)},
+        // City: clear blue over a hazy skyline, park grass over brown earth.
+        {hex(0x4fa8f5), hex(0xd9f0ff), hex(0xa9bfd6), hex(0x60799a), hex(0x6e5644), hex(0x3b2d24), hex(0x6fca45),
+         hex(0x3b8c2a), hex(0xbfb3a4)},
+        // Ice: pale sky, blue-white peaks, snow over frozen rock.
+        {hex(0x6dbff0), hex(0xeef9ff), hex(0xc8e0f1), hex(0x95bfdb), hex(0x7fa6c4), hex(0x3f6283), hex(0xffffff),
+         hex(0xc4def2), hex(0xf4fbff)},
+        // Night: deep navy, lit windows, moonlit grass.
+        {hex(0x0a1030), hex(0x3e2d6e), hex(0x2b3063), hex(0x191c40), hex(0x3b3354), hex(0x1b1829), hex(0x3f8a62),
+         hex(0x1f4a38), hex(0x9a94b8)},
+        // Forest: soft green haze, pines, lush grass over dark loam.
+        {hex(0x52b2ee), hex(0xe1f7e4), hex(0x92c79d), hex(0x4a9a58), hex(0x7a5234), hex(0x43291a), hex(0x6bc93a),
+         hex(0x378524), hex(0xc2a57f)},
+    }};
+    return themes[static_cast<std::size_t>(theme)];
+}
+
+std::string themePicture(WorldTheme theme, std::string_view part) {
+    return std::string(part) + "_" + themeName(theme);
+}
+
+const std::vector<std::string>& artNames() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> n;
+        for (WorldTheme t : kWorldThemes)
+            for (const char* part : {"sky", "far", "near", "ground", "edge"}) n.push_back(themePicture(t, part));
+        for (const char* name :
+             {"car_jeep", "car_truck", "car_buggy", "wheel", "wheel_truck", "wheel_buggy", "coin", "fuel_can", "dust",
+              "smoke", "panel", "panel_light", "button", "button_orange", "button_blue", "button_red", "pedal_gas",
+              "pedal_brake", "pause", "dial_speed", "dial_boost", "needle", "fuel_gauge", "award_box", "loading",
+              "white", "circle", "pill"})
+            n.push_back(name);
+        return n;
+    }();
+    return names;
+}
+
+ArtPiece drawArt(std::string_view name) {
+    for (WorldTheme t : kWorldThemes) {
+        std::string_view suffix = themeName(t);
+        if (name.size() <= suffix.size() + 1 || !name.ends_with(suffix) || name[name.size() - suffix.size() - 1] != '_') continue;
+        std::string_view part = name.substr(0, name.size() - suffix.size() - 1);
+        if (part == "sky") return {art::sky(t)};
+        if (part == "far") return {art::farHills(t)};
+        if (part == "near") return {art::nearHills(t)};
+        if (part == "ground") return {art::groundTile(t)};
+        if (part == "edge") return {art::edgeStrip(t)};
+    }
+    if (name.starts_with("car_")) {
+        std::string_view v = name.substr(4);
+        if (v == "jeep" || v == "truck" || v == "buggy") return {art::carBody(v)};
+        return {};
+    }
+    if (name == "wheel") return {art::wheel(""), 0, true};
+    if (name == "wheel_truck") return {art::wheel("truck"), 0, true};
+    if (name == "wheel_buggy") return {art::wheel("buggy"), 0, true};
+    if (name == "coin") return {art::coin(), 0, true};
+    if (name == "fuel_can") return {art::fuelCan(), 0, true};
+    if (name == "dust") return {art::dustPuff(), 0, true};
+    if (name == "smoke") return {art::smokePuff(), 0, true};
+    return art::ui(name);
+}
+
+}  // namespace crestline

@@ -1,0 +1,108 @@
+#include "platform/render/camera.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/input.h"
+
+namespace crestline {
+
+PixelRect letterbox(int outputWidth, int outputHeight) {
+    if (outputWidth <= 0 || outputHeight <= 0) return {};
+    float scale = std::min(outputWidth / Input::kCanvasWidth, outputHeight / Input::kCanvasHeight);
+    float w = std::round(Input::kCanvasWidth * scale), h = std::round(Input::kCanvasHeight * scale);
+    w = std::min(w, static_cast<float>(outputWidth));
+    h = std::min(h, static_cast<float>(outputHeight));
+    return {std::floor((outputWidth - w) / 2), std::floor((outputHeight - h) / 2), w, h};
+}
+
+ClassTable Camera::describe() {
+    return TableBuilder<Camera>()
+        .field("orthographicSize", &Camera::orthographicSize)
+        .field("enabled", &Camera::enabled)
+        .field("isMain", &Camera::isMain)
+        .field("depth", &Camera::depth)
+        .field("background", &Camera::background);
+}
+
+void Camera::setScreenSize(int width, int height) {
+    screenW_ = std::max(1, width);
+    screenH_ = std::max(1, height);
+}
+
+PixelRect Camera::pixelRect() const {
+    if (hasTarget()) return {0, 0, static_cast<float>(targetW_), static_cast<float>(targetH_)};
+    return letterbox(screenW_, screenH_);
+}
+
+float Camera::aspect() const {
+    PixelRect r = pixelRect();
+    return r.h > 0 ? r.w / r.h : Input::kCanvasWidth / Input::kCanvasHeight;
+}
+
+Vec2 Camera::center() const {
+    Vec3 p = object().position();
+    return {p.x, p.y};
+}
+
+Vec3 Camera::worldToViewport(Vec3 w) const {
+    Vec2 c = center();
+    return {(w.x - c.x) / viewWidth() + 0.5f, (w.y - c.y) / viewHeight() + 0.5f, w.z};
+}
+
+Vec3 Camera::viewportToWorld(Vec3 v) const {
+    Vec2 c = center();
+    return {c.x + (v.x - 0.5f) * viewWidth(), c.y + (v.y - 0.5f) * viewHeight(), v.z};
+}
+
+Vec3 Camera::worldToScreen(Vec3 w) const {
+    Vec3 v = worldToViewport(w);
+    PixelRect r = pixelRect();
+    return {r.x + v.x * r.w, r.y + v.y * r.h, v.z};
+}
+
+Vec3 Camera::screenToWorld(Vec3 s) const {
+    PixelRect r = pixelRect();
+    return viewportToWorld({(s.x - r.x) / r.w, (s.y - r.y) / r.h, s.z});
+}
+
+Vec3 Camera::worldToCanvas(Vec3 w) const {
+    Vec3 v = worldToViewport(w);
+    return {v.x * Input::kCanvasWidth, v.y * Input::kCanvasHeight, v.z};
+}
+
+Vec3 Camera::canvasToWorld(Vec3 c) const {
+    return viewportToWorld({c.x / Input::kCanvasWidth, c.y / Input::kCanvasHeight, c.z});
+}
+
+std::pair<Vec2, Vec2> Camera::viewBounds() const {
+    Vec2 c = center();
+    float hw = viewWidth() / 2, hh = viewHeight() / 2;
+    return {{c.x - hw, c.y - hh}, {c.x + hw, c.y + hh}};
+}
+
+void Camera::setTarget(int width, int height) {
+    targetW_ = std::max(0, width);
+    targetH_ = std::max(0, height);
+}
+
+void Camera::clearTarget() { targetW_ = targetH_ = 0; }
+
+Camera* Camera::main(const Engine& engine) {
+    Camera *named = nullptr, *first = nullptr;
+    for (GameObject* o : engine.objects()) {
+        if (!o->shown()) continue;
+        for (auto& c : o->components()) {
+            auto* cam = dynamic_cast<Camera*>(c.get());
+            if (!cam || !cam->enabled) continue;
+            if (cam->isMain) return cam;
+            if (!named && o->name() == "Main Camera") named = cam;
+            if (!first) first = cam;
+        }
+    }
+    return named ? named : first;
+}
+
+}  // namespace crestline

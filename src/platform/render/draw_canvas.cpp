@@ -1,0 +1,197 @@
+// The canvas pass: the widgets of shown objects in hierarchy order, over the world.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/game_object.h"
+#include "platform/input.h"
+#include "platform/render/paint.h"
+#include "platform/render/renderer_impl.h"
+#include "platform/widgets.h"
+
+namespace crestline::gpu {
+
+namespace {
+
+Color times(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+
+class CanvasPainter {
+public:
+    CanvasPainter(Gpu& g, const PixelRect& canvas)
+        : g_(g), canvas_(canvas), k_(canvas.w / Input::kCanvasWidth), outH_(static_cast<float>(g.outputHeight())) {}
+
+    float scale() const { return k_; }
+
+    SDL_FRect rect(Vec2 centre, Vec2 size) const {
+        float x = canvas_.x + centre.x * k_, y = outH_ - (canvas_.y + centre.y * k_);
+        float w = size.x * k_, h = size.y * k_;
+        return {x - w / 2, y - h / 2, w, h};
+    }
+
+    void tint(SDL_Texture* t, Color c) {
+        SDL_Color s = toSdl(c);
+        SDL_SetTextureColorMod(t, s.r, s.g, s.b);
+        SDL_SetTextureAlphaMod(t, s.a);
+    }
+
+    void picture(const Texture& t, SDL_FRect dst, float degrees, Color c) {
+        if (t.keepAspect && t.width > 0 && t.height > 0) {
+            float fit = std::min(dst.w / t.width, dst.h / t.height);
+            float w = t.width * fit, h = t.height * fit;
+            dst = {dst.x + (dst.w - w) / 2, dst.y + (dst.h - h) / 2, w, h};
+        }
+        tint(t.texture, c);
+        if (t.slice > 0 && std::fabs(degrees) < 1e-3f) {
+            nine(t, dst, t.slice * 0.5f * k_, c);
+            return;
+        }
+        if (std::fabs(degrees) < 1e-3f) SDL_RenderCopyF(g_.sdl(), t.texture, nullptr, &dst);
+        else SDL_RenderCopyExF(g_.sdl(), t.texture, nullptr, &dst, -degrees, nullptr, SDL_FLIP_NONE);
+    }
+
+    // Corners keep their size, edges stretch one way, the middle both ways.
+    void nine(const Texture& t, SDL_FRect dst, float corner, Color c) {
+        tint(t.texture, c);
+        float s = static_cast<float>(t.slice);
+        corner = std::min({corner, dst.w / 2, dst.h / 2});
+        float sx[4] = {0, s, t.width - s, static_cast<float>(t.width)};
+        float sy[4] = {0, s, t.height - s, static_cast<float>(t.height)};
+        float dx[4] = {dst.x, dst.x + corner, dst.x + dst.w - corner, dst.x + dst.w};
+        float dy[4] = {dst.y, dst.y + corner, dst.y + dst.h - corner, dst.y + dst.h};
+        for (int j = 0; j < 3; ++j)
+            for (int i = 0; i < 3; ++i) {
+                SDL_Rect src{static_cast<int>(sx[i]), static_cast<int>(sy[j]), static_cast<int>(sx[i + 1] - sx[i]),
+                             static_cast<int>(sy[j + 1] - sy[j])};
+                SDL_FRect d{dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]};
+                if (src.w <= 0 || src.h <= 0 || d.w <= 0 || d.h <= 0) continue;
+                SDL_RenderCopyF(g_.sdl(), t.texture, &src, &d);
+            }
+    }
+
+    void pill(SDL_FRect dst, Color c) {
+        if (const Texture* t = g_.texture("pill")) nine(*t, dst, std::min(dst.w, dst.h) / 2, c);
+    }
+
+    // Centred on `centre`; shrunk to fit `maxWidth` pixels when it would overflow.
+    void text(const std::string& s, SDL_FPoint centre, float points, float maxWidth, Color c, bool shadow) {
+        int px = std::max(1, static_cast<int>(std::lround(points * k_)));
+        const TextTexture* t = g_.text(s, px);
+        if (!t) return;
+        if (maxWidth > 0 && t->width > maxWidth) {
+            int fitted = std::max(6, static_cast<int>(std::floor(px * maxWidth / t->width)));
+            if (fitted < px) {
+                px = fitted;
+                t = g_.text(s, px);
+                if (!t) return;
+            }
+        }
+        // Whole pixels: glyphs drawn at their own size stay crisp.
+        SDL_FRect dst{std::round(centre.x - t->width / 2.f), std::round(centre.y - t->height / 2.f),
+                      static_cast<float>(t->width), static_cast<float>(t->height)};
+        if (shadow) {
+            float drop = std::max(1.f, std::round(px * 0.07f));
+            SDL_FRect sd{dst.x, dst.y + drop, dst.w, dst.h};
+            tint(t->texture, {0.05f, 0.07f, 0.12f, 0.55f * c.a});
+            SDL_RenderCopyF(g_.sdl(), t->texture, nullptr, &sd);
+        }
+        tint(t->texture, c);
+        SDL_RenderCopyF(g_.sdl(), t->texture, nullptr, &dst);
+    }
+
+    Gpu& gpu() { return g_; }
+
+private:
+    Gpu& g_;
+    PixelRect canvas_;
+    float k_;
+    float outH_;
+};
+
+SDL_FPoint middle(const SDL_FRect& r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
+
+void drawWidgets(CanvasPainter& p, const GameObject& o) {
+    const Button* button = o.get<Button>();
+    const Image* image = o.get<Image>();
+    // A held button sinks a little: darker, and a touch smaller.
+    float pressed = button && button->held() ? 0.82f : 1.f;
+    float shrink = button && button->held() ? 0.96f : 1.f;
+    Vec3 pos = o.position(), sc = o.scale();
+    for (auto& c : o.components()) {
+        auto* w = dynamic_cast<const Widget*>(c.get());
+        if (!w) continue;
+        Vec2 size{w->size.x * std::fabs(sc.x), w->size.y * std::fabs(sc.y)};
+        SDL_FRect r = p.rect({pos.x, pos.y}, size * shrink);
+        if (auto* img = dynamic_cast<const Image*>(w)) {
+            const Texture* t = p.gpu().texture(img->picture);
+            if (t) p.picture(*t, r, o.rotation(), times(img->color, pressed));
+        } else if (auto* label = dynamic_cast<const TextLabel*>(w)) {
+            if (!label->drawn || label->text.empty()) continue;
+            p.text(label->text, middle(r), label->fontSize * std::fabs(sc.y), r.w, label->color, true);
+        } else if (auto* b = dynamic_cast<const Button*>(w)) {
+            if (image) continue;  // the picture on the same object is the button's face
+            if (const Texture* t = p.gpu().texture("button")) p.picture(*t, r, 0, times({1, 1, 1, 1}, pressed));
+            (void)b;
+        } else if (auto* s = dynamic_cast<const Slider*>(w)) {
+            float span = s->maxValue - s->minValue;
+            float f = span != 0 ? clamp((s->value - s->minValue) / span, 0.f, 1.f) : 0.f;
+            p.pill(r, {0.06f, 0.09f, 0.16f, 0.85f});
+            float inset = std::max(2.f, r.h * 0.16f);
+            SDL_FRect inner{r.x + inset, r.y + inset, r.w - 2 * inset, r.h - 2 * inset};
+            // Red when nearly empty, through amber, to green when full.
+            Color fill = f < 0.5f ? paint::mix(paint::hex(0xf0412f), paint::hex(0xffc21a), f * 2)
+                                  : paint::mix(paint::hex(0xffc21a), paint::hex(0x5fd43a), (f - 0.5f) * 2);
+            if (f > 0 && inner.w > 0) {
+                SDL_FRect bar{inner.x, inner.y, std::max(inner.h, inner.w * f), inner.h};
+                p.pill(bar, fill);
+                SDL_FRect gloss{bar.x + bar.h * 0.25f, bar.y + bar.h * 0.12f, std::max(0.f, bar.w - bar.h * 0.5f), bar.h * 0.32f};
+                if (gloss.w > 0) p.pill(gloss, {1, 1, 1, 0.35f});
+            }
+        } else if (auto* tg = dynamic_cast<const Toggle*>(w)) {
+            p.pill(r, tg->isOn ? paint::hex(0x4cc93a) : paint::hex(0x8a93a3));
+            float d = r.h * 0.8f, gap = r.h * 0.1f;
+            SDL_FRect knob{tg->isOn ? r.x + r.w - d - gap : r.x + gap, r.y + gap, d, d};
+            p.pill(knob, {1, 1, 1, 1});
+        } else if (auto* box = dynamic_cast<const TextBox*>(w)) {
+            p.pill(r, paint::hex(0x14213d));
+            float inset = std::max(2.f, r.h * 0.08f);
+            p.pill({r.x + inset, r.y + inset, r.w - 2 * inset, r.h - 2 * inset}, paint::hex(0xffffff));
+            p.text(box->text, middle(r), size.y * 0.5f, r.w - r.h * 0.6f, paint::hex(0x14213d), false);
+        }
+    }
+}
+
+void walk(CanvasPainter& p, const GameObject& o) {
+    if (o.removed() || !o.shown()) return;
+    drawWidgets(p, o);
+    for (const GameObject* child : o.children()) walk(p, *child);
+}
+
+}  // namespace
+
+void drawCanvas(Gpu& gpu, const Engine& engine, const PixelRect& canvas) {
+    SDL_Renderer* sdl = gpu.sdl();
+    SDL_FRect area = gpu.toSdl(canvas);
+    SDL_Rect clip{static_cast<int>(std::lround(area.x)), static_cast<int>(std::lround(area.y)),
+                  static_cast<int>(std::lround(area.w)), static_cast<int>(std::lround(area.h))};
+    SDL_RenderSetClipRect(sdl, &clip);
+    CanvasPainter p(gpu, canvas);
+    for (const GameObject* o : engine.objects())
+        if (!o->parent()) walk(p, *o);
+    SDL_RenderSetClipRect(sdl, nullptr);
+}
+
+void drawOverlay(Gpu& gpu, const std::string& text, const PixelRect& canvas) {
+    float k = canvas.w / Input::kCanvasWidth;
+    int px = std::max(8, static_cast<int>(std::lround(16 * k)));
+    const TextTexture* t = gpu.text(text, px);
+    if (!t) return;
+    SDL_FRect area = gpu.toSdl(canvas);
+    SDL_FRect back{area.x + 6 * k, area.y + 6 * k, t->width + 12 * k, t->height + 6 * k};
+    SDL_SetRenderDrawColor(gpu.sdl(), 0, 0, 0, 150);
+    SDL_RenderFillRectF(gpu.sdl(), &back);
+    SDL_FRect dst{std::round(back.x + 6 * k), std::round(back.y + 3 * k), static_cast<float>(t->width), static_cast<float>(t->height)};
+    SDL_SetTextureColorMod(t->texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(t->texture, 255);
+    SDL_RenderCopyF(gpu.sdl(), t->texture, nullptr, &dst);
+}
+
+}  // namespace crestline::gpu

@@ -1,0 +1,195 @@
+#pragma once
+// What the world is drawn with. Each drawable hands its shapes, in world units, to a
+// WorldPainter; the renderer sorts them by sorting layer, then order in layer, then z (the
+// farther, larger z first), then the order the scene made them in.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/math.h"
+#include "platform/render/art.h"
+
+namespace crestline {
+
+// Back to front.
+inline constexpr const char* kSortingLayers[] = {"Background", "Far", "Near", "Default", "Ground", "Car", "Front"};
+// The place of a layer in that list; an unknown name counts as "Default".
+int sortingLayerIndex(std::string_view name);
+
+struct DrawVertex {
+    Vec2 position;  // world units
+    Color color{1, 1, 1, 1};
+    Vec2 uv;        // 0..1 across the picture, from its top-left corner
+};
+
+class WorldPainter {
+public:
+    virtual ~WorldPainter() = default;
+    // A picture (a plain colour when `picture` is empty) on a rectangle turned `degrees`
+    // counter-clockwise about its centre; flipping mirrors the picture inside it.
+    virtual void sprite(const std::string& picture, Vec2 centre, Vec2 size, float degrees, Color tint,
+                        bool flipX = false, bool flipY = false) = 0;
+    // Triangles, three vertices each.
+    virtual void triangles(const std::string& picture, std::span<const DrawVertex> vertices) = 0;
+    // The part of the world being drawn: min and max corners.
+    virtual Vec2 viewMin() const = 0;
+    virtual Vec2 viewMax() const = 0;
+    // Width over height of a picture; 1 for an unknown one.
+    virtual float pictureAspect(const std::string& picture) = 0;
+};
+
+class Drawable : public Component {
+public:
+    std::string sortingLayer = "Default";
+    int orderInLayer = 0;
+    bool visible = true;
+
+    virtual void draw(WorldPainter& painter) const = 0;
+};
+
+class SpriteRenderer : public ComponentOf<SpriteRenderer, Drawable> {
+public:
+    static constexpr const char* kClassName = "SpriteRenderer";
+    static ClassTable describe();
+
+    std::string picture;    // empty: a plain rectangle of the colour
+    Vec2 size{1, 1};        // world units, before the object's scale
+    Color color{1, 1, 1, 1};  // multiplies the picture; alpha fades it
+    bool flipX = false;
+
+    // The drawn rectangle's box in world units (after position, rotation and scale).
+    std::pair<Vec2, Vec2> bounds() const;
+    void draw(WorldPainter& painter) const override;
+};
+
+// A polyline of constant width with rounded joints.
+class LineRenderer : public ComponentOf<LineRenderer, Drawable> {
+public:
+    static constexpr const char* kClassName = "LineRenderer";
+    static ClassTable describe();
+
+    std::vector<float> points;  // x0, y0, x1, y1, ...: the object's local space unless worldSpace
+    float width = 0.1f;
+    Color color{1, 1, 1, 1};
+    bool worldSpace = false;
+
+    void setPoints(const std::vector<Vec2>& pts);
+    std::size_t pointCount() const { return points.size() / 2; }
+    Vec2 point(std::size_t i) const;  // in world units
+    void draw(WorldPainter& painter) const override;
+};
+
+// Wheel dust and exhaust smoke: soft puffs born at the object, in world space, so a moving
+// car leaves them behind. The same seed gives the same particles, frame for frame.
+class ParticleEmitter : public ComponentOf<ParticleEmitter, Drawable> {
+public:
+    static constexpr const char* kClassName = "ParticleEmitter";
+    static ClassTable describe();
+    ParticleEmitter();
+
+    bool emitting = true;
+    float rate = 20;        // per second of scaled time
+    float lifetime = 0.8f;  // seconds
+    Color color{1, 1, 1, 0.8f};
+    float startSize = 0.3f, endSize = 0.9f;
+    float speed = 1;         // world units a second
+    float direction = 90;    // degrees, counter-clockwise from +x
+    float spread = 30;       // degrees either side
+    float gravity = 0;       // world units a second squared, up
+    std::string picture = "dust";
+    int maxParticles = 128;
+    int seed = 1;
+
+    struct Particle {
+        Vec2 position, velocity;
+        float age = 0, life = 1, spin = 0, turn = 0;
+    };
+    const std::vector<Particle>& particles() const { return particles_; }
+    // Throws out `count` at once (a landing), whether or not the emitter is on.
+    void burst(int count);
+    void clear() { particles_.clear(); }
+    // Advances by `seconds`; the engine calls it every frame with the frame's scaled time.
+    void advance(float seconds);
+
+    void onCreate() override;
+    void onFrame() override;
+    void draw(WorldPainter& painter) const override;
+
+private:
+    void spawn();
+    float random();
+
+    std::vector<Particle> particles_;
+    float debt_ = 0;
+    std::uint32_t state_ = 0;
+};
+
+// A fading ribbon behind a moving object; lifetime 0 hides it.
+class Trail : public ComponentOf<Trail, Drawable> {
+public:
+    static constexpr const char* kClassName = "Trail";
+    static ClassTable describe();
+
+    float lifetime = 0.5f;  // seconds a point stays
+    float width = 0.3f;     // at the head; the tail narrows to nothing
+    Color color{1, 1, 1, 0.6f};
+    float minDistance = 0.05f;
+
+    std::size_t pointCount() const { return points_.size(); }
+    void clear() { points_.clear(); }
+    void onLateFrame() override;
+    void onHide() override { clear(); }
+    void draw(WorldPainter& painter) const override;
+
+private:
+    struct Point {
+        Vec2 position;
+        double born;
+    };
+    std::vector<Point> points_;
+    double now_ = 0;
+};
+
+// The ground of a world: the area under a surface line, filled with the world's ground tile
+// (darker with depth) and edged with its grass, sand or snow strip.
+class TerrainRenderer : public ComponentOf<TerrainRenderer, Drawable> {
+public:
+    static constexpr const char* kClassName = "TerrainRenderer";
+    static ClassTable describe();
+    TerrainRenderer() { sortingLayer = "Ground"; }
+
+    std::vector<float> points;  // x0, y0, x1, y1, ... in the object's local space, x rising
+    WorldTheme theme = WorldTheme::Desert;
+    float depth = 30;        // how far below the lowest point the fill reaches
+    float edgeWidth = 0.8f;  // height of the surface strip
+    float tileSize = 6;      // world units one ground tile covers
+
+    void setPoints(const std::vector<Vec2>& pts);
+    // The surface height in world units under a world x (clamped to the ends).
+    float heightAt(float worldX) const;
+    void draw(WorldPainter& painter) const override;
+};
+
+// A picture that fills the view (the sky) or repeats sideways behind the world (hills,
+// skylines), following the camera by `1 - parallax`: 0 stays put on screen, 1 is fixed in
+// the world like everything else.
+class Backdrop : public ComponentOf<Backdrop, Drawable> {
+public:
+    static constexpr const char* kClassName = "Backdrop";
+    static ClassTable describe();
+    Backdrop() { sortingLayer = "Background"; }
+
+    std::string picture;
+    Color color{1, 1, 1, 1};
+    float parallax = 0.2f;
+    float height = 6;        // world units of the strip's height
+    bool fillView = false;   // stretch over the whole view instead
+
+    void draw(WorldPainter& painter) const override;
+};
+
+}  // namespace crestline

@@ -1,0 +1,110 @@
+// Window events into the engine's input.
+#include <cmath>
+#include <string>
+
+#include "platform/render/renderer_impl.h"
+
+namespace crestline {
+
+namespace {
+// Sticks rest a little off centre; below this they count as let go.
+constexpr float kDeadZone = 0.15f;
+
+std::string keyName(SDL_Keycode k) {
+    switch (k) {
+        case SDLK_LEFT: return "left";
+        case SDLK_RIGHT: return "right";
+        case SDLK_UP: return "up";
+        case SDLK_DOWN: return "down";
+        case SDLK_SPACE: return "space";
+        case SDLK_ESCAPE: return "escape";
+        case SDLK_RETURN: case SDLK_KP_ENTER: return "return";
+        case SDLK_BACKSPACE: return "backspace";
+        case SDLK_TAB: return "tab";
+        case SDLK_LSHIFT: case SDLK_RSHIFT: return "shift";
+        case SDLK_LCTRL: case SDLK_RCTRL: return "ctrl";
+        default: break;
+    }
+    if (k >= SDLK_F1 && k <= SDLK_F12) return "f" + std::to_string(k - SDLK_F1 + 1);
+    if ((k >= SDLK_a && k <= SDLK_z) || (k >= SDLK_0 && k <= SDLK_9)) return std::string(1, static_cast<char>(k));
+    return {};
+}
+
+float axisValue(Sint16 raw) {
+    float v = raw / 32767.f;
+    v = clamp(v, -1.f, 1.f);
+    return std::fabs(v) < kDeadZone ? 0.f : v;
+}
+}  // namespace
+
+void Renderer::pollEvents(Input& input) {
+    Impl& m = *impl_;
+    if (!m.window) return;
+    m.refreshOutputSize();
+    int winW = 1, winH = 1;
+    SDL_GetWindowSize(m.window, &winW, &winH);
+    // Mouse positions come in window points; with HiDPI the output has more pixels than that.
+    float sx = static_cast<float>(m.outW) / std::max(1, winW), sy = static_cast<float>(m.outH) / std::max(1, winH);
+    auto fromWindow = [&](float x, float y) { return outputToCanvas({x * sx, y * sy}); };
+    auto fromTouch = [&](float nx, float ny) { return outputToCanvas({nx * m.outW, ny * m.outH}); };
+
+    SDL_Event e;
+    bool axisChanged = false;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: m.quit = true; break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                if (e.type == SDL_MOUSEBUTTONDOWN) input.pointerDown(-1, fromWindow(e.button.x, e.button.y));
+                else input.pointerUp(-1, fromWindow(e.button.x, e.button.y));
+                break;
+            case SDL_FINGERDOWN:
+                input.pointerDown(static_cast<int>(e.tfinger.fingerId), fromTouch(e.tfinger.x, e.tfinger.y));
+                break;
+            case SDL_FINGERUP:
+                input.pointerUp(static_cast<int>(e.tfinger.fingerId), fromTouch(e.tfinger.x, e.tfinger.y));
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                if (e.key.repeat) break;
+                std::string name = keyName(e.key.keysym.sym);
+                if (name.empty()) break;
+                if (e.type == SDL_KEYDOWN) {
+                    input.keyDown(name);
+                    if (name == "f11") toggleFullscreen();
+                } else {
+                    input.keyUp(name);
+                }
+                break;
+            }
+            case SDL_TEXTINPUT: input.typeText(e.text.text); break;
+            case SDL_CONTROLLERDEVICEADDED:
+                if (!m.controller) m.controller = SDL_GameControllerOpen(e.cdevice.which);
+                break;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                if (m.controller && SDL_GameControllerFromInstanceID(e.cdevice.which) == m.controller) {
+                    SDL_GameControllerClose(m.controller);
+                    m.controller = nullptr;
+                    m.stickX = m.leftTrigger = m.rightTrigger = 0;
+                    axisChanged = true;
+                }
+                break;
+            case SDL_CONTROLLERAXISMOTION:
+                if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) m.stickX = axisValue(e.caxis.value);
+                else if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT) m.leftTrigger = axisValue(e.caxis.value);
+                else if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) m.rightTrigger = axisValue(e.caxis.value);
+                else break;
+                axisChanged = true;
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) m.refreshOutputSize();
+                break;
+            default: break;
+        }
+    }
+    // The right trigger is gas and the left brake, like the stick pushed right or left.
+    if (axisChanged) input.setControllerAxis(clamp(m.stickX + m.rightTrigger - m.leftTrigger, -1.f, 1.f));
+}
+
+}  // namespace crestline

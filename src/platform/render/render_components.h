@@ -1,0 +1,10 @@
+#pragma once
+// The drawing layer's component classes: cameras and everything the world is drawn with.
+
+#include "platform/class_table.h"
+#include "platform/render/camera.h"
+#include "platform/render/drawables.h"
+
+namespace crestline {
+void registerRenderComponents(ComponentRegistry& registry);
+}

@@ -1,0 +1,227 @@
+#include "platform/render/renderer.h"
+
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/game_object.h"
+#include "platform/render/art.h"
+#include "platform/render/renderer_impl.h"
+
+namespace crestline {
+
+namespace {
+// What the view shows when a scene has no camera: ten units high around "Main Camera" (or
+// the origin), so a half-built scene still shows its world.
+constexpr float kFallbackOrthographicSize = 5;
+const Color kFallbackBackground{0.45f, 0.72f, 0.93f, 1};
+
+bool initTtf() {
+    if (TTF_Init() != 0) return false;
+    return true;
+}
+
+gpu::WorldView viewOf(const Camera& cam) {
+    auto [lo, hi] = cam.viewBounds();
+    return {lo, hi, cam.pixelRect(), cam.background, true};
+}
+}  // namespace
+
+Renderer::Impl::~Impl() {
+    if (controller) SDL_GameControllerClose(controller);
+    for (auto& [size, t] : targets) SDL_DestroyTexture(t);
+    gpu.reset();
+    if (sdl) SDL_DestroyRenderer(sdl);
+    if (surface) SDL_FreeSurface(surface);
+    if (window) SDL_DestroyWindow(window);
+    if (ownsTtf) TTF_Quit();
+    if (ownsVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
+}
+
+void Renderer::Impl::refreshOutputSize() {
+    if (surface) {
+        outW = surface->w;
+        outH = surface->h;
+        return;
+    }
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(sdl, &w, &h) == 0 && w > 0 && h > 0) {
+        outW = w;
+        outH = h;
+    }
+}
+
+SDL_Texture* Renderer::Impl::target(int w, int h) {
+    auto key = std::make_pair(w, h);
+    if (auto it = targets.find(key); it != targets.end()) return it->second;
+    // A camera that changes size every frame should not pile up textures.
+    if (targets.size() >= 4) {
+        SDL_DestroyTexture(targets.begin()->second);
+        targets.erase(targets.begin());
+    }
+    SDL_Texture* t = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (t) targets[key] = t;
+    return t;
+}
+
+Renderer::Renderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+Renderer::~Renderer() { detach(); }
+
+std::unique_ptr<Renderer> Renderer::createWindow(const std::string& title, int width, int height) {
+    auto impl = std::make_unique<Impl>();
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    // Touch screens send their own finger events; SDL's copies as mouse clicks would press
+    // every pedal twice.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0)
+        throw RenderError(std::string("cannot start video: ") + SDL_GetError());
+    impl->ownsVideo = true;
+    impl->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(1, width),
+                                    std::max(1, height), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!impl->window) throw RenderError(std::string("cannot open a window: ") + SDL_GetError());
+    SDL_SetWindowMinimumSize(impl->window, 320, 180);
+    impl->sdl = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+    if (!impl->sdl) impl->sdl = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
+    if (!impl->sdl) throw RenderError(std::string("cannot draw in the window: ") + SDL_GetError());
+    SDL_SetRenderDrawBlendMode(impl->sdl, SDL_BLENDMODE_BLEND);
+    impl->ownsTtf = initTtf();
+    impl->gpu = std::make_unique<gpu::Gpu>(impl->sdl);
+    impl->refreshOutputSize();
+    std::unique_ptr<Renderer> r(new Renderer(std::move(impl)));
+    r->preloadArt();
+    SDL_StartTextInput();
+    return r;
+}
+
+std::unique_ptr<Renderer> Renderer::createHeadless(int width, int height) {
+    auto impl = std::make_unique<Impl>();
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    impl->surface = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32, SDL_PIXELFORMAT_RGBA32);
+    if (!impl->surface) throw RenderError(std::string("cannot make an off-screen surface: ") + SDL_GetError());
+    impl->sdl = SDL_CreateSoftwareRenderer(impl->surface);
+    if (!impl->sdl) throw RenderError(std::string("cannot draw off-screen: ") + SDL_GetError());
+    SDL_SetRenderDrawBlendMode(impl->sdl, SDL_BLENDMODE_BLEND);
+    impl->ownsTtf = initTtf();
+    impl->gpu = std::make_unique<gpu::Gpu>(impl->sdl);
+    impl->refreshOutputSize();
+    return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
+}
+
+void Renderer::attach(Engine& engine) {
+    if (impl_->engine == &engine) return;
+    detach();
+    impl_->engine = &engine;
+    engine.addSystem(*this);
+}
+
+void Renderer::detach() {
+    if (!impl_ || !impl_->engine) return;
+    impl_->engine->removeSystem(*this);
+    impl_->engine = nullptr;
+}
+
+void Renderer::render() {
+    if (impl_->engine) draw(*impl_->engine);
+}
+
+void Renderer::draw(Engine& engine) {
+    Impl& m = *impl_;
+    gpu::Gpu& g = *m.gpu;
+    m.refreshOutputSize();
+    const PixelRect canvas = letterbox(m.outW, m.outH);
+
+    std::vector<Camera*> cameras;
+    for (GameObject* o : engine.objects()) {
+        if (!o->shown()) continue;
+        for (auto& c : o->components())
+            if (auto* cam = dynamic_cast<Camera*>(c.get()); cam && cam->enabled) cameras.push_back(cam);
+    }
+    std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    for (Camera* cam : cameras) cam->setScreenSize(m.outW, m.outH);
+    Camera* main = Camera::main(engine);
+
+    // Off-screen targets first: a snapshot put in the picture bank from the call shows on
+    // the screen in this same frame.
+    for (Camera* cam : cameras) {
+        if (!cam->hasTarget()) continue;
+        int tw = cam->targetWidth(), th = cam->targetHeight();
+        SDL_Texture* t = m.target(tw, th);
+        if (!t || SDL_SetRenderTarget(m.sdl, t) != 0) continue;
+        g.setOutput(tw, th);
+        gpu::drawWorld(g, engine, viewOf(*cam));
+        Picture shot = gpu::readPixels(m.sdl, tw, th);
+        SDL_SetRenderTarget(m.sdl, nullptr);
+        if (cam->afterRender) {
+            auto callback = cam->afterRender;  // the call may clear or replace its own handler
+            callback(shot);
+        }
+    }
+
+    SDL_SetRenderTarget(m.sdl, nullptr);
+    g.setOutput(m.outW, m.outH);
+    SDL_RenderSetClipRect(m.sdl, nullptr);
+    SDL_SetRenderDrawColor(m.sdl, 0, 0, 0, 255);
+    SDL_RenderClear(m.sdl);
+
+    bool drewWorld = false;
+    for (Camera* cam : cameras) {
+        bool onScreen = !cam->hasTarget() || cam == main;
+        if (!onScreen) continue;
+        gpu::WorldView v = viewOf(*cam);
+        v.rect = canvas;  // a main camera with a target still draws the screen's letterbox
+        v.clear = !drewWorld;
+        gpu::drawWorld(g, engine, v);
+        drewWorld = true;
+    }
+    if (!drewWorld) {
+        Vec2 c{};
+        if (GameObject* named = engine.findByName("Main Camera")) c = {named->position().x, named->position().y};
+        float hh = kFallbackOrthographicSize, hw = hh * canvas.w / std::max(1.f, canvas.h);
+        gpu::drawWorld(g, engine, {{c.x - hw, c.y - hh}, {c.x + hw, c.y + hh}, canvas, kFallbackBackground, true});
+    }
+    gpu::drawCanvas(g, engine, canvas);
+    if (!m.overlay.empty()) gpu::drawOverlay(g, m.overlay, canvas);
+    SDL_RenderSetClipRect(m.sdl, nullptr);
+    g.endFrame();
+}
+
+void Renderer::present() {
+    if (impl_->window) SDL_RenderPresent(impl_->sdl);
+}
+
+Picture Renderer::readPixels() const { return gpu::readPixels(impl_->sdl, impl_->outW, impl_->outH); }
+
+bool Renderer::quitRequested() const { return impl_->quit; }
+void Renderer::requestQuit() { impl_->quit = true; }
+bool Renderer::headless() const { return impl_->window == nullptr; }
+bool Renderer::fullscreen() const { return impl_->fullscreen; }
+
+void Renderer::toggleFullscreen() {
+    if (!impl_->window) return;
+    impl_->fullscreen = !impl_->fullscreen;
+    SDL_SetWindowFullscreen(impl_->window, impl_->fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    impl_->refreshOutputSize();
+}
+
+int Renderer::outputWidth() const { return impl_->outW; }
+int Renderer::outputHeight() const { return impl_->outH; }
+PixelRect Renderer::canvasRect() const { return letterbox(impl_->outW, impl_->outH); }
+
+Vec2 Renderer::outputToCanvas(Vec2 pixel) const {
+    PixelRect r = canvasRect();
+    if (r.w <= 0 || r.h <= 0) return {};
+    float up = static_cast<float>(impl_->outH) - pixel.y;
+    return {(pixel.x - r.x) / r.w * Input::kCanvasWidth, (up - r.y) / r.h * Input::kCanvasHeight};
+}
+
+void Renderer::preloadArt() {
+    for (const std::string& name : artNames()) impl_->gpu->texture(name);
+}
+
+void Renderer::setOverlay(std::string text) { impl_->overlay = std::move(text); }
+std::size_t Renderer::cachedTextCount() const { return impl_->gpu->cachedTexts(); }
+
+}  // namespace crestline

@@ -1,0 +1,86 @@
+#pragma once
+// The drawing layer: every frame (phase 6 of the engine's frame) it draws the scene's world
+// through the main camera, then the screen-space canvas on top, onto a 1280 x 720 canvas
+// letterboxed into the output. The output is a real window, or an off-screen picture of a
+// given size drawn exactly the same way (tests and the headless runner).
+//
+//   auto renderer = Renderer::createWindow("Crestline", 1280, 720);
+//   renderer->attach(engine);
+//   while (!renderer->quitRequested()) {
+//       renderer->pollEvents(engine.input());
+//       engine.frame(dt);          // draws in its phase 6
+//       renderer->present();
+//   }
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "platform/engine.h"
+#include "platform/input.h"
+#include "platform/math.h"
+#include "platform/render/camera.h"
+#include "platform/render/picture.h"
+
+namespace crestline {
+
+struct RenderError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+class Renderer : public FrameSystem {
+public:
+    // A resizable, HiDPI-aware window with the hardware renderer where there is one, SDL's
+    // software renderer otherwise. Throws RenderError when no window can be opened.
+    static std::unique_ptr<Renderer> createWindow(const std::string& title, int width = 1280, int height = 720);
+    // An off-screen output of that many pixels, drawn by SDL's software renderer; needs no
+    // display.
+    static std::unique_ptr<Renderer> createHeadless(int width = 1280, int height = 720);
+    ~Renderer() override;
+
+    // Joins the engine's frame (engine.addSystem) and draws that engine's scene from then
+    // on; detach() (or the destructor) leaves it again.
+    void attach(Engine& engine);
+    void detach();
+    void render() override;
+    // Draws one frame of the engine's scene now, outside its frame (tests, previews).
+    void draw(Engine& engine);
+
+    // Shows the frame drawn last (the window); nothing to do off-screen.
+    void present();
+    // The output's pixels as drawn last, rows top to bottom.
+    Picture readPixels() const;
+
+    // Window events into the engine's input: pointer presses in canvas points (the mouse is
+    // pointer -1, a finger its id), keys as lower-case names ("left", "space", "f11"), typed
+    // text, a controller's stick and triggers as the axis. F11 also toggles full screen.
+    // Off-screen there are no events.
+    void pollEvents(Input& input);
+    bool quitRequested() const;
+    void requestQuit();
+    void toggleFullscreen();
+    bool fullscreen() const;
+    bool headless() const;
+
+    int outputWidth() const;
+    int outputHeight() const;
+    // The letterboxed canvas inside the output, in pixels from the bottom-left corner.
+    PixelRect canvasRect() const;
+    // An output pixel (from the top-left, as window events give them) to canvas points.
+    Vec2 outputToCanvas(Vec2 pixel) const;
+
+    // Draws every piece of the art library now rather than the first time it is seen, so a
+    // new world never stutters; the window does this when it opens.
+    void preloadArt();
+    // A line of small text over everything in the top-left corner (the F3 frame-time
+    // overlay); empty hides it.
+    void setOverlay(std::string text);
+    std::size_t cachedTextCount() const;
+
+private:
+    struct Impl;
+    explicit Renderer(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace crestline
