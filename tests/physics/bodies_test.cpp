@@ -151,6 +151,8 @@ TEST(Bodies, MassFollowsCollidersUnlessSet) {
         {"mass set, collider added", [](GameObject& o, RigidBody2D& b) { b.setMass(10); o.add<CircleCollider2D>(); }, 10},
         {"mass set back to 0", [](GameObject&, RigidBody2D& b) { b.setMass(10); b.setMass(0); }, 1},
         {"kinematic", [](GameObject&, RigidBody2D& b) { b.setKinematic(true); }, 0},
+        // Box2D would leave it weightless, floating where it was put.
+        {"no massive collider", [](GameObject& o, RigidBody2D&) { o.get<BoxCollider2D>()->setDensity(0); }, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -114,6 +114,13 @@ struct PhysicsScene {
     static Vec2 at(const GameObject& o) { return {o.position().x, o.position().y}; }
 };
 
+// A world point in an object's frame (no scale), to check where physics put things.
+inline Vec2 worldToLocalForTest(const GameObject& o, Vec2 world) {
+    float a = -o.rotation() * 3.14159265f / 180;
+    Vec2 d{world.x - o.position().x, world.y - o.position().y};
+    return {d.x * std::cos(a) - d.y * std::sin(a), d.x * std::sin(a) + d.y * std::cos(a)};
+}
+
 // Free fall as Box2D integrates it (velocity first, then position, every step).
 inline float fallenAfter(int steps, float g = PhysicsWorld::kGravity) {
     float h = GameTime::kFixedStep;

@@ -41,8 +41,15 @@ void Collider2D::rebuild() {
 }
 
 void Collider2D::setTrigger(bool trigger) {
+    if (trigger == trigger_) return;
     trigger_ = trigger;
-    for (b2Fixture* f : fixtures_) f->SetSensor(trigger);
+    for (b2Fixture* f : fixtures_) {
+        f->SetSensor(trigger);
+        // Box2D wakes only this collider's body, which does nothing for a static one: a box
+        // asleep on a rope link that stops holding must wake to fall.
+        for (b2ContactEdge* e = f->GetBody()->GetContactList(); e; e = e->next)
+            if (e->contact->GetFixtureA() == f || e->contact->GetFixtureB() == f) e->other->SetAwake(true);
+    }
 }
 
 void Collider2D::setFriction(float friction) {

@@ -349,17 +349,20 @@ void PhysicsWorldImpl::applyMass(RigidBody2D& b) {
     if (!b.body_) return;
     b2Body& body = *b.body_;
     body.ResetMassData();
-    if (body.GetType() != b2_dynamicBody || (b.mass_ <= 0 && !b.centerOfMass_)) return;
+    if (body.GetType() != b2_dynamicBody) return;
+    // Box2D leaves a dynamic body with no massive collider (none yet, or only edges) at zero
+    // mass, which gravity cannot move: such a body weighs 1 kg instead.
+    bool massless = !(body.GetMass() > 0);
+    if (b.mass_ <= 0 && !b.centerOfMass_ && !massless) return;
     b2MassData m;
     body.GetMassData(&m);
     // Box2D gives the inertia about the body's origin; work about the centre of mass.
     float aboutCenter = m.I - m.mass * b2Dot(m.center, m.center);
-    if (b.mass_ > 0) {
-        aboutCenter = m.mass > 0 ? aboutCenter * (b.mass_ / m.mass) : 0;
-        m.mass = b.mass_;
-    }
+    float target = b.mass_ > 0 ? b.mass_ : (massless ? 1.f : m.mass);
+    aboutCenter = massless ? 0 : aboutCenter * (target / m.mass);
+    m.mass = target;
     if (b.centerOfMass_) m.center = toB2(*b.centerOfMass_);
-    // With no area to turn about (only edges, or nothing yet) the body cannot spin.
+    // With no area to turn about the body cannot spin.
     m.I = aboutCenter > 0 ? aboutCenter + m.mass * b2Dot(m.center, m.center) : 0;
     body.SetMassData(&m);
 }

@@ -36,8 +36,9 @@ public:
     bool isKinematic() const { return type_ == BodyType::Kinematic; }
     void setKinematic(bool kinematic);
 
-    // kg. 0 (the default) takes the mass from the colliders' densities; a positive mass
-    // replaces it and scales the rotational inertia to match.
+    // kg. 0 (the default) takes the mass from the colliders' densities (1 kg when they give
+    // none, so a dynamic body always falls); a positive mass replaces it and scales the
+    // rotational inertia to match.
     float massSetting() const { return mass_; }
     void setMass(float kilograms);
     // The mass the body has now, kg (0 for kinematic and static bodies, or with no body).
