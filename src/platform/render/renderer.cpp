@@ -168,7 +168,8 @@ void Renderer::draw(Engine& engine) {
 
     bool drewWorld = false;
     for (Camera* cam : cameras) {
-        bool onScreen = !cam->hasTarget() || cam == main;
+        // Checked again: a snapshot handler may have switched its camera off or cleared its target.
+        bool onScreen = cam->enabled && (!cam->hasTarget() || cam == main);
         if (!onScreen) continue;
         gpu::WorldView v = viewOf(*cam);
         v.rect = canvas;  // a main camera with a target still draws the screen's letterbox

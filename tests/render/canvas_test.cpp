@@ -1,0 +1,182 @@
+// The screen-space canvas: widgets drawn over the world, in hierarchy order.
+#include <algorithm>
+
+#include "render_fixture.h"
+
+namespace crestline::testing {
+namespace {
+
+class Canvas : public RenderScene {
+protected:
+    GameObject& widgetObject(const std::string& name, Vec2 at, GameObject* parent = nullptr) {
+        GameObject& o = engine.createObject(name, parent);
+        o.setLocalPosition({at.x, at.y, 0});
+        return o;
+    }
+    Image& square(const std::string& name, Vec2 at, Vec2 size, Color color, GameObject* parent = nullptr) {
+        auto& img = widgetObject(name, at, parent).add<Image>();
+        img.size = size;
+        img.color = color;
+        return img;
+    }
+    // The box of pixels that differ from black inside a canvas rectangle, in output pixels.
+    static int inkColumns(const Picture& p) {
+        int lo = p.width, hi = -1;
+        for (int y = 0; y < p.height; ++y)
+            for (int x = 0; x < p.width; ++x)
+                if (p.at(x, y)[0] > 60) {
+                    lo = std::min(lo, x);
+                    hi = std::max(hi, x);
+                }
+        return hi < lo ? 0 : hi - lo + 1;
+    }
+};
+
+TEST_F(Canvas, ATextLabelDrawsInkInsideItsPlace) {
+    addCamera({0, 0});
+    auto& label = widgetObject("Coins", {300, 500}).add<TextLabel>();
+    label.text = "1250";
+    label.size = {200, 60};
+    label.fontSize = 40;
+    Picture shot = frame();
+    int ink = 0, outside = 0;
+    for (int y = 0; y < shot.height; ++y)
+        for (int x = 0; x < shot.width; ++x) {
+            bool lit = shot.at(x, y)[0] > 128;
+            int yUp = shot.height - 1 - y;
+            bool inside = x >= 200 && x < 400 && yUp >= 470 && yUp < 530;
+            (inside ? ink : outside) += lit;
+        }
+    EXPECT_GT(ink, 200);
+    EXPECT_EQ(outside, 0);
+
+    label.drawn = false;
+    EXPECT_EQ(inkColumns(frame()), 0) << "its drawing switch off";
+}
+
+TEST_F(Canvas, TextIsDrawnAtTheOutputsOwnSize) {
+    addCamera({0, 0});
+    auto& label = widgetObject("Distance", {640, 360}).add<TextLabel>();
+    label.text = "245 m";
+    label.size = {600, 100};
+    label.fontSize = 30;
+    int small = inkColumns(frame());
+    auto big = Renderer::createHeadless(2560, 1440);
+    int large = inkColumns(frame(*big));
+    ASSERT_GT(small, 20);
+    // Twice the pixels, twice the glyphs, within hinting's pixel or two.
+    EXPECT_NEAR(large, 2 * small, 4);
+}
+
+TEST_F(Canvas, LongTextShrinksToFitItsWidget) {
+    addCamera({0, 0});
+    auto& label = widgetObject("Record", {640, 360}).add<TextLabel>();
+    label.text = "Record: 123456789 m";
+    label.size = {160, 60};
+    label.fontSize = 40;
+    EXPECT_LE(inkColumns(frame()), 162);
+}
+
+TEST_F(Canvas, ChildrenAndLaterSiblingsDrawOnTop) {
+    addCamera({0, 0});
+    GameObject& canvas = engine.createObject("Canvas");
+    Image& panel = square("Panel", {640, 360}, {400, 400}, {0, 0, 1, 1}, &canvas);
+    square("Inside", {0, 0}, {100, 100}, {1, 0, 0, 1}, &panel.object());
+    Image& later = square("Later", {640, 360}, {50, 50}, {0, 1, 0, 1}, &canvas);
+    Picture shot = frame();
+    EXPECT_EQ(at(shot, 640, 360), (Rgba{0, 255, 0, 255}));
+    EXPECT_EQ(at(shot, 640 + 40, 360), kRed);
+    EXPECT_EQ(at(shot, 640 + 150, 360), kBlue);
+
+    later.object().moveToLastSibling();
+    panel.object().moveToLastSibling();  // now the panel and its child are over the green one
+    EXPECT_EQ(at(frame(), 640, 360), kRed);
+    panel.object().setShown(false);
+    shot = frame();
+    EXPECT_EQ(at(shot, 640 + 40, 360), kBlack) << "hiding a panel hides what is on it";
+    EXPECT_EQ(at(shot, 640, 360), (Rgba{0, 255, 0, 255}));
+}
+
+TEST_F(Canvas, WidgetsSitOnTheLetterboxedCanvas) {
+    addCamera({0, 0});
+    square("Corner", {20, 20}, {40, 40}, {1, 0, 0, 1});
+    auto r = Renderer::createHeadless(1000, 1000);  // canvas 1000 x 563 from y 218
+    Picture shot = frame(*r);
+    Vec2 c = r->outputToCanvas({15, 1000 - 218 - 15.f});
+    EXPECT_NEAR(c.x, 15 * 1.28f, 0.01f);
+    EXPECT_NEAR(c.y, 15 * 1.2789f, 0.05f);
+    EXPECT_EQ(at(shot, 15, 218 + 15), kRed);
+    EXPECT_EQ(at(shot, 15, 200), kBlack) << "nothing in the bar";
+}
+
+TEST_F(Canvas, OutputPixelsMapToCanvasPointsThroughTheLetterbox) {
+    struct Case {
+        int w, h;
+        Vec2 pixel;  // from the top-left, as window events give them
+        Vec2 canvas;
+    };
+    const Case cases[] = {
+        {1280, 720, {0, 720}, {0, 0}},
+        {1280, 720, {1280, 0}, {1280, 720}},
+        {2560, 1440, {1280, 720}, {640, 360}},
+        {2560, 1080, {320, 1080}, {0, 0}},      // the left bar ends at x 320
+        {2560, 1080, {2240, 0}, {1280, 720}},
+        {1000, 1000, {500, 500}, {640, 360.64f}},
+        {1000, 1000, {0, 0}, {0, (1000 - 218) * 720 / 563.f}},  // above the canvas: past its top
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        auto r = Renderer::createHeadless(c.w, c.h);
+        Vec2 got = r->outputToCanvas(c.pixel);
+        EXPECT_NEAR(got.x, c.canvas.x, 0.01f);
+        EXPECT_NEAR(got.y, c.canvas.y, 0.7f);
+    }
+}
+
+TEST_F(Canvas, APressedButtonLooksPressed) {
+    addCamera({0, 0});
+    GameObject& o = widgetObject("Gas", {640, 360});
+    auto& img = o.add<Image>();
+    img.size = {200, 200};
+    img.color = {1, 1, 1, 1};
+    o.add<Button>().size = {200, 200};
+    Rgba up = at(frame(), 640, 360);
+    engine.input().pointerDown(0, {640, 360});
+    engine.frame(1 / 60.0);
+    Rgba down = at(frame(), 640, 360);
+    EXPECT_LT(down[0], up[0]);
+}
+
+TEST_F(Canvas, ABankedPictureShowsAndAFreshOneReplacesIt) {
+    addCamera({0, 0});
+    Picture green(4, 4), blue(4, 4);
+    for (int i = 0; i < 16; ++i) {
+        green.set(i % 4, i / 4, {0, 255, 0, 255});
+        blue.set(i % 4, i / 4, {0, 0, 255, 255});
+    }
+    PictureBank::shared().put("test_snapshot", green);
+    auto& img = widgetObject("Snapshot", {640, 360}).add<Image>();
+    img.picture = "test_snapshot";
+    img.size = {300, 300};
+    EXPECT_EQ(at(frame(), 640, 360), (Rgba{0, 255, 0, 255}));
+    PictureBank::shared().put("test_snapshot", blue);
+    EXPECT_EQ(at(frame(), 640, 360), kBlue);
+    PictureBank::shared().remove("test_snapshot");
+    EXPECT_EQ(at(frame(), 640, 360), kBlack) << "a name nobody knows draws nothing";
+}
+
+TEST_F(Canvas, TheTextCacheStaysBoundedAsCountersChange) {
+    addCamera({0, 0});
+    auto& label = widgetObject("Counter", {640, 360}).add<TextLabel>();
+    label.size = {400, 60};
+    auto small = Renderer::createHeadless(320, 180);
+    for (int i = 0; i < 600; ++i) {
+        label.text = std::to_string(i * 7919);
+        small->draw(engine);
+    }
+    EXPECT_GT(small->cachedTextCount(), 0u);
+    EXPECT_LE(small->cachedTextCount(), 384u);
+}
+
+}  // namespace
+}  // namespace crestline::testing
