@@ -37,6 +37,53 @@ float axisValue(Sint16 raw) {
 }
 }  // namespace
 
+bool Renderer::injectEvent(const WindowEvent& w) {
+    if (!impl_->window) return false;
+    using K = WindowEvent::Kind;
+    SDL_Event e{};
+    switch (w.kind) {
+        case K::MouseDown:
+        case K::MouseUp:
+            e.type = w.kind == K::MouseDown ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+            e.button.windowID = SDL_GetWindowID(impl_->window);
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = static_cast<Sint32>(std::lround(w.at.x));
+            e.button.y = static_cast<Sint32>(std::lround(w.at.y));
+            break;
+        case K::FingerDown:
+        case K::FingerUp:
+            e.type = w.kind == K::FingerDown ? SDL_FINGERDOWN : SDL_FINGERUP;
+            e.tfinger.fingerId = w.finger;
+            e.tfinger.x = w.at.x;
+            e.tfinger.y = w.at.y;
+            break;
+        case K::KeyDown:
+        case K::KeyUp: {
+            e.type = w.kind == K::KeyDown ? SDL_KEYDOWN : SDL_KEYUP;
+            e.key.repeat = w.repeat ? 1 : 0;
+            SDL_Keycode code = SDL_GetKeyFromName(w.text.c_str());
+            if (code == SDLK_UNKNOWN) return false;
+            e.key.keysym.sym = code;
+            break;
+        }
+        case K::Text:
+            e.type = SDL_TEXTINPUT;
+            SDL_strlcpy(e.text.text, w.text.c_str(), sizeof e.text.text);
+            break;
+        case K::Stick:
+        case K::LeftTrigger:
+        case K::RightTrigger:
+            e.type = SDL_CONTROLLERAXISMOTION;
+            e.caxis.axis = w.kind == K::Stick ? SDL_CONTROLLER_AXIS_LEFTX
+                         : w.kind == K::LeftTrigger ? SDL_CONTROLLER_AXIS_TRIGGERLEFT
+                                                    : SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
+            e.caxis.value = static_cast<Sint16>(std::lround(clamp(w.value, -1.f, 1.f) * 32767));
+            break;
+        case K::Quit: e.type = SDL_QUIT; break;
+    }
+    return SDL_PushEvent(&e) == 1;
+}
+
 void Renderer::pollEvents(Input& input) {
     Impl& m = *impl_;
     if (!m.window) return;

@@ -28,6 +28,18 @@ struct RenderError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// One event as the window system would deliver it, for driving a real window from a test
+// or a tool: it goes through the same queue and pollEvents as the player's own.
+struct WindowEvent {
+    enum class Kind { MouseDown, MouseUp, FingerDown, FingerUp, KeyDown, KeyUp, Text, Stick, LeftTrigger, RightTrigger, Quit };
+    Kind kind = Kind::MouseDown;
+    Vec2 at;           // mouse: window points from the top-left; finger: 0..1 across the window
+    int finger = 0;
+    std::string text;  // a key's name ("left", "d", "space", "f11") or the typed text
+    float value = 0;   // stick or trigger, -1..1
+    bool repeat = false;
+};
+
 class Renderer : public FrameSystem {
 public:
     // A resizable, HiDPI-aware window with the hardware renderer where there is one, SDL's
@@ -58,6 +70,9 @@ public:
     void pollEvents(Input& input);
     bool quitRequested() const;
     void requestQuit();
+    // Queues a window event for the next pollEvents; false off-screen or when the window
+    // system refuses it.
+    bool injectEvent(const WindowEvent& event);
     void toggleFullscreen();
     bool fullscreen() const;
     bool headless() const;

@@ -1,0 +1,139 @@
+// A real window on a private X server: drawing, and window events turned into the input.
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "render_fixture.h"
+
+namespace crestline::testing {
+namespace {
+
+// Starts Xvfb on a display number it picks itself, so parallel test runs never collide.
+class PrivateDisplay {
+public:
+    PrivateDisplay() {
+        if (access("/usr/bin/Xvfb", X_OK) != 0) return;
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(fds[0]);
+            std::string fd = std::to_string(fds[1]);
+            execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp",
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        std::string number;
+        pollfd p{fds[0], POLLIN, 0};
+        char c;
+        while (poll(&p, 1, 15000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        close(fds[0]);
+        if (!number.empty()) name_ = ":" + number;
+    }
+    ~PrivateDisplay() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    const std::string& name() const { return name_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string name_;
+};
+
+class Window : public RenderScene {
+protected:
+    void SetUp() override {
+        if (display_.name().empty()) GTEST_SKIP() << "no Xvfb to open a window on";
+        setenv("DISPLAY", display_.name().c_str(), 1);
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        window_ = Renderer::createWindow("Crestline test", 960, 540);
+    }
+    void TearDown() override {
+        window_.reset();
+        noDisplay();
+    }
+
+    PrivateDisplay display_;
+    std::unique_ptr<Renderer> window_;
+};
+
+TEST_F(Window, DrawsTheSceneLikeTheOffScreenOutput) {
+    ASSERT_FALSE(window_->headless());
+    addCamera({0, 0});
+    addSprite({0, 0, 0}, {2, 2}, {1, 0, 0, 1});
+    window_->attach(engine);
+    engine.frame(1 / 60.0);  // draws in the frame's drawing phase
+    Picture shot = window_->readPixels();
+    window_->present();
+    ASSERT_EQ(shot.width, window_->outputWidth());
+    EXPECT_EQ(at(shot, shot.width / 2, shot.height / 2), kRed);
+    EXPECT_EQ(at(shot, 5, 5), kBlack);
+}
+
+TEST_F(Window, EventsBecomeCanvasPointsKeysTextAndTheAxis) {
+    using K = WindowEvent::Kind;
+    Input& input = engine.input();
+    const WindowEvent events[] = {
+        {K::MouseDown, {480, 270}, 0, "", 0, false},  // the window's middle
+        {K::FingerDown, {0.25f, 0.75f}, 3, "", 0, false},
+        {K::KeyDown, {}, 0, "left", 0, false},
+        {K::KeyDown, {}, 0, "d", 0, false},
+        {K::KeyDown, {}, 0, "space", 0, true},  // auto-repeat is not a new press
+        {K::Text, {}, 0, "Ann", 0, false},
+        {K::RightTrigger, {}, 0, "", 1, false},
+    };
+    for (const WindowEvent& e : events) ASSERT_TRUE(window_->injectEvent(e)) << e.text;
+    window_->pollEvents(input);
+
+    auto pointers = input.takePointerEvents();
+    ASSERT_EQ(pointers.size(), 2u);
+    EXPECT_EQ(pointers[0].pointer, -1) << "the mouse";
+    EXPECT_TRUE(pointers[0].down);
+    EXPECT_NEAR(pointers[0].point.x, 640, 2);
+    EXPECT_NEAR(pointers[0].point.y, 360, 2);
+    EXPECT_EQ(pointers[1].pointer, 3);
+    EXPECT_NEAR(pointers[1].point.x, 320, 2);
+    EXPECT_NEAR(pointers[1].point.y, 180, 2) << "y grows up on the canvas";
+    EXPECT_TRUE(input.keyHeld("left"));
+    EXPECT_TRUE(input.keyHeld("d"));
+    EXPECT_FALSE(input.keyHeld("space"));
+    auto typed = input.takeTypedText();
+    ASSERT_EQ(typed.size(), 1u);
+    EXPECT_EQ(typed[0], "Ann");
+    // Left arrow and D cancel out; the right trigger is gas.
+    EXPECT_FLOAT_EQ(input.axis("Horizontal"), 1);
+    EXPECT_FALSE(window_->quitRequested());
+
+    ASSERT_TRUE(window_->injectEvent({K::Quit, {}, 0, "", 0, false}));
+    window_->pollEvents(input);
+    EXPECT_TRUE(window_->quitRequested());
+}
+
+TEST_F(Window, F11TogglesFullScreen) {
+    ASSERT_FALSE(window_->fullscreen());
+    ASSERT_TRUE(window_->injectEvent({WindowEvent::Kind::KeyDown, {}, 0, "f11", 0, false}));
+    window_->pollEvents(engine.input());
+    EXPECT_TRUE(window_->fullscreen());
+    EXPECT_TRUE(engine.input().keyHeld("f11"));
+}
+
+TEST(OffScreen, HasNoWindowEvents) {
+    auto r = Renderer::createHeadless(64, 64);
+    EXPECT_TRUE(r->headless());
+    EXPECT_FALSE(r->injectEvent({WindowEvent::Kind::Quit, {}, 0, "", 0, false}));
+    SavedProgress store;
+    DebugLog log;
+    Engine e(store, log);
+    r->pollEvents(e.input());
+    EXPECT_FALSE(r->quitRequested());
+}
+
+}  // namespace
+}  // namespace crestline::testing
