@@ -1,5 +1,7 @@
 // Contact events: what is heard, by whom, how often, in which order, and what handlers may do.
 
+#include <stdexcept>
+
 #include "physics_fixture.h"
 
 namespace crestline::physics_test {
@@ -149,8 +151,11 @@ TEST(Contacts, ShownAgainWhileOverlappingEntersAgain) {
 void expectBalanced(const ContactLog& log) {
     int open = 0;
     for (auto& h : log.heard) {
-        if (h.kind == "enter") EXPECT_EQ(open++, 0) << "second enter";
-        if (h.kind == "leave") EXPECT_EQ(--open, 0) << "leave without enter";
+        if (h.kind == "enter") {
+            EXPECT_EQ(open++, 0) << "second enter";
+        } else if (h.kind == "leave") {
+            EXPECT_EQ(--open, 0) << "leave without enter";
+        }
     }
 }
 
@@ -248,6 +253,43 @@ TEST(Contacts, SceneUnloadingDropsContactsQuietly) {
     std::size_t heard = s.zoneLog.heard.size() + s.boxLog.heard.size() + s.floorLog.heard.size();
     s.frames(3);
     EXPECT_EQ(s.zoneLog.heard.size() + s.boxLog.heard.size() + s.floorLog.heard.size(), heard);
+}
+
+// Scenes made in code: "Next" is a floor.
+class FloorScenes : public SceneSource {
+public:
+    void build(Engine& engine, const std::string&) override {
+        GameObject& floor = engine.createObject("NewFloor");
+        floor.setPosition({0, -20.5f, 0});
+        floor.add<BoxCollider2D>().setSize({100, 1});
+    }
+    GameObject& build(Engine&, const ObjectSpec&, GameObject*) override { throw std::logic_error("no templates"); }
+};
+
+TEST(Contacts, HandlerSwitchingTheSceneWithContactsStillPending) {
+    PhysicsScene s;
+    FloorScenes scenes;
+    s.engine.setSceneSource(&scenes);
+    GameObject& zone = s.trigger("Zone", {0, 0}, {10, 2});
+    int enters = 0;
+    zone.add<ContactLog>().react = [&](const std::string& kind, const Contact&) {
+        // Frees every object of this scene, this one included, while three more boxes'
+        // enters wait to be delivered.
+        if (kind == "enter" && ++enters == 1) s.engine.openScene("Next");
+    };
+    for (int i = 0; i < 4; ++i) {
+        GameObject& b = s.box("Box" + std::to_string(i), {i * 2.f - 3, 0});
+        b.get<RigidBody2D>()->setGravityScale(0);
+    }
+    GameObject& keeper = s.box("Keeper", {30, 0});
+    s.engine.keepAcrossScenes(keeper);
+    s.frames(1);
+    EXPECT_EQ(enters, 1);
+
+    s.seconds(3);  // the kept body carries on and lands on the new scene's floor
+    EXPECT_FALSE(keeper.removed());
+    EXPECT_NEAR(keeper.position().y, -19.5f, 0.02f);
+    EXPECT_EQ(s.engine.findByName("Box0"), nullptr);
 }
 
 TEST(Contacts, ThreeDimensionalTriggerIgnoresTwoDimensionalColliders) {

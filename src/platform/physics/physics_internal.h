@@ -5,6 +5,7 @@
 #include <box2d/box2d.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -167,7 +168,8 @@ private:
     static PairKey keyOf(const Side& a, const Side& b);
     void deliver();
     void handle(const RawContact& contact);
-    void send(const Side& to, GameObject* other, Hook hook, bool evenHidden);
+    // False when a handler switched the scene: the objects it was given are gone.
+    bool send(const Side& to, GameObject* other, Hook hook, bool evenHidden);
     template <class Pred>
     void purge(Pred involved);
 
@@ -184,6 +186,7 @@ private:
     b2World world_;
     b2Body* ground_ = nullptr;
     bool quiet_ = false;  // true while taking things down without reporting contacts
+    std::uint64_t unloads_ = 0;  // scene switches so far: a handler may switch the scene
 
     // Enlisted components in the order they joined: every pass over them is deterministic.
     std::vector<RigidBody2D*> bodies_;

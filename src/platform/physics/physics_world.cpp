@@ -559,6 +559,7 @@ void PhysicsWorldImpl::sceneUnloading() {
         if (unloading(&bodies_[i]->object())) removeBody(*bodies_[i]);
     quiet_ = false;
     purge([](const Side& s) { return unloading(s.object) || unloading(s.bodyObject); });
+    ++unloads_;
 }
 
 // ---------------------------------------------------------------- contacts
@@ -630,9 +631,9 @@ void PhysicsWorldImpl::handle(const RawContact& c) {
         Hook hook = c.sensor ? Hook::TriggerEnter : Hook::CollisionEnter;
         if (!shownAndHere(c.a.object) || !shownAndHere(c.b.object)) return;
         pair.heardA = true;
-        send(c.a, c.b.object, hook, false);
         // The first side's handlers may have removed or hidden either object, or switched
-        // the scene (which forgets the pair).
+        // the scene (which frees them and forgets the pair).
+        if (!send(c.a, c.b.object, hook, false)) return;
         if (!shownAndHere(c.a.object) || !shownAndHere(c.b.object)) return;
         auto again = pairs_.find(key);
         if (again == pairs_.end()) return;
@@ -646,12 +647,13 @@ void PhysicsWorldImpl::handle(const RawContact& c) {
     Pair pair = it->second;
     pairs_.erase(it);
     if (!pair.trigger) return;
-    if (pair.heardA && !pair.a.object->removed()) send(pair.a, pair.b.object, Hook::TriggerLeave, true);
+    if (pair.heardA && !pair.a.object->removed() && !send(pair.a, pair.b.object, Hook::TriggerLeave, true)) return;
     if (pair.heardB && !pair.b.object->removed()) send(pair.b, pair.a.object, Hook::TriggerLeave, true);
 }
 
-void PhysicsWorldImpl::send(const Side& to, GameObject* other, Hook hook, bool evenHidden) {
+bool PhysicsWorldImpl::send(const Side& to, GameObject* other, Hook hook, bool evenHidden) {
     Contact contact{other};
+    const std::uint64_t scene = unloads_;
     for (GameObject* receiver : {to.object, to.bodyObject}) {
         if (!receiver) continue;
         // By index: a handler may add components to its own object.
@@ -663,8 +665,10 @@ void PhysicsWorldImpl::send(const Side& to, GameObject* other, Hook hook, bool e
                 case Hook::TriggerLeave: target.onTriggerLeave(contact); break;
                 case Hook::CollisionEnter: target.onCollisionEnter(contact); break;
             }
+            if (unloads_ != scene) return false;
         }
     }
+    return true;
 }
 
 // ---------------------------------------------------------------- ray casts
