@@ -38,8 +38,9 @@ Engine::Engine(SavedProgress& store, DebugLog& log) : store_(store), log_(log) {
 Engine::~Engine() {
     // Closing the game removes every object the ordinary way, so components let go of the
     // class-wide slots and whatever else they hold.
-    for (auto& o : objects_)
-        if (!o->parent_) remove(*o);
+    // By index: a removal hook may spawn one more object, which is removed in turn.
+    for (std::size_t i = 0; i < objects_.size(); ++i)
+        if (!objects_[i]->parent_) remove(*objects_[i]);
     for (auto& r : routines_)
         if (r->handle) r->handle.destroy();
     log_.setClock(nullptr);
@@ -117,15 +118,21 @@ void Engine::remove(GameObject& object) {
     std::vector<GameObject*> tree{&object};
     for (std::size_t i = 0; i < tree.size(); ++i)
         for (auto* c : tree[i]->children_) tree.push_back(c);
-    for (auto* o : tree) {
-        bool wasShown = o->live_ && o->shownInHierarchy_;
-        o->removed_ = true;
-        for (auto& c : o->components_) {
+    // The whole tree leaves before any hook runs, so a parent's onRemove already finds none
+    // of its children.
+    std::vector<bool> wasShown;
+    for (auto* o : tree) wasShown.push_back(o->live_ && o->shownInHierarchy_);
+    for (auto* o : tree) o->removed_ = true;
+    for (std::size_t t = 0; t < tree.size(); ++t) {
+        GameObject* o = tree[t];
+        // By index: a removal hook may still add a component to its object.
+        for (std::size_t i = 0; i < o->components_.size(); ++i) {
+            Component* c = o->components_[i].get();
             stopRoutinesOf(*c);
             for (auto& s : scheduled_)
-                if (s.target == c.get()) s.dead = true;
+                if (s.target == c) s.dead = true;
             if (c->created_) {
-                if (wasShown) c->onHide();
+                if (wasShown[t]) c->onHide();
                 c->onRemove();
             }
         }
@@ -236,6 +243,8 @@ std::size_t Engine::runningRoutines() const {
 void Engine::schedule(Component& target, std::string_view opName, double seconds) {
     const Operation* op = target.table().operation(opName);
     if (!op) throw std::logic_error(target.table().name + " has no operation \"" + std::string(opName) + "\"");
+    // A removed component gets no more calls; its memory goes with the scene.
+    if (target.object_->removed_) return;
     scheduled_.push_back({&target, op, time_.now + std::max(0.0, seconds), nextScheduleSeq_++, false});
 }
 
@@ -305,6 +314,14 @@ void Engine::physicsSteps() {
     if (steps == GameTime::kMaxStepsPerFrame && physicsDebt_ > GameTime::kFixedStepSeconds) physicsDebt_ = 0;
 }
 
+namespace {
+// The widget's own calls may have removed its object or added to it.
+void widgetHooks(GameObject& object, void (Component::*hook)()) {
+    const auto& components = object.components();
+    for (std::size_t i = 0; i < components.size() && !object.removed(); ++i) (components[i].get()->*hook)();
+}
+}  // namespace
+
 void Engine::deliverInput() {
     for (const PointerEvent& e : input_.takePointerEvents()) {
         if (e.down) {
@@ -322,7 +339,7 @@ void Engine::deliverInput() {
             pressedWidgets_.emplace_back(e.pointer, hit);
             if (auto* box = dynamic_cast<TextBox*>(hit)) focusedTextBox_ = box;
             hit->press();
-            for (auto& c : hit->object().components_) c->onWidgetPressed();
+            widgetHooks(hit->object(), &Component::onWidgetPressed);
         } else {
             auto it = std::find_if(pressedWidgets_.begin(), pressedWidgets_.end(),
                                    [&](auto& p) { return p.first == e.pointer; });
@@ -331,7 +348,7 @@ void Engine::deliverInput() {
             pressedWidgets_.erase(it);
             if (w->object().removed_) continue;
             w->release(w->object().shown() && w->contains(e.point));
-            for (auto& c : w->object().components_) c->onWidgetReleased();
+            widgetHooks(w->object(), &Component::onWidgetReleased);
         }
     }
     for (const std::string& text : input_.takeTypedText())
@@ -352,7 +369,10 @@ void Engine::timedWork() {
         resume(*routines_[i], time_.now);
     }
     // Then every timed wait and scheduled call that is due, earliest first; a routine woken
-    // here chains its next wait from the moment it was due.
+    // here chains its next wait from the moment it was due. A call made from here with no
+    // delay waits for the next frame, as a zero wait does, so a call that renews itself at
+    // once cannot hold the frame forever.
+    const std::uint64_t madeBefore = nextScheduleSeq_;
     for (;;) {
         RoutineEntry* nextRoutine = nullptr;
         for (auto& r : routines_) {
@@ -362,7 +382,7 @@ void Engine::timedWork() {
         }
         ScheduledCall* nextCall = nullptr;
         for (auto& s : scheduled_) {
-            if (s.dead || s.at > time_.now) continue;
+            if (s.dead || s.at > time_.now || s.seq >= madeBefore) continue;
             if (!nextCall || s.at < nextCall->at || (s.at == nextCall->at && s.seq < nextCall->seq)) nextCall = &s;
         }
         if (!nextRoutine && !nextCall) break;
@@ -405,6 +425,9 @@ void Engine::flushRemovals() {
     bool any = false;
     for (auto& o : objects_) any = any || o->removed_;
     if (!any) return;
+    // A component can wait for its first frame while hidden; once removed it never starts,
+    // and its memory may go with the next scene switch.
+    std::erase_if(pendingStart_, [](Component* c) { return c->object_->removed_; });
     for (auto& o : objects_) {
         if (!o->removed_) continue;
         if (o->parent_ && !o->parent_->removed_) {
@@ -457,12 +480,13 @@ void Engine::switchSceneIfRequested() {
 void Engine::openScene(const std::string& name) {
     if (!source_) throw std::logic_error("no scene source");
     for (auto* s : systems_) s->sceneUnloading();
-    for (auto& o : objects_)
-        if (!o->parent_ && !o->keep_) remove(*o);
+    // By index: a removal hook may spawn an object, which must not live on into the next scene.
+    for (std::size_t i = 0; i < objects_.size(); ++i)
+        if (!objects_[i]->parent_ && !objects_[i]->keep_) remove(*objects_[i]);
     flushRemovals();
     graveyard_.clear();
+    // Presses on removed widgets went with them; a kept one still held must hear its release.
     focusedTextBox_ = nullptr;
-    pressedWidgets_.clear();
     activeScene_ = name;
     source_->build(*this, name);
     for (auto& load : asyncLoads_)

@@ -35,7 +35,8 @@ void GameObject::refreshShown(bool parentShown) {
     // Parents hide after their children stop, and show before their children start, the way
     // a panel's parts expect to find their panel.
     if (changed && now && live_ && !removed_) engine_.objectShownChanged(*this, true);
-    for (auto* c : children_) c->refreshShown(now);
+    // By index: a child's onShow may add a sibling.
+    for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->refreshShown(now);
     if (changed && !now && live_ && !removed_) engine_.objectShownChanged(*this, false);
 }
 
