@@ -57,15 +57,18 @@ protected:
         for (float x = -12; x <= 20; x += 0.5f) pts.push_back({x, 0.9f * std::sin(x * 0.45f) + 0.35f * std::sin(x * 1.3f + 1)});
         terrain.setPoints(pts);
 
-        // The car sits on the slope under its middle.
-        float carX = 0.5f;
-        float slope = std::atan2(terrain.heightAt(carX + 1.2f) - terrain.heightAt(carX - 1.2f), 2.4f) * 57.2958f;
+        // Both wheels rest on the ground; the body follows the line between them.
         const Vec2 body{3.2f, 1.6f};
         CarLayout lay = carLayout("car_jeep");
         float wheelR = lay.wheelRadius * body.x;
+        float carX = 0.5f, half = (lay.frontWheelX - lay.rearWheelX) / 2 * body.x;
+        Vec2 rear{carX - half, terrain.heightAt(carX - half) + wheelR}, front{carX + half, terrain.heightAt(carX + half) + wheelR};
+        float angle = std::atan2(front.y - rear.y, front.x - rear.x);
+        Vec2 mid{((lay.rearWheelX + lay.frontWheelX) / 2 - 0.5f) * body.x, (lay.wheelY - 0.5f) * body.y};
+        Vec2 turned{mid.x * std::cos(angle) - mid.y * std::sin(angle), mid.x * std::sin(angle) + mid.y * std::cos(angle)};
         GameObject& car = engine.createObject("Car");
-        car.setPosition({carX, terrain.heightAt(carX) + wheelR + (0.5f - lay.wheelY) * body.y + 0.05f, 0});
-        car.setRotation(slope);
+        car.setPosition({(rear.x + front.x) / 2 - turned.x, (rear.y + front.y) / 2 - turned.y, 0});
+        car.setRotation(angle * 57.2958f);
         auto& bodySprite = car.add<SpriteRenderer>();
         bodySprite.picture = "car_jeep";
         bodySprite.size = body;

@@ -33,7 +33,7 @@ Picture coin() {
     s.fill(rounded(star({c.x, c.y + 2}, 27, 12), 2), hex(0xc47f05));
     s.fill(rounded(star(c, 27, 12), 2), radial({56, 50}, 34, hex(0xfff3b0), hex(0xffc933)));
     // The shine: a soft crescent on the upper left.
-    s.fill(std::vector<Contour>{ellipse({46, 38}, 26, 16), ellipse({52, 46}, 28, 18)}, solid(withAlpha(hex(0xffffff), 0.55f)));
+    s.fill(ellipse({46, 38}, 26, 16), cutEllipse(withAlpha(hex(0xffffff), 0.55f), {52, 46}, 28, 18));
     s.fill(circle({86, 34}, 4), withAlpha(hex(0xffffff), 0.9f));
     return s.finish();
 }

@@ -44,8 +44,8 @@ Picture roundButton(Color face, int size = 256) {
     s.fill(circle(c, r), hex(0x101828));
     s.fill(circle({c.x, c.y + 2}, r - 7), tone(face, -0.3f));
     s.fill(circle({c.x, c.y - 2}, r - 9), radial({c.x - r * 0.3f, c.y - r * 0.4f}, r * 1.6f, tone(face, 0.25f), tone(face, -0.1f)));
-    s.fill(std::vector<Contour>{ellipse({c.x, c.y - r * 0.42f}, r * 0.62f, r * 0.34f), ellipse({c.x, c.y - r * 0.2f}, r * 0.7f, r * 0.36f)},
-           solid(withAlpha(hex(0xffffff), 0.25f)));
+    s.fill(ellipse({c.x, c.y - r * 0.42f}, r * 0.62f, r * 0.34f),
+           cutEllipse(withAlpha(hex(0xffffff), 0.25f), {c.x, c.y - r * 0.2f}, r * 0.7f, r * 0.36f));
     return s.finish();
 }
 
@@ -117,7 +117,7 @@ Picture dial(bool boost) {
             s.fill(Contour{{x, 172}, {x + 8, 172}, {x + 18, 184}, {x + 8, 196}, {x, 196}, {x + 10, 184}}, withAlpha(accent, 0.9f));
         }
     }
-    s.fill(std::vector<Contour>{ellipse({c.x, c.y - 62}, 86, 40), ellipse({c.x, c.y - 40}, 96, 46)}, solid(withAlpha(hex(0xffffff), 0.08f)));
+    s.fill(ellipse({c.x, c.y - 62}, 86, 40), cutEllipse(withAlpha(hex(0xffffff), 0.08f), {c.x, c.y - 40}, 96, 46));
     return s.finish();
 }
 

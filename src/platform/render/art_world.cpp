@@ -155,7 +155,7 @@ Picture sky(WorldTheme theme) {
             }
             for (int i = 4; i >= 1; --i) s.fill(circle({500, 80}, 30.f + i * 12), withAlpha(hex(0xc8d4ff), 0.06f));
             // A crescent: the full disc less an offset one.
-            s.fill(std::vector<Contour>{circle({500, 80}, 30), circle({514, 72}, 26)}, solid(hex(0xf4f1d8)));
+            s.fill(circle({500, 80}, 30), cutEllipse(hex(0xf4f1d8), {514, 72}, 26, 26));
             break;
         }
     }
@@ -200,9 +200,10 @@ Picture farHills(WorldTheme theme) {
             s.fill(underRidge(r, h), linear({0, h * 0.3f}, top, {0, h}, bottom));
             if (theme == WorldTheme::Forest) {
                 Rng rng(4);
-                for (float x = 6; x < w; x += rng.uniform(9, 16)) {
-                    float gy = r.at(x) + 4;
-                    wrapped(x, w, [&](float ox) { roundTree(s, ox, gy, rng.uniform(16, 26), tone(t.farHills, -0.08f)); });
+                // A canopy along the crest, in the hills' own colour so it reads as one silhouette.
+                for (float x = 4; x < w; x += rng.uniform(7, 12)) {
+                    float gy = r.at(x) + 10, size = rng.uniform(22, 34);
+                    wrapped(x, w, [&](float ox) { s.fill(circle({ox, gy - size * 0.4f}, size * 0.45f), tone(t.farHills, 0.03f)); });
                 }
             }
             break;

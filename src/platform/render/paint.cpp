@@ -49,6 +49,13 @@ Shade radial(Vec2 c, float radius, Color inner, Color outer) {
     };
 }
 
+Shade cutEllipse(Color c, Vec2 centre, float rx, float ry) {
+    return [=](float x, float y) {
+        float dx = (x - centre.x) / rx, dy = (y - centre.y) / ry;
+        return dx * dx + dy * dy < 1 ? Color{c.r, c.g, c.b, 0} : c;
+    };
+}
+
 Contour ellipse(Vec2 c, float rx, float ry) {
     int n = segmentsFor(std::max(rx, ry));
     Contour out;

@@ -25,6 +25,8 @@ Color withAlpha(Color c, float a);
 Shade solid(Color c);
 Shade linear(Vec2 from, Color a, Vec2 to, Color b);
 Shade radial(Vec2 centre, float radius, Color inner, Color outer);
+// The colour everywhere except inside the ellipse: fills a crescent from a disc.
+Shade cutEllipse(Color c, Vec2 centre, float rx, float ry);
 
 Contour circle(Vec2 centre, float radius);
 Contour ellipse(Vec2 centre, float rx, float ry);
