@@ -1,6 +1,7 @@
 #include "platform/engine.h"
 
 #include <algorithm>
+#include <array>
 #include <stdexcept>
 
 #include "platform/saved_progress.h"
@@ -69,10 +70,12 @@ GameObject& Engine::createObject(std::string name, GameObject* parent) {
     return o;
 }
 
-void Engine::enterScene(GameObject& root) {
-    // Mark the whole tree live first, then run the hooks parent first, so a component's
-    // onCreate can already find its siblings and children.
-    std::vector<GameObject*> tree{&root};
+void Engine::enterScene(GameObject& root) { enterScene(std::span<GameObject* const>(std::array{&root})); }
+
+void Engine::enterScene(std::span<GameObject* const> roots) {
+    // Mark every tree live first, then run the hooks parent first, so a component's onCreate
+    // can already find any object of the scene, in a later root too.
+    std::vector<GameObject*> tree(roots.begin(), roots.end());
     for (std::size_t i = 0; i < tree.size(); ++i)
         for (auto* c : tree[i]->children_) tree.push_back(c);
     for (auto* o : tree) o->live_ = true;
@@ -243,6 +246,8 @@ std::size_t Engine::runningRoutines() const {
 void Engine::schedule(Component& target, std::string_view opName, double seconds) {
     const Operation* op = target.table().operation(opName);
     if (!op) throw std::logic_error(target.table().name + " has no operation \"" + std::string(opName) + "\"");
+    if (op->arg != ArgKind::None)
+        throw std::logic_error(target.table().name + "." + op->name + " takes an argument and cannot be called by name");
     // A removed component gets no more calls; its memory goes with the scene.
     if (target.object_->removed_) return;
     scheduled_.push_back({&target, op, time_.now + std::max(0.0, seconds), nextScheduleSeq_++, false});
@@ -325,16 +330,7 @@ void widgetHooks(GameObject& object, void (Component::*hook)()) {
 void Engine::deliverInput() {
     for (const PointerEvent& e : input_.takePointerEvents()) {
         if (e.down) {
-            Widget* hit = nullptr;
-            for (auto it = objects_.rbegin(); it != objects_.rend() && !hit; ++it) {
-                GameObject& o = **it;
-                if (o.removed_ || !o.live_ || !o.shownInHierarchy_) continue;
-                for (auto& c : o.components_)
-                    if (auto* w = dynamic_cast<Widget*>(c.get()); w && w->interactable && w->contains(e.point)) {
-                        hit = w;
-                        break;
-                    }
-            }
+            Widget* hit = topmostWidgetAt(e.point);
             if (!hit) continue;
             pressedWidgets_.emplace_back(e.pointer, hit);
             if (auto* box = dynamic_cast<TextBox*>(hit)) focusedTextBox_ = box;
@@ -353,6 +349,21 @@ void Engine::deliverInput() {
     }
     for (const std::string& text : input_.takeTypedText())
         if (focusedTextBox_ && !focusedTextBox_->object().removed_) focusedTextBox_->receiveText(text);
+}
+
+Widget* Engine::topmostWidgetAt(Vec2 point) const {
+    // Drawing order is the hierarchy's (children after their parent, in sibling order), so
+    // the last widget containing the point in that order is the one on top.
+    Widget* hit = nullptr;
+    auto visit = [&](auto&& self, const GameObject& o) -> void {
+        if (o.removed_ || !o.live_ || !o.shownInHierarchy_) return;
+        for (auto& c : o.components_)
+            if (auto* w = dynamic_cast<Widget*>(c.get()); w && w->interactable && w->contains(point)) hit = w;
+        for (auto* child : o.children_) self(self, *child);
+    };
+    for (auto& o : objects_)
+        if (!o->parent_) visit(visit, *o);
+    return hit;
 }
 
 void Engine::frameWork() {
@@ -479,6 +490,8 @@ void Engine::switchSceneIfRequested() {
 
 void Engine::openScene(const std::string& name) {
     if (!source_) throw std::logic_error("no scene source");
+    // A scene that cannot be loaded is refused before the running one is taken down.
+    source_->prepare(name);
     for (auto* s : systems_) s->sceneUnloading();
     // By index: a removal hook may spawn an object, which must not live on into the next scene.
     for (std::size_t i = 0; i < objects_.size(); ++i)
@@ -492,7 +505,8 @@ void Engine::openScene(const std::string& name) {
     for (auto& load : asyncLoads_)
         if (load->scene == name) load->done = true;
     std::erase_if(asyncLoads_, [](auto& l) { return l->done; });
-    for (auto& listener : sceneListeners_) listener();
+    // By index: a listener may add another.
+    for (std::size_t i = 0; i < sceneListeners_.size(); ++i) sceneListeners_[i]();
 }
 
 void Engine::removeSystem(FrameSystem& system) {

@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <random>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,6 +54,9 @@ public:
 class SceneSource {
 public:
     virtual ~SceneSource() = default;
+    // Reads and checks the named scene without building it; throws SceneFileError when it
+    // cannot be used. The engine asks before it takes the running scene down.
+    virtual void prepare(const std::string& /*sceneName*/) {}
     // Adds the objects of the named scene; throws SceneFileError when it cannot.
     virtual void build(Engine& engine, const std::string& sceneName) = 0;
     // Adds a copy of the description under `parent` (or at the root) and returns its root.
@@ -80,6 +84,8 @@ public:
     // that every field and reference is set before any component runs.
     GameObject& createDormant(std::string name, GameObject* parent = nullptr);
     void enterScene(GameObject& root);
+    // All roots of a scene at once: every object is findable before the first hook runs.
+    void enterScene(std::span<GameObject* const> roots);
     // A copy of the template named "<template>(Clone)", placed at a world position and rotation.
     GameObject& instantiate(const Template& tmpl, Vec3 position, float rotation, GameObject* parent = nullptr);
     // Takes the object and its children out of the scene now (finds no longer see it, no hook
@@ -148,6 +154,7 @@ private:
     GameObject& adopt(std::unique_ptr<GameObject> object, GameObject* parent);
     void objectShownChanged(GameObject& object, bool shown);
     void componentShown(Component& component);
+    Widget* topmostWidgetAt(Vec2 point) const;
     void stopRoutinesOf(const Component& owner);
 
     void startPending();

@@ -37,7 +37,8 @@ SceneFiles::~SceneFiles() = default;
 
 void SceneFiles::build(Engine& engine, const std::string& sceneName) {
     std::shared_ptr<const SceneDescription> description = scene(sceneName);
-    for (GameObject* root : buildObjects(engine, description->roots, nullptr)) engine.enterScene(*root);
+    std::vector<GameObject*> roots = buildObjects(engine, description->roots, nullptr);
+    engine.enterScene(roots);
 }
 
 GameObject& SceneFiles::build(Engine& engine, const ObjectSpec& description, GameObject* parent) {
@@ -48,6 +49,7 @@ GameObject& SceneFiles::build(Engine& engine, const ObjectSpec& description, Gam
 Template SceneFiles::loadTemplate(const std::string& name) { return templateFor(name, nullptr); }
 
 void SceneFiles::check(const std::string& sceneName) { scene(sceneName); }
+void SceneFiles::prepare(const std::string& sceneName) { scene(sceneName); }
 
 std::shared_ptr<const SceneDescription> SceneFiles::scene(const std::string& name) {
     if (auto it = scenes_.find(name); it != scenes_.end()) return it->second;

@@ -42,6 +42,7 @@ public:
     Template loadTemplate(const std::string& name);
     // Reads and checks the scene and every template it names, building nothing.
     void check(const std::string& sceneName);
+    void prepare(const std::string& sceneName) override;
 
 private:
     struct Context;
