@@ -283,11 +283,18 @@ TEST(Contacts, HandlerSwitchingTheSceneWithContactsStillPending) {
     }
     GameObject& keeper = s.box("Keeper", {30, 0});
     s.engine.keepAcrossScenes(keeper);
+    // Kept, but tied to a post that is not: the tie must let go, not point at freed memory.
+    GameObject& post = s.box("Post", {30, 2});
+    post.get<RigidBody2D>()->setBodyType(BodyType::Static);
+    auto& tie = keeper.add<HingeJoint2D>();
+    tie.setConnectedBody(post.get<RigidBody2D>());
     s.frames(1);
     EXPECT_EQ(enters, 1);
 
     s.seconds(3);  // the kept body carries on and lands on the new scene's floor
     EXPECT_FALSE(keeper.removed());
+    EXPECT_FALSE(tie.active());
+    EXPECT_EQ(tie.connectedBody(), nullptr);
     EXPECT_NEAR(keeper.position().y, -19.5f, 0.02f);
     EXPECT_EQ(s.engine.findByName("Box0"), nullptr);
 }

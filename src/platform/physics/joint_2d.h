@@ -2,7 +2,8 @@
 // What the two joints share. A joint ties the body of its object (the RigidBody2D on it or
 // on the nearest parent) to the connected body. It is made once both bodies exist — at the
 // latest before the first physics step after that — and taken down while its object is
-// hidden, while it is switched off, or when either body goes.
+// hidden, while it is switched off, or when either body goes. A joint kept across a scene
+// switch whose connected body is not kept is switched off and loses that body.
 
 #include "platform/component.h"
 #include "platform/math.h"

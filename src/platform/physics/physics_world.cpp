@@ -551,8 +551,17 @@ void PhysicsWorldImpl::sceneUnloading() {
     // The switch removes these objects next; take their physics down first, quietly, so the
     // removal finds nothing to report and nothing is left pointing at them.
     quiet_ = true;
-    for (std::size_t i = joints_.size(); i-- > 0;)
-        if (unloading(&joints_[i]->object())) removeJoint(*joints_[i]);
+    for (std::size_t i = joints_.size(); i-- > 0;) {
+        Joint2D& j = *joints_[i];
+        if (unloading(&j.object())) {
+            removeJoint(j);
+        } else if (j.connectedBody_ && (j.connectedBody_->gone_ || unloading(&j.connectedBody_->object()))) {
+            // A kept joint whose other body stays behind: that body is about to be freed.
+            destroyJoint(j);
+            j.connectedBody_ = nullptr;
+            j.enabled_ = false;
+        }
+    }
     for (std::size_t i = colliders_.size(); i-- > 0;)
         if (unloading(&colliders_[i]->object())) removeCollider(*colliders_[i]);
     for (std::size_t i = bodies_.size(); i-- > 0;)
