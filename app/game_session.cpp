@@ -4,19 +4,25 @@
 
 #include "command_line.h"
 #include "game_settings.h"
+#include "platform/physics/physics_components.h"
 #include "platform/platform_components.h"
+#include "platform/render/render_components.h"
 #include "run/run_components.h"
 
 namespace crestline {
 
 GameSession::GameSession(const std::string& assetDir, std::optional<std::string> storePath) {
     registerPlatformComponents(registry_);
+    registerPhysicsComponents(registry_);
+    registerRenderComponents(registry_);
     registerRunComponents(registry_);
     scenes_ = std::make_unique<SceneFiles>(assetDir, registry_);
     engine_ = std::make_unique<Engine>(store_, log_);
     engine_->setSceneSource(scenes_.get());
     engine_->setBuildOrder(kBuildOrder);
     GameSettings settings = readGameSettings(assetDir + "/settings.json");
+    physics_ = std::make_unique<PhysicsWorld>(*engine_);
+    engine_->addSystem(*physics_);
     web_ = std::make_unique<WebRequests>(*engine_);
     probes_ = std::make_unique<ConnectivityProbes>(*engine_, *web_, settings.probe);
     if (storePath) {
@@ -32,7 +38,8 @@ GameSession::~GameSession() {
     // while going is flushed last.
     probes_.reset();
     web_.reset();
-    engine_.reset();
+    engine_.reset();  // its objects let go of their bodies in a world that still exists
+    physics_.reset();
     if (file_) file_->flushNow();
 }
 

@@ -13,6 +13,7 @@
 #include "platform/progress_file.h"
 #include "platform/saved_progress.h"
 #include "platform/scene_file.h"
+#include "platform/physics/physics_world.h"
 #include "platform/web/web_requests.h"
 
 namespace crestline {
@@ -46,6 +47,7 @@ private:
     ComponentRegistry registry_;
     std::unique_ptr<SceneFiles> scenes_;
     std::unique_ptr<Engine> engine_;
+    std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<WebRequests> web_;
     std::unique_ptr<ConnectivityProbes> probes_;
     std::unique_ptr<ProgressFile> file_;

@@ -8,6 +8,7 @@
 
 #include "command_line.h"
 #include "headless_runner.h"
+#include "windowed_game.h"
 #include "platform/scene_error.h"
 
 namespace {
@@ -26,12 +27,7 @@ int main(int argc, char** argv) {
             std::cout << usage();
             return 0;
         }
-        if (!cl.headless) {
-            std::cerr << "crestline: this build has no window yet; run it with --headless "
-                         "(see crestline --help)\n";
-            return 2;
-        }
-        return runHeadless(cl, stopRequested);
+        return cl.headless ? runHeadless(cl, stopRequested) : runWindowed(cl, stopRequested);
     } catch (const SceneFileError& e) {
         std::cerr << "crestline: " << e.what() << "\n";
         return 2;
