@@ -11,7 +11,7 @@
 
 namespace crestline {
 
-GameSession::GameSession(const std::string& assetDir, std::optional<std::string> storePath) {
+GameSession::GameSession(const std::string& assetDir, std::optional<std::string> storePath, bool sound) {
     registerPlatformComponents(registry_);
     registerPhysicsComponents(registry_);
     registerRenderComponents(registry_);
@@ -24,6 +24,8 @@ GameSession::GameSession(const std::string& assetDir, std::optional<std::string>
     physics_ = std::make_unique<PhysicsWorld>(*engine_);
     engine_->addSystem(*physics_);
     web_ = std::make_unique<WebRequests>(*engine_);
+    mixer_ = std::make_unique<Mixer>(*engine_, sound);
+    engine_->addSystem(*mixer_);
     probes_ = std::make_unique<ConnectivityProbes>(*engine_, *web_, settings.probe);
     if (storePath) {
         file_ = std::make_unique<ProgressFile>(*storePath, store_, log_);
@@ -38,6 +40,7 @@ GameSession::~GameSession() {
     // while going is flushed last.
     probes_.reset();
     web_.reset();
+    mixer_.reset();
     engine_.reset();  // its objects let go of their bodies in a world that still exists
     physics_.reset();
     if (file_) file_->flushNow();

@@ -13,6 +13,7 @@
 #include "platform/progress_file.h"
 #include "platform/saved_progress.h"
 #include "platform/scene_file.h"
+#include "platform/audio/mixer.h"
 #include "platform/physics/physics_world.h"
 #include "platform/web/web_requests.h"
 
@@ -25,8 +26,9 @@ inline const std::vector<std::string> kBuildOrder{"MainMenu", "Level0", "Level1"
 
 class GameSession {
 public:
-    // `storePath` empty: progress lives in memory only and is never written.
-    GameSession(const std::string& assetDir, std::optional<std::string> storePath);
+    // `storePath` empty: progress lives in memory only and is never written. Without
+    // `sound` no audio device is opened: sounds are followed silently (headless, tests).
+    GameSession(const std::string& assetDir, std::optional<std::string> storePath, bool sound = false);
     ~GameSession();
 
     // Writes the command line's --set values, then opens the first scene. Throws
@@ -49,6 +51,7 @@ private:
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<WebRequests> web_;
+    std::unique_ptr<Mixer> mixer_;
     std::unique_ptr<ConnectivityProbes> probes_;
     std::unique_ptr<ProgressFile> file_;
 };

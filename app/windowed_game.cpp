@@ -45,12 +45,12 @@ int runWindowed(const CommandLine& cl, const std::atomic<bool>& stop) {
     try {
         renderer = Renderer::createWindow("Crestline", 1280, 720);
     } catch (const RenderError& e) {
-        std::cerr << "crestline: no display to open a window on (" << e.what()
-                  << "). Run it headless with --headless (see --help), or under a virtual display: "
+        std::cerr << "crestline: cannot open a window (" << e.what()
+                  << "); run it headless with --headless (see --help), or under a virtual display with "
                      "xvfb-run -a scripts/play\n";
         return 1;
     }
-    GameSession session(findAssetDir(cl.assetDir), cl.storePath.value_or(ProgressFile::defaultPath()));
+    GameSession session(findAssetDir(cl.assetDir), cl.storePath.value_or(ProgressFile::defaultPath()), /*sound=*/true);
     renderer->attach(session.engine());
     session.start(cl);
 

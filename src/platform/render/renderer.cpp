@@ -76,9 +76,21 @@ std::unique_ptr<Renderer> Renderer::createWindow(const std::string& title, int w
     // every pedal twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+#if defined(__linux__)
+    // No X or Wayland display to talk to: say so at once, before the window systems' own
+    // libraries complain on stderr.
+    auto unset = [](const char* name) { const char* v = SDL_getenv(name); return !v || !*v; };
+    if (unset("DISPLAY") && unset("WAYLAND_DISPLAY") && unset("SDL_VIDEODRIVER"))
+        throw RenderError("no display: neither DISPLAY nor WAYLAND_DISPLAY is set");
+#endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0)
         throw RenderError(std::string("cannot start video: ") + SDL_GetError());
     impl->ownsVideo = true;
+    // Without a display SDL falls back to drivers that open nothing a player could see.
+    if (const char* driver = SDL_GetCurrentVideoDriver();
+        driver && (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy") &&
+        !SDL_getenv("SDL_VIDEODRIVER"))
+        throw RenderError(std::string("no display: SDL found only the ") + driver + " video driver");
     impl->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(1, width),
                                     std::max(1, height), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!impl->window) throw RenderError(std::string("cannot open a window: ") + SDL_GetError());
