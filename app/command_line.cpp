@@ -1,6 +1,7 @@
 #include "command_line.h"
 
 #include <charconv>
+#include <cstdio>
 #include <stdexcept>
 
 namespace crestline {
@@ -70,6 +71,24 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         else if (a == "--watch") cl.watch = splitNames(value());
         else if (a == "--assets") cl.assetDir = value();
         else if (a == "--set") cl.settings.push_back(parseStoreSetting(value()));
+        else if (a == "--screenshot") cl.screenshotFile = value();
+        else if (a == "--at") {
+            const std::string& v = value();
+            double t = -1;
+            auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), t);
+            if (ec != std::errc{} || end != v.data() + v.size() || t < 0)
+                throw std::invalid_argument("--at wants a game time in seconds, not \"" + v + "\"");
+            cl.screenshotAt = t;
+        } else if (a == "--size") {
+            const std::string& v = value();
+            int w = 0, h = 0;
+            char x = 0, extra = 0;
+            if (std::sscanf(v.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || x != 'x' || w < 16 || h < 16 || w > 8192 ||
+                h > 8192)
+                throw std::invalid_argument("--size wants WIDTHxHEIGHT such as 1280x720, not \"" + v + "\"");
+            cl.width = w;
+            cl.height = h;
+        }
         else if (a == "--seed") {
             const std::string& v = value();
             auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), cl.seed);
@@ -97,6 +116,9 @@ Headless (no window, no sound, game time as fast as the CPU allows):
   --sample DT         seconds of game time between report samples (default 1)
   --watch A,B         report whether these objects are shown, in every sample
   --seed N            the seed of everything random in the run (default 1)
+  --screenshot FILE   save what the screen shows as PNG, at the end or at --at T
+  --at T              game time of the screenshot, in seconds
+  --size WxH          the headless screen, default 1280x720
 Without --store the headless run starts from an empty store and writes nothing to disk.
 )";
 }

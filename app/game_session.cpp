@@ -11,7 +11,8 @@
 
 namespace crestline {
 
-GameSession::GameSession(const std::string& assetDir, std::optional<std::string> storePath, bool sound) {
+GameSession::GameSession(const std::string& assetDir, std::optional<std::string> storePath, Kind kind) {
+    log_.setEcho(kind == Kind::Windowed);
     registerPlatformComponents(registry_);
     registerPhysicsComponents(registry_);
     registerRenderComponents(registry_);
@@ -24,7 +25,7 @@ GameSession::GameSession(const std::string& assetDir, std::optional<std::string>
     physics_ = std::make_unique<PhysicsWorld>(*engine_);
     engine_->addSystem(*physics_);
     web_ = std::make_unique<WebRequests>(*engine_);
-    mixer_ = std::make_unique<Mixer>(*engine_, sound);
+    mixer_ = std::make_unique<Mixer>(*engine_, /*openDevice=*/kind == Kind::Windowed);
     engine_->addSystem(*mixer_);
     probes_ = std::make_unique<ConnectivityProbes>(*engine_, *web_, settings.probe);
     if (storePath) {

@@ -26,9 +26,11 @@ inline const std::vector<std::string> kBuildOrder{"MainMenu", "Level0", "Level1"
 
 class GameSession {
 public:
-    // `storePath` empty: progress lives in memory only and is never written. Without
-    // `sound` no audio device is opened: sounds are followed silently (headless, tests).
-    GameSession(const std::string& assetDir, std::optional<std::string> storePath, bool sound = false);
+    // Headless: no audio device (sounds are followed silently) and the debug log stays in
+    // memory for the report; in a window the log also goes to stderr.
+    enum class Kind { Headless, Windowed };
+    // `storePath` empty: progress lives in memory only and is never written.
+    GameSession(const std::string& assetDir, std::optional<std::string> storePath, Kind kind = Kind::Headless);
     ~GameSession();
 
     // Writes the command line's --set values, then opens the first scene. Throws

@@ -10,6 +10,7 @@
 #include "game_session.h"
 #include "input_script.h"
 #include "object_paths.h"
+#include "platform/render/renderer.h"
 #include "platform/widgets.h"
 #include "report.h"
 
@@ -78,6 +79,16 @@ private:
     std::vector<std::pair<int, Vec2>> pendingReleases_;
 };
 
+// What the player would see at that moment, drawn off-screen exactly as the window draws it.
+void saveScreenshot(Engine& engine, const CommandLine& cl) {
+    auto renderer = Renderer::createHeadless(cl.width, cl.height);
+    renderer->draw(engine);
+    std::vector<std::uint8_t> png = encodePng(renderer->readPixels());
+    std::ofstream out(*cl.screenshotFile, std::ios::binary | std::ios::trunc);
+    if (!out || !out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size())))
+        throw std::invalid_argument("cannot write the screenshot to " + *cl.screenshotFile);
+}
+
 void writeReport(const nlohmann::ordered_json& report, const std::string& target) {
     std::string text = report.dump(2) + "\n";
     if (target == "-") {
@@ -97,7 +108,6 @@ int runHeadless(const CommandLine& cl, const std::atomic<bool>& stop) {
 
     // Without --store a headless run never touches a player's real progress.
     GameSession session(findAssetDir(cl.assetDir), cl.storePath);
-    session.log().setEcho(false);
     session.start(cl);
     Engine& engine = session.engine();
 
@@ -109,10 +119,15 @@ int runHeadless(const CommandLine& cl, const std::atomic<bool>& stop) {
     const long long framesPerSample = std::max(1LL, std::llround(cl.sampleEvery * rate));
     RunReport report(cl.watch);
     report.sample(0, engine);
+    // The screenshot shows the frame that ends at its time (or the last frame).
+    const long long screenshotFrame =
+        cl.screenshotFile ? std::min(frames, std::llround(cl.screenshotAt.value_or(cl.seconds) * rate)) : -1;
+    if (screenshotFrame == 0) saveScreenshot(engine, cl);
     long long frame = 0;
     for (; frame < frames && !stop.load(); ++frame) {
         player.queueDue(static_cast<double>(frame) / rate, engine);
         session.frame(step);
+        if (frame + 1 == screenshotFrame) saveScreenshot(engine, cl);
         report.afterFrame(engine, step);
         if ((frame + 1) % framesPerSample == 0) report.sample(static_cast<double>(frame + 1) / rate, engine);
     }

@@ -50,7 +50,8 @@ int runWindowed(const CommandLine& cl, const std::atomic<bool>& stop) {
                      "xvfb-run -a scripts/play\n";
         return 1;
     }
-    GameSession session(findAssetDir(cl.assetDir), cl.storePath.value_or(ProgressFile::defaultPath()), /*sound=*/true);
+    GameSession session(findAssetDir(cl.assetDir), cl.storePath.value_or(ProgressFile::defaultPath()),
+                        GameSession::Kind::Windowed);
     renderer->attach(session.engine());
     session.start(cl);
 

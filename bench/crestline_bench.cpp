@@ -13,7 +13,6 @@ namespace {
 // step, the fuel clock and the widgets.
 void BM_IdleLevelFrame(benchmark::State& state) {
     GameSession session(CRESTLINE_ASSET_DIR, std::nullopt);
-    session.log().setEcho(false);
     CommandLine cl;
     cl.scene = "Level0";
     session.start(cl);

@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "../support/process.h"
 #include "../support/temp_assets.h"
+#include "platform/render/picture.h"
 
 namespace crestline {
 namespace {
@@ -144,6 +147,38 @@ TEST(HeadlessRunner, WithoutStoreNothingIsWrittenToThePlayersFolder) {
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_FALSE(std::filesystem::exists(home.path("data")));
     EXPECT_FALSE(std::filesystem::exists(home.path(".local")));
+}
+
+}  // namespace
+}  // namespace crestline
+
+namespace crestline {
+namespace {
+
+TEST(HeadlessScreenshot, SavesWhatTheScreenShowsAtTheGivenTimeAndSize) {
+    TempAssets dir;
+    std::string file = dir.path("shot.png");
+    auto r = runGame({"--headless", "--seconds", "2", "--screenshot", file, "--at", "1", "--size", "640x360"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::ifstream in(file, std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+    Picture shot = decodePng(bytes);
+    EXPECT_EQ(shot.width, 640);
+    EXPECT_EQ(shot.height, 360);
+    std::set<std::uint32_t> colours;
+    for (std::size_t i = 0; i + 3 < shot.rgba.size(); i += 4 * 97)
+        colours.insert(shot.rgba[i] << 16 | shot.rgba[i + 1] << 8 | shot.rgba[i + 2]);
+    EXPECT_GT(colours.size(), 3u) << "a screen of one colour is not a drawn frame";
+}
+
+TEST(HeadlessScreenshot, BadSizesAndTimesAreRefused) {
+    for (const char* size : {"640", "0x0", "640x", "axb", "640x360x2"}) {
+        auto r = runGame({"--headless", "--seconds", "1", "--size", size});
+        EXPECT_EQ(r.exitCode, 2) << size;
+        EXPECT_NE(r.err.find("--size wants"), std::string::npos) << r.err;
+    }
+    auto r = runGame({"--headless", "--seconds", "1", "--at", "-1"});
+    EXPECT_EQ(r.exitCode, 2);
 }
 
 }  // namespace

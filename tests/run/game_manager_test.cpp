@@ -47,7 +47,6 @@ protected:
     // Starts the level with these store values written first.
     void start(std::vector<StoreSetting> settings = {}) {
         session = std::make_unique<GameSession>(assets.dir(), std::nullopt);
-        session->log().setEcho(false);
         CommandLine cl;
         cl.scene = "Level0";
         cl.settings = std::move(settings);
