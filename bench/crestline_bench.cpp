@@ -5,6 +5,7 @@
 #include "command_line.h"
 #include "game_session.h"
 #include "core/saved_keys.h"
+#include "platform/render/renderer.h"
 
 namespace crestline {
 namespace {
@@ -46,6 +47,19 @@ void BM_StoreWriteFloat(benchmark::State& state) {
     state.counters["allocs_per_write"] = static_cast<double>(bench::stopCountingAllocations()) / 1000;
 }
 BENCHMARK(BM_StoreWriteFloat);
+
+// Drawing only: one frame of Level0 drawn by the software renderer, as the headless runner
+// and a phone without a GPU draw it.
+void BM_RenderFrame(benchmark::State& state) {
+    GameSession session(CRESTLINE_ASSET_DIR, std::nullopt);
+    CommandLine cl;
+    session.start(cl);
+    for (int i = 0; i < 60; ++i) session.frame(GameTime::kFixedStepSeconds);
+    auto renderer = Renderer::createHeadless(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    renderer->draw(session.engine());  // the art is drawn once, on first use
+    for (auto _ : state) renderer->draw(session.engine());
+}
+BENCHMARK(BM_RenderFrame)->Args({1280, 720})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace crestline
