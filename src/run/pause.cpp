@@ -1,0 +1,75 @@
+#include "run/pause.h"
+
+#include "platform/engine.h"
+#include "platform/widgets.h"
+
+namespace crestline {
+
+void Pause::onFirstFrame() {
+    if (ContinuePanel) ContinuePanel->setShown(false);
+}
+
+void Pause::onFrame() {
+    // Escape works like the pause button, and again like resume.
+    if (!engine().input().keyWentDown("escape")) return;
+    if (PauseMen && PauseMen->shownSelf()) Resume();
+    else Pausing();
+}
+
+void Pause::Pausing() {
+    engine().setTimeScale(0);
+    if (PauseMen) PauseMen->setShown(true);
+}
+
+void Pause::Resume() {
+    engine().setTimeScale(1);
+    if (PauseMen) PauseMen->setShown(false);
+}
+
+void Pause::Retry() {
+    engine().setTimeScale(1);
+    engine().loadScene(engine().activeScene());
+}
+
+void Pause::Exit() {
+    if (loadingText) loadingText->text = "Hold On ...";
+    engine().setTimeScale(1);
+    if (loadingPanel) loadingPanel->setShown(true);
+    schedule("LoadingForExit", 1);
+}
+
+void Pause::LoadingForExit() { engine().loadScene(menuLevelName); }
+
+void Pause::NextLevel() { startRoutine(LoadingForNext()); }
+
+Routine Pause::LoadingForNext() {
+    if (loadingPanel) loadingPanel->setShown(true);
+    co_await waitSeconds(1);
+    int next = engine().activeSceneIndex() + 1;
+    // After the last world there is no next scene: the menu (build index 0) follows instead.
+    if (next <= 0 || next >= static_cast<int>(engine().buildOrder().size())) next = 0;
+    engine().loadScene(next);
+}
+
+void Pause::Continue() {
+    if (ContinuePanel) ContinuePanel->setShown(true);
+}
+
+ClassTable Pause::describe() {
+    return TableBuilder<Pause>()
+        .field("PauseMen", &Pause::PauseMen)
+        .field("ContinuePanel", &Pause::ContinuePanel)
+        .field("loadingPanel", &Pause::loadingPanel)
+        .field("menuLevelName", &Pause::menuLevelName)
+        .field("loadingText", &Pause::loadingText)
+        .op("Pausing", &Pause::Pausing)
+        .op("Resume", &Pause::Resume)
+        .op("Retry", &Pause::Retry)
+        .op("Exit", &Pause::Exit)
+        .op("NextLevel", &Pause::NextLevel)
+        .op("Continue", &Pause::Continue)
+        .op("LoadingForNext", &Pause::LoadingForNext)
+        .op("LoadingForExit", &Pause::LoadingForExit);
+}
+
+}  // namespace crestline

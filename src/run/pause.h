@@ -1,0 +1,42 @@
+#pragma once
+// The level's pause and level-flow buttons: pause and resume, retry, back to the menu, on to
+// the next level, and the continue offer.
+
+#include <string>
+
+#include "platform/component.h"
+
+namespace crestline {
+
+class TextLabel;
+
+class Pause : public ComponentOf<Pause> {
+public:
+    static constexpr const char* kClassName = "Pause";
+    static ClassTable describe();
+
+    GameObject* PauseMen = nullptr;
+    GameObject* ContinuePanel = nullptr;
+    GameObject* loadingPanel = nullptr;
+    std::string menuLevelName = "MainMenu";
+    TextLabel* loadingText = nullptr;
+
+    // Stops everything that runs on scaled time; the display goes on.
+    void Pausing();
+    void Resume();
+    // The same level again from its start point; stored coins and records stay.
+    void Retry();
+    // "Hold On ...", then the menu a second later.
+    void Exit();
+    // The next scene of the build order a second later (scaled: paused, it waits).
+    void NextLevel();
+    void Continue();
+
+    Routine LoadingForNext();
+    void LoadingForExit();
+
+    void onFirstFrame() override;
+    void onFrame() override;
+};
+
+}  // namespace crestline
