@@ -1,0 +1,91 @@
+#include "vehicle/car_spawn.h"
+
+#include <string>
+
+#include "core/saved_keys.h"
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/saved_progress.h"
+#include "vehicle/car_controller.h"
+
+namespace crestline {
+
+namespace {
+// The run manager lives in the run's library; the drive's library reaches it by its class
+// name and sets its fuel clock through its table.
+constexpr const char* kRunManagerClass = "GameManager";
+constexpr const char* kFuelClockField = "FuelTime";
+
+Component* firstRunManager(const Engine& engine) {
+    for (GameObject* o : engine.objects())
+        if (o->shown())
+            if (Component* c = o->getByClass(kRunManagerClass)) return c;
+    return nullptr;
+}
+}  // namespace
+
+// ---------------------------------------------------------------- StartPoint
+
+ClassTable StartPoint::describe() { return TableBuilder<StartPoint>().field("cars", &StartPoint::cars); }
+
+void StartPoint::onFirstFrame() {
+    if (cars.empty()) {
+        log().write("StartPoint: no cars to choose from");
+        return;
+    }
+    int selected = store().readInt(keys::SelectedCar);
+    if (selected < 0 || selected >= static_cast<int>(cars.size())) {
+        log().write("StartPoint: stored car " + std::to_string(selected) + " is not one of the " +
+                    std::to_string(cars.size()) + " cars; starting with car 0");
+        selected = 0;
+    }
+    const Template& car = cars[static_cast<std::size_t>(selected)];
+    if (!car) {
+        log().write("StartPoint: car " + std::to_string(selected) + " has no template");
+        return;
+    }
+    engine().instantiate(car, object().position(), object().rotation());
+}
+
+// ---------------------------------------------------------------- UpgradeLoader
+
+ClassTable UpgradeLoader::describe() {
+    return TableBuilder<UpgradeLoader>()
+        .field("carID", &UpgradeLoader::carID)
+        .field("carController", &UpgradeLoader::carController)
+        .field("engineUpgrade", &UpgradeLoader::engineUpgrade)
+        .field("speedUpgrade", &UpgradeLoader::speedUpgrade)
+        .field("rotateUpgrade", &UpgradeLoader::rotateUpgrade)
+        .field("fuelUpgrade", &UpgradeLoader::fuelUpgrade);
+}
+
+bool UpgradeLoader::entry(const std::vector<float>& list, const std::string& key, const char* what,
+                          float& out) const {
+    if (list.empty()) {
+        log().write("UpgradeLoader: car " + std::to_string(carID) + " has no " + what + " levels");
+        return false;
+    }
+    int level = store().readInt(key);
+    if (level < 0 || level >= static_cast<int>(list.size())) {
+        log().write("UpgradeLoader: stored " + key + " level " + std::to_string(level) + " is outside 0.." +
+                    std::to_string(list.size() - 1) + "; using the stock " + what);
+        level = 0;
+    }
+    out = list[static_cast<std::size_t>(level)];
+    return true;
+}
+
+void UpgradeLoader::onCreate() {
+    float value = 0;
+    if (carController) {
+        if (entry(engineUpgrade, keys::engine(carID), "engine", value)) carController->motorPower = value;
+        if (entry(speedUpgrade, keys::speed(carID), "top speed", value)) carController->maxSpeed = value;
+        if (entry(rotateUpgrade, keys::suspension(carID), "suspension", value)) carController->RotateForce = value;
+    }
+    manager = firstRunManager(engine());
+    if (manager && entry(fuelUpgrade, keys::fuel(carID), "fuel tank", value)) {
+        if (const Field* clock = manager->table().field(kFuelClockField)) clock->set(*manager, FieldValue{value});
+    }
+}
+
+}  // namespace crestline

@@ -1,0 +1,49 @@
+#pragma once
+// Putting the chosen car into a level with the upgrades bought for it.
+
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/template.h"
+
+namespace crestline {
+
+class CarController;
+
+// Where a level's car appears: on its first frame, a copy of the car chosen in the garage
+// ("SelectedCar") at the start point's own position and rotation.
+class StartPoint : public ComponentOf<StartPoint> {
+public:
+    static constexpr const char* kClassName = "StartPoint";
+    static ClassTable describe();
+
+    std::vector<Template> cars;  // by car number
+
+    void onFirstFrame() override;
+};
+
+// On a car template: when the car is created, sets its drive and the run's fuel clock from
+// the levels stored for this car. Each list holds one entry per level, entry 0 the stock car.
+// It runs at creation so the drive's first frame already keeps the upgraded power.
+class UpgradeLoader : public ComponentOf<UpgradeLoader> {
+public:
+    static constexpr const char* kClassName = "UpgradeLoader";
+    static ClassTable describe();
+
+    int carID = 0;
+    CarController* carController = nullptr;
+    std::vector<float> engineUpgrade;   // motorPower
+    std::vector<float> speedUpgrade;    // maxSpeed
+    std::vector<float> rotateUpgrade;   // RotateForce
+    std::vector<float> fuelUpgrade;     // the run manager's FuelTime
+    Component* manager = nullptr;       // the run manager of the level, when there is one
+
+    void onCreate() override;
+
+private:
+    // The entry for the level stored under `key`; a level outside the list (a hand-edited or
+    // damaged store) gives entry 0 and says so. False when the list is empty.
+    bool entry(const std::vector<float>& list, const std::string& key, const char* what, float& out) const;
+};
+
+}  // namespace crestline

@@ -1,0 +1,8 @@
+#pragma once
+#include "platform/class_table.h"
+
+namespace crestline {
+// The car's components: CarController, CarInput, StartPoint, UpgradeLoader, ResetRotPos,
+// FindCurrentPos.
+void registerVehicleComponents(ComponentRegistry& registry);
+}
