@@ -1,0 +1,20 @@
+#include "world/follow_target.h"
+
+#include "platform/game_object.h"
+
+namespace crestline {
+
+ClassTable FollowTarget::describe() {
+    return TableBuilder<FollowTarget>()
+        .field("target", &FollowTarget::target)
+        .field("xOffset", &FollowTarget::xOffset)
+        .field("yOffset", &FollowTarget::yOffset)
+        .field("zOffset", &FollowTarget::zOffset);
+}
+
+void FollowTarget::onLateFrame() {
+    if (!target) return;
+    object().setPosition(target->position() + Vec3{xOffset, yOffset, zOffset});
+}
+
+}  // namespace crestline
