@@ -1,0 +1,7 @@
+#pragma once
+#include "platform/class_table.h"
+
+namespace crestline {
+// The dashboard's components: Speedometer, BoostScript, FuelIndicator, FuelWarningScript.
+void registerInstrumentComponents(ComponentRegistry& registry);
+}
