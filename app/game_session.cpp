@@ -8,6 +8,7 @@
 #include "platform/platform_components.h"
 #include "platform/render/render_components.h"
 #include "run/run_components.h"
+#include "vehicle/instrument_components.h"
 #include "world/presentation_components.h"
 
 namespace crestline {
@@ -18,6 +19,7 @@ GameSession::GameSession(const std::string& assetDir, std::optional<std::string>
     registerPhysicsComponents(registry_);
     registerRenderComponents(registry_);
     registerPresentationComponents(registry_);
+    registerInstrumentComponents(registry_);
     registerRunComponents(registry_);
     scenes_ = std::make_unique<SceneFiles>(assetDir, registry_);
     engine_ = std::make_unique<Engine>(store_, log_);
