@@ -8,6 +8,7 @@
 #include "platform/platform_components.h"
 #include "platform/render/render_components.h"
 #include "run/run_components.h"
+#include "run/snapshot_components.h"
 #include "vehicle/instrument_components.h"
 #include "world/presentation_components.h"
 
@@ -21,6 +22,7 @@ GameSession::GameSession(const std::string& assetDir, std::optional<std::string>
     registerPresentationComponents(registry_);
     registerInstrumentComponents(registry_);
     registerRunComponents(registry_);
+    registerSnapshotComponents(registry_);
     scenes_ = std::make_unique<SceneFiles>(assetDir, registry_);
     engine_ = std::make_unique<Engine>(store_, log_);
     engine_->setSceneSource(scenes_.get());

@@ -110,6 +110,10 @@ int runHeadless(const CommandLine& cl, const std::atomic<bool>& stop) {
     GameSession session(findAssetDir(cl.assetDir), cl.storePath);
     session.start(cl);
     Engine& engine = session.engine();
+    // The snapshot camera captures only when something draws the frame; a tiny off-screen
+    // output keeps that cheap (the capture has its own 500 x 500 target).
+    auto drawing = Renderer::createHeadless(160, 90);
+    drawing->attach(engine);
 
     // Whole frames of exactly one fixed step; times are frame counts over the step rate, so
     // a 70 s run reports 70, not 70.0000036.
@@ -133,6 +137,7 @@ int runHeadless(const CommandLine& cl, const std::atomic<bool>& stop) {
     }
     // The state at exit is always the last sample.
     if (frame % framesPerSample != 0) report.sample(static_cast<double>(frame) / rate, engine);
+    drawing->detach();
     session.flush();
     if (cl.reportFile) writeReport(report.finish(engine, static_cast<double>(frame) / rate, frame), *cl.reportFile);
     return stop.load() ? 130 : 0;
