@@ -63,7 +63,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         if (a == "--headless") cl.headless = true;
         else if (a == "--help" || a == "-h") cl.help = true;
         else if (a == "--scene") cl.scene = value();
-        else if (a == "--seconds") cl.seconds = positiveNumber(a, value());
+        else if (a == "--seconds") {
+            cl.seconds = positiveNumber(a, value());
+            cl.secondsGiven = true;
+        }
         else if (a == "--input") cl.inputFile = value();
         else if (a == "--store") cl.storePath = value();
         else if (a == "--report") cl.reportFile = value();
@@ -107,6 +110,9 @@ const char* usage() {
   --assets DIR        the folder with scenes/ and templates/ (default: the game's own)
   --set KEY=VALUE     write the store before the scene starts: Coins=3000 (integer),
                       EngineVolume=0.5 (float), FirstRun="True" (text); repeatable
+  --seconds S         close the window after S seconds of game time (scripted play)
+  --input FILE        scripted input, also in a window (through the window system's events)
+  --screenshot FILE   save what the window shows at --at T (default the end) as PNG
 Headless (no window, no sound, game time as fast as the CPU allows):
   --headless          run without a window
   --seconds S         game seconds to run (default 10)

@@ -19,6 +19,7 @@ struct CommandLine {
     bool help = false;
     std::string scene = "Level0";
     double seconds = 10;
+    bool secondsGiven = false;  // a window closes by itself after --seconds only when given
     std::optional<std::string> inputFile;
     std::optional<std::string> storePath;
     std::optional<std::string> reportFile;  // "-" is standard output

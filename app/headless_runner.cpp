@@ -9,6 +9,7 @@
 #include "command_line.h"
 #include "game_session.h"
 #include "input_script.h"
+#include "scripted_player.h"
 #include "object_paths.h"
 #include "platform/render/renderer.h"
 #include "platform/widgets.h"
@@ -17,67 +18,6 @@
 namespace crestline {
 
 namespace {
-
-// Turns scripted actions into the input a player's fingers and keys would give.
-class ScriptedPlayer {
-public:
-    ScriptedPlayer(std::vector<ScriptedAction> actions, std::string fileName)
-        : actions_(std::move(actions)), fileName_(std::move(fileName)) {}
-
-    // Queues everything due by game time `now` (and the releases of last frame's clicks).
-    void queueDue(double now, Engine& engine) {
-        for (auto& [pointer, point] : pendingReleases_) engine.input().pointerUp(pointer, point);
-        pendingReleases_.clear();
-        for (; next_ < actions_.size() && actions_[next_].time <= now + 1e-9; ++next_) apply(actions_[next_], engine);
-    }
-
-private:
-    void apply(const ScriptedAction& a, Engine& engine) {
-        using K = ScriptedAction::Kind;
-        if (a.kind == K::KeyDown) return engine.input().keyDown(a.target);
-        if (a.kind == K::KeyUp) return engine.input().keyUp(a.target);
-        Vec2 point = widgetPlace(a, engine);
-        int pointer = pointerFor(a.target);
-        switch (a.kind) {
-            case K::Down: engine.input().pointerDown(pointer, point); break;
-            case K::Up: engine.input().pointerUp(pointer, point); break;
-            case K::Click:
-            case K::Text:
-                // Pressed in this frame, released in the next, as a quick tap.
-                engine.input().pointerDown(pointer, point);
-                pendingReleases_.emplace_back(pointer, point);
-                if (a.kind == K::Text) engine.input().typeText(a.text);
-                break;
-            default: break;
-        }
-    }
-
-    // The press lands on the widget's place on screen, like a finger would.
-    Vec2 widgetPlace(const ScriptedAction& a, const Engine& engine) const {
-        auto found = findObjectsByPath(engine, a.target);
-        std::string where = fileName_ + ":" + std::to_string(a.line) + ": ";
-        if (found.empty()) throw std::invalid_argument(where + "no object named \"" + a.target + "\"");
-        if (found.size() > 1) {
-            std::string paths;
-            for (auto* o : found) paths += (paths.empty() ? "" : ", ") + o->path();
-            throw std::invalid_argument(where + "\"" + a.target + "\" is ambiguous (" + paths + "); give a path");
-        }
-        auto* widget = found.front()->get<Widget>();
-        if (!widget) throw std::invalid_argument(where + "\"" + a.target + "\" is not a widget");
-        return widget->center();
-    }
-
-    int pointerFor(const std::string& target) {
-        auto [it, added] = pointers_.emplace(target, static_cast<int>(pointers_.size()));
-        return it->second;
-    }
-
-    std::vector<ScriptedAction> actions_;
-    std::string fileName_;
-    std::size_t next_ = 0;
-    std::map<std::string, int> pointers_;
-    std::vector<std::pair<int, Vec2>> pendingReleases_;
-};
 
 // What the player would see at that moment, drawn off-screen exactly as the window draws it.
 void saveScreenshot(Engine& engine, const CommandLine& cl) {
@@ -121,6 +61,7 @@ int runHeadless(const CommandLine& cl, const std::atomic<bool>& stop) {
     const double rate = GameTime::kStepsPerSecond;
     const long long frames = std::llround(cl.seconds * rate);
     const long long framesPerSample = std::max(1LL, std::llround(cl.sampleEvery * rate));
+    EngineInputSink sink(engine);
     RunReport report(cl.watch);
     report.sample(0, engine);
     // The screenshot shows the frame that ends at its time (or the last frame).
@@ -129,7 +70,7 @@ int runHeadless(const CommandLine& cl, const std::atomic<bool>& stop) {
     if (screenshotFrame == 0) saveScreenshot(engine, cl);
     long long frame = 0;
     for (; frame < frames && !stop.load(); ++frame) {
-        player.queueDue(static_cast<double>(frame) / rate, engine);
+        player.sendDue(static_cast<double>(frame) / rate, engine, sink);
         session.frame(step);
         if (frame + 1 == screenshotFrame) saveScreenshot(engine, cl);
         report.afterFrame(engine, step);

@@ -4,9 +4,13 @@
 #include <cstdio>
 #include <iostream>
 
+#include <fstream>
+#include <stdexcept>
+
 #include "command_line.h"
 #include "game_session.h"
 #include "platform/render/renderer.h"
+#include "scripted_player.h"
 
 namespace crestline {
 
@@ -38,6 +42,44 @@ private:
     int count_ = 0;
     std::string shown_ = "...";
 };
+// Scripted presses go through the window system's own event queue, so a scripted run in a
+// window takes exactly the path a player's fingers take.
+class WindowInputSink : public InputSink {
+public:
+    explicit WindowInputSink(Renderer& window) : window_(window) {}
+    void press(int finger, Vec2 point) override { send(WindowEvent::Kind::FingerDown, finger, point); }
+    void release(int finger, Vec2 point) override { send(WindowEvent::Kind::FingerUp, finger, point); }
+    void keyDown(const std::string& key) override { text(WindowEvent::Kind::KeyDown, key); }
+    void keyUp(const std::string& key) override { text(WindowEvent::Kind::KeyUp, key); }
+    void type(const std::string& typed) override { text(WindowEvent::Kind::Text, typed); }
+
+private:
+    void send(WindowEvent::Kind kind, int finger, Vec2 canvas) {
+        // Canvas point -> output pixel through the letterbox -> 0..1 across the window.
+        PixelRect r = window_.canvasRect();
+        float px = r.x + canvas.x / Input::kCanvasWidth * r.w;
+        float fromBottom = r.y + canvas.y / Input::kCanvasHeight * r.h;
+        WindowEvent e;
+        e.kind = kind;
+        e.finger = finger;
+        e.at = {px / window_.outputWidth(), 1 - fromBottom / window_.outputHeight()};
+        window_.injectEvent(e);
+    }
+    void text(WindowEvent::Kind kind, const std::string& value) {
+        WindowEvent e;
+        e.kind = kind;
+        e.text = value;
+        window_.injectEvent(e);
+    }
+    Renderer& window_;
+};
+
+void savePng(const Picture& picture, const std::string& file) {
+    std::vector<std::uint8_t> png = encodePng(picture);
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    if (!out || !out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size())))
+        throw std::invalid_argument("cannot write the screenshot to " + file);
+}
 }  // namespace
 
 int runWindowed(const CommandLine& cl, const std::atomic<bool>& stop) {
@@ -50,6 +92,13 @@ int runWindowed(const CommandLine& cl, const std::atomic<bool>& stop) {
                      "xvfb-run -a scripts/play\n";
         return 1;
     }
+    std::vector<ScriptedAction> actions;
+    if (cl.inputFile) actions = readInputScript(*cl.inputFile);
+    ScriptedPlayer player(std::move(actions), cl.inputFile.value_or(""));
+    WindowInputSink sink(*renderer);
+    const double screenshotAt = cl.screenshotAt.value_or(cl.seconds);
+    bool screenshotTaken = false;
+
     GameSession session(findAssetDir(cl.assetDir), cl.storePath.value_or(ProgressFile::defaultPath()),
                         GameSession::Kind::Windowed);
     renderer->attach(session.engine());
@@ -59,6 +108,9 @@ int runWindowed(const CommandLine& cl, const std::atomic<bool>& stop) {
     bool overlay = false;
     auto last = Clock::now();
     while (!renderer->quitRequested() && !stop.load()) {
+        double gameTime = session.engine().time().unscaledNow;
+        if (cl.secondsGiven && gameTime >= cl.seconds) break;
+        player.sendDue(gameTime, session.engine(), sink);
         renderer->pollEvents(session.engine().input());
         if (session.engine().input().keyWentDown("f3")) overlay = !overlay;
         auto now = Clock::now();
@@ -68,6 +120,10 @@ int runWindowed(const CommandLine& cl, const std::atomic<bool>& stop) {
         renderer->setOverlay(overlay ? times.text() : "");
         session.frame(seconds);
         renderer->present();
+        if (cl.screenshotFile && !screenshotTaken && session.engine().time().unscaledNow >= screenshotAt) {
+            savePng(renderer->readPixels(), *cl.screenshotFile);
+            screenshotTaken = true;
+        }
     }
     renderer->detach();
     return 0;

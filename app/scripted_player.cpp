@@ -1,0 +1,63 @@
+#include "scripted_player.h"
+
+#include <stdexcept>
+
+#include "object_paths.h"
+#include "platform/engine.h"
+#include "platform/widgets.h"
+
+namespace crestline {
+
+void EngineInputSink::press(int finger, Vec2 point) { engine_.input().pointerDown(finger, point); }
+void EngineInputSink::release(int finger, Vec2 point) { engine_.input().pointerUp(finger, point); }
+void EngineInputSink::keyDown(const std::string& key) { engine_.input().keyDown(key); }
+void EngineInputSink::keyUp(const std::string& key) { engine_.input().keyUp(key); }
+void EngineInputSink::type(const std::string& text) { engine_.input().typeText(text); }
+
+void ScriptedPlayer::sendDue(double now, const Engine& engine, InputSink& sink) {
+    for (auto& [finger, point] : pendingReleases_) sink.release(finger, point);
+    pendingReleases_.clear();
+    using K = ScriptedAction::Kind;
+    for (; next_ < actions_.size() && actions_[next_].time <= now + 1e-9; ++next_) {
+        const ScriptedAction& a = actions_[next_];
+        if (a.kind == K::KeyDown) {
+            sink.keyDown(a.target);
+            continue;
+        }
+        if (a.kind == K::KeyUp) {
+            sink.keyUp(a.target);
+            continue;
+        }
+        Vec2 point = widgetPlace(a, engine);
+        int finger = fingerFor(a.target);
+        if (a.kind == K::Down) sink.press(finger, point);
+        else if (a.kind == K::Up) sink.release(finger, point);
+        else {
+            // Pressed in this frame, released in the next, as a quick tap.
+            sink.press(finger, point);
+            pendingReleases_.emplace_back(finger, point);
+            if (a.kind == K::Text) sink.type(a.text);
+        }
+    }
+}
+
+Vec2 ScriptedPlayer::widgetPlace(const ScriptedAction& a, const Engine& engine) const {
+    auto found = findObjectsByPath(engine, a.target);
+    std::string where = fileName_ + ":" + std::to_string(a.line) + ": ";
+    if (found.empty()) throw std::invalid_argument(where + "no object named \"" + a.target + "\"");
+    if (found.size() > 1) {
+        std::string paths;
+        for (auto* o : found) paths += (paths.empty() ? "" : ", ") + o->path();
+        throw std::invalid_argument(where + "\"" + a.target + "\" is ambiguous (" + paths + "); give a path");
+    }
+    auto* widget = found.front()->get<Widget>();
+    if (!widget) throw std::invalid_argument(where + "\"" + a.target + "\" is not a widget");
+    return widget->center();
+}
+
+int ScriptedPlayer::fingerFor(const std::string& target) {
+    auto [it, added] = fingers_.emplace(target, static_cast<int>(fingers_.size()));
+    return it->second;
+}
+
+}  // namespace crestline
