@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <random>
+#include <ranges>
 #include <span>
 #include <string>
 #include <string_view>
@@ -106,6 +107,12 @@ public:
     }
     // Every object of the scene in creation order, including hidden ones.
     std::vector<GameObject*> objects() const;
+    // The same without making a list, for work done every frame (drawing, sound). The view
+    // must not outlive the loop, and the loop must not create objects.
+    auto eachObject() const {
+        return objects_ | std::views::filter([](const std::unique_ptr<GameObject>& o) { return !o->removed_; }) |
+               std::views::transform([](const std::unique_ptr<GameObject>& o) { return o.get(); });
+    }
 
     // ---- time
     const GameTime& time() const { return time_; }

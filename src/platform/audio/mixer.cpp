@@ -115,7 +115,7 @@ void Mixer::render() {
     lastClock_ = now;
     const bool paused = engine_.timeScale() <= 0;
 
-    for (GameObject* object : engine_.objects()) {
+    for (GameObject* object : engine_.eachObject()) {
         for (const auto& component : object->components()) {
             auto* source = dynamic_cast<AudioSource*>(component.get());
             if (!source) continue;
@@ -182,7 +182,7 @@ void Mixer::follow(AudioSource& source, Track& track, bool shown, bool paused, d
 
 void Mixer::sceneUnloading() {
     // Only sources on objects that live on into the next scene keep their voices.
-    for (GameObject* object : engine_.objects()) {
+    for (GameObject* object : engine_.eachObject()) {
         if (!keptAcrossScenes(*object)) continue;
         for (const auto& component : object->components())
             if (auto it = tracks_.find(dynamic_cast<AudioSource*>(component.get())); it != tracks_.end())

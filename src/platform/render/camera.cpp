@@ -92,7 +92,7 @@ void Camera::clearTarget() { targetW_ = targetH_ = 0; }
 
 Camera* Camera::main(const Engine& engine) {
     Camera *named = nullptr, *first = nullptr;
-    for (GameObject* o : engine.objects()) {
+    for (GameObject* o : engine.eachObject()) {
         if (!o->shown()) continue;
         for (auto& c : o->components()) {
             auto* cam = dynamic_cast<Camera*>(c.get());

@@ -174,7 +174,7 @@ void drawCanvas(Gpu& gpu, const Engine& engine, const PixelRect& canvas) {
                   static_cast<int>(std::lround(area.w)), static_cast<int>(std::lround(area.h))};
     SDL_RenderSetClipRect(sdl, &clip);
     CanvasPainter p(gpu, canvas);
-    for (const GameObject* o : engine.objects())
+    for (const GameObject* o : engine.eachObject())
         if (!o->parent()) walk(p, *o);
     SDL_RenderSetClipRect(sdl, nullptr);
 }

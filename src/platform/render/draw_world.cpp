@@ -95,7 +95,7 @@ void drawWorld(Gpu& gpu, const Engine& engine, const WorldView& view) {
     static std::vector<Item> items;
     items.clear();
     std::size_t seq = 0;
-    for (GameObject* o : engine.objects()) {
+    for (GameObject* o : engine.eachObject()) {
         if (!o->shown()) continue;
         for (auto& c : o->components()) {
             auto* d = dynamic_cast<const Drawable*>(c.get());

@@ -146,7 +146,7 @@ void Renderer::draw(Engine& engine) {
     const PixelRect canvas = letterbox(m.outW, m.outH);
 
     std::vector<Camera*> cameras;
-    for (GameObject* o : engine.objects()) {
+    for (GameObject* o : engine.eachObject()) {
         if (!o->shown()) continue;
         for (auto& c : o->components())
             if (auto* cam = dynamic_cast<Camera*>(c.get()); cam && cam->enabled) cameras.push_back(cam);
