@@ -95,6 +95,7 @@ public:
     void wait();
     // The fuel-out routine: one second after the tank ran dry the lost panel comes up.
     Routine DeadFuel();
+    Routine Dead();
 
     int coins() const { return Coins; }
     bool started() const { return Started; }

@@ -53,7 +53,8 @@ ClassTable GameManager::describe() {
         .op("CoinDistance", &GameManager::CoinDistance)
         .op("Awardfalse", &GameManager::Awardfalse)
         .op("wait", &GameManager::wait)
-        .op("DeadFuel", &GameManager::DeadFuel);
+        .op("DeadFuel", &GameManager::DeadFuel)
+        .op("Dead", &GameManager::Dead);
 }
 
 }  // namespace crestline

@@ -1,0 +1,18 @@
+#pragma once
+// A breakable prop: the first time a car wheel (any object whose name contains "CarWheel")
+// runs into it, it is gone.
+
+#include "platform/component.h"
+
+namespace crestline {
+
+class DemoDestroy : public ComponentOf<DemoDestroy> {
+public:
+    static constexpr const char* kClassName = "DemoDestroy";
+    static ClassTable describe();
+    static constexpr const char* kWheelName = "CarWheel";
+
+    void onCollisionEnter(const Contact& contact) override;
+};
+
+}  // namespace crestline

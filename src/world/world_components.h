@@ -1,0 +1,7 @@
+#pragma once
+#include "platform/class_table.h"
+
+namespace crestline {
+// The world's components: the generated ground and the pickups laid along it.
+void registerWorldComponents(ComponentRegistry& registry);
+}
