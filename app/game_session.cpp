@@ -11,6 +11,7 @@
 #include "run/snapshot_components.h"
 #include "vehicle/instrument_components.h"
 #include "world/presentation_components.h"
+#include "world/world_components.h"
 
 namespace crestline {
 
@@ -20,6 +21,7 @@ GameSession::GameSession(const std::string& assetDir, std::optional<std::string>
     registerPhysicsComponents(registry_);
     registerRenderComponents(registry_);
     registerPresentationComponents(registry_);
+    registerWorldComponents(registry_);
     registerInstrumentComponents(registry_);
     registerRunComponents(registry_);
     registerSnapshotComponents(registry_);

@@ -50,9 +50,10 @@ int runHeadless(const CommandLine& cl, const std::atomic<bool>& stop) {
     GameSession session(findAssetDir(cl.assetDir), cl.storePath);
     session.start(cl);
     Engine& engine = session.engine();
-    // The snapshot camera captures only when something draws the frame; a tiny off-screen
-    // output keeps that cheap (the capture has its own 500 x 500 target).
+    // The snapshot camera captures only when something draws the frame. Nobody sees this
+    // screen, so only cameras with their own targets are drawn (the snapshot's 500 x 500).
     auto drawing = Renderer::createHeadless(160, 90);
+    drawing->setScreenDrawn(false);
     drawing->attach(engine);
 
     // Whole frames of exactly one fixed step; times are frame counts over the step rate, so

@@ -135,6 +135,8 @@ void Renderer::detach() {
     impl_->engine = nullptr;
 }
 
+void Renderer::setScreenDrawn(bool drawn) { impl_->screenDrawn = drawn; }
+
 void Renderer::render() {
     if (impl_->engine) draw(*impl_->engine);
 }
@@ -145,7 +147,8 @@ void Renderer::draw(Engine& engine) {
     m.refreshOutputSize();
     const PixelRect canvas = letterbox(m.outW, m.outH);
 
-    std::vector<Camera*> cameras;
+    std::vector<Camera*>& cameras = m.cameras;
+    cameras.clear();
     for (GameObject* o : engine.eachObject()) {
         if (!o->shown()) continue;
         for (auto& c : o->components())
@@ -173,6 +176,7 @@ void Renderer::draw(Engine& engine) {
     }
 
     SDL_SetRenderTarget(m.sdl, nullptr);
+    if (!m.screenDrawn) return;
     g.setOutput(m.outW, m.outH);
     SDL_RenderSetClipRect(m.sdl, nullptr);
     SDL_SetRenderDrawColor(m.sdl, 0, 0, 0, 255);

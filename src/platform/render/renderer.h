@@ -58,6 +58,10 @@ public:
     // Draws one frame of the engine's scene now, outside its frame (tests, previews).
     void draw(Engine& engine);
 
+    // Off: each frame draws only the cameras that render into their own targets (snapshots),
+    // not the screen. Headless runs that show nobody the screen save the drawing that way.
+    void setScreenDrawn(bool drawn);
+
     // Shows the frame drawn last (the window); nothing to do off-screen.
     void present();
     // The output's pixels as drawn last, rows top to bottom.

@@ -5,6 +5,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 #include <string>
 #include <utility>
 
@@ -38,6 +39,8 @@ struct Renderer::Impl {
     std::unique_ptr<gpu::Gpu> gpu;
     bool ownsVideo = false;
     bool ownsTtf = false;
+    bool screenDrawn = true;
+    std::vector<Camera*> cameras;  // reused every frame
     Engine* engine = nullptr;
     bool quit = false;
     bool fullscreen = false;
