@@ -334,8 +334,11 @@ void TerrainRenderer::draw(WorldPainter& painter) const {
         float x = a.x;
         // Pieces never cross a tile's edge, so each piece's texture coordinates stay in 0..1.
         while (x < b.x - 1e-5f) {
-            float tileStart = std::floor((x + 1e-4f) / T) * T;  // a point on a tile's edge starts the next tile
+            // In double: far along the ground a float nudge is lost in rounding and the loop
+            // would stand still. A point on a tile's edge starts the next tile.
+            float tileStart = static_cast<float>(std::floor((static_cast<double>(x) + 1e-6) / T) * T);
             float x1 = std::min(b.x, tileStart + T);
+            if (x1 <= x) x1 = b.x;
             float ya = a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x), yb = a.y + (b.y - a.y) * (x1 - a.x) / (b.x - a.x);
             float u0 = std::max(0.f, (x - tileStart) / T), u1 = (x1 - tileStart) / T;
             for (int row = 0;; ++row) {
@@ -352,8 +355,9 @@ void TerrainRenderer::draw(WorldPainter& painter) const {
         if (edgeWidth > 0) {
             float e = a.x;
             while (e < b.x - 1e-5f) {
-                float tileStart = std::floor((e + 1e-4f) / edgeTile) * edgeTile;
+                float tileStart = static_cast<float>(std::floor((static_cast<double>(e) + 1e-6) / edgeTile) * edgeTile);
                 float e1 = std::min(b.x, tileStart + edgeTile);
+                if (e1 <= e) e1 = b.x;
                 float ya = a.y + (b.y - a.y) * (e - a.x) / (b.x - a.x), yb = a.y + (b.y - a.y) * (e1 - a.x) / (b.x - a.x);
                 float u0 = std::max(0.f, (e - tileStart) / edgeTile), u1 = (e1 - tileStart) / edgeTile;
                 Color white{1, 1, 1, 1};
