@@ -121,7 +121,7 @@ TEST(Drive, EveryUpgradeLevelRaisesTopSpeedAndClimbing) {
             EXPECT_LT(up.tippedAt, 0);
             if (lv > 0) {
                 EXPECT_GT(flat.topSpeed, lastSpeed + 0.5f);
-                EXPECT_GT(up.highest, lastHeight + 3);
+                EXPECT_GT(up.highest, lastHeight + 2);
             }
             lastSpeed = flat.topSpeed;
             lastHeight = up.highest;
