@@ -26,7 +26,10 @@ void show(TextLabel* label, std::string_view text) {
 }
 }  // namespace
 
-void GameManager::onFirstFrame() { startRoutine(runRoutine()); }
+void GameManager::onFirstFrame() {
+    if (AwardBox) awardHome_ = AwardBox->position();
+    startRoutine(runRoutine());
+}
 
 void GameManager::onRemove() {
     if (_inst == this) _inst = nullptr;

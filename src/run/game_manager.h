@@ -67,6 +67,7 @@ public:
     Image* image = nullptr;   // the lost panel's picture frame
     Image* image1 = nullptr;  // the win panel's picture frame
     std::vector<Template> cars;
+    std::vector<Template> newCars;
     bool isShowLevelFailAd = false;
     bool isTake_levelFailed = false;
     bool isTake_DeadFuel = true;
@@ -93,9 +94,26 @@ public:
     Routine Awardfalse();
     // Shows the win panel, two seconds after the last milestone.
     void wait();
+    // The crash routine: one second after the roof touched the ground, if it still lies
+    // there, the lost panel comes up with a snapshot.
+    Routine Dead();
     // The fuel-out routine: one second after the tank ran dry the lost panel comes up.
     Routine DeadFuel();
-    Routine Dead();
+    void StartDead();
+    void StartFuelFinish();
+    // Pays 3000 coins to go on: a fresh car behind and above the wreck, a full tank.
+    void StartContinue();
+    // The same without the charge, after a rewarded video was watched to the end.
+    void StartRewardAd();
+    void WatchVideoAdToContinue();
+    void CallingVideoAd();
+    // Places the fresh car 5 behind and 5 above the car's last recorded position.
+    void waitForCar();
+    // A second way to place a car, at the recorded x and a height of 3; nothing calls it.
+    void waitForTwoSecond();
+    void waitForLoadScreenshotFailed();
+    void waitForLoadScreenshotDeadFuel();
+    void waitForLoadScreenshotComplete();
 
     int coins() const { return Coins; }
     bool started() const { return Started; }
@@ -107,11 +125,20 @@ public:
 
 private:
     Routine runRoutine();
+    void goOn();
+    void replaceCar();
+    void askForRewardedVideo();
+    void placeCar(const std::vector<Template>& from, float x, float y);
+    void offerInterstitialOnce();
+    void showInterstitial();
+    void showSnapshotIn(Image* frame);
     void markStoredMilestones(int world);
 
     GameObject* player = nullptr;
     bool Started = false;
     int Coins = 0;
+    // Where the award box sits on screen when it is in; it slides there from AwardBox2.
+    Vec3 awardHome_{};
     // What the labels show now, so a frame rewrites them only when the value changed.
     bool distanceShown_ = false;
     long long shownDistance_ = 0;

@@ -1,17 +1,72 @@
-// Losing the run: the fuel-out routine.
+// Losing the run: the crash routine and the fuel-out routine, and their snapshots.
+#include "core/connectivity_probe.h"
 #include "core/saved_keys.h"
-#include "platform/game_object.h"
+#include "platform/engine.h"
 #include "platform/saved_progress.h"
+#include "platform/widgets.h"
 #include "run/game_manager.h"
+#include "run/screenshot_handler.h"
 
 namespace crestline {
+
+namespace {
+constexpr int kSnapshotSize = 500;
+constexpr double kSnapshotDelay = 0.2;  // the capture needs the snapshot camera to render first
+}  // namespace
+
+Routine GameManager::Dead() {
+    // A second to roll back onto the wheels: the roof sensor clears isDead when it lifts off.
+    co_await waitSeconds(1);
+    if (!isDead) co_return;
+    offerInterstitialOnce();
+    if (isTake_levelFailed) ScreenshotHandler::TakeScreenshot_Static(kSnapshotSize, kSnapshotSize);
+    schedule("waitForLoadScreenshotFailed", kSnapshotDelay);
+    if (youLostMenu) youLostMenu->setShown(true);
+    store().writeInt(keys::Out, 1);
+}
 
 Routine GameManager::DeadFuel() {
     co_await waitSeconds(1);
     // A continue within the second refilled the tank: nothing is lost.
     if (!fuelFinished) co_return;
+    if (isTake_DeadFuel) ScreenshotHandler::TakeScreenshot_Static(kSnapshotSize, kSnapshotSize);
+    schedule("waitForLoadScreenshotDeadFuel", kSnapshotDelay);
+    offerInterstitialOnce();
     if (youLostMenu) youLostMenu->setShown(true);
     store().writeInt(keys::Out, 1);
 }
+
+void GameManager::offerInterstitialOnce() {
+    // The crash and the empty tank together ask for at most one interstitial a run.
+    startRoutine(checkInternetConnection(*this, [this](bool online) {
+        if (!online || isShowLevelFailAd) return;
+        showInterstitial();
+        isShowLevelFailAd = true;
+    }));
+}
+
+void GameManager::showInterstitial() {
+    // The ad manager arrives with the ads; until then an interstitial is only a log line.
+    log().write("interstitial: no ad manager in this scene");
+}
+
+void GameManager::showSnapshotIn(Image* frame) {
+    if (!frame || !ScreenshotHandler::instance) return;
+    std::string picture = ScreenshotHandler::instance->LoadedScrenshot();
+    // Before any capture there is no picture: the frame keeps what it shows.
+    if (!picture.empty()) frame->picture = picture;
+}
+
+void GameManager::waitForLoadScreenshotFailed() {
+    showSnapshotIn(image);
+    isTake_levelFailed = false;
+}
+
+void GameManager::waitForLoadScreenshotDeadFuel() {
+    showSnapshotIn(image);
+    isTake_DeadFuel = false;
+}
+
+void GameManager::waitForLoadScreenshotComplete() { showSnapshotIn(image1); }
 
 }  // namespace crestline

@@ -1,14 +1,26 @@
 // The distance milestones and the end of the level.
 #include <string>
 
+#include "core/connectivity_probe.h"
 #include "core/saved_keys.h"
 #include "platform/engine.h"
+#include "platform/physics/rigid_body_2d.h"
 #include "platform/saved_progress.h"
+#include "platform/tween.h"
 #include "platform/widgets.h"
 #include "run/game_manager.h"
 #include "run/milestones.h"
+#include "run/screenshot_handler.h"
 
 namespace crestline {
+
+namespace {
+// Forces, gravity and contacts no longer move the car: the run is won.
+void stopCar(Engine& engine) {
+    if (GameObject* car = engine.findWithTag("Player"))
+        if (auto* body = car->get<RigidBody2D>()) body->setKinematic(true);
+}
+}  // namespace
 
 void GameManager::CoinDistance() {
     if (!player) return;
@@ -22,7 +34,13 @@ void GameManager::CoinDistance() {
         if (x < m.from || x >= m.to) continue;
 
         if (awardedText) awardedText->text.assign(m.awardText);
+        // The award box slides in from where Awardfalse sends it out.
         if (coinAwardedBox) coinAwardedBox->setShown(true);
+        if (AwardBox && AwardBox2) {
+            Vec3 out = AwardBox2->position();
+            AwardBox->setPosition({out.x, out.y, AwardBox->position().z});
+            Tween::moveTo(*AwardBox, {awardHome_.x, awardHome_.y}, Ease::Spring, 0.6f, 0);
+        }
         if (awardAnimator) awardAnimator->setBool("Award", true);
         startRoutine(Awardfalse());
         this->*m.flag = true;
@@ -34,11 +52,19 @@ void GameManager::CoinDistance() {
         if (&m == &kMilestones.back()) {
             schedule("wait", 2);
             AddCoin(winnerAwardedCoins);
+            stopCar(engine());
         }
     }
     if (x >= levelLength && isTakeComplete) {
+        ScreenshotHandler::TakeScreenshot_Static(500, 500);
+        schedule("waitForLoadScreenshotComplete", 0.2);
         isTakeComplete = false;
+        // Unlike a loss, the level's end asks for an interstitial whatever came before.
+        startRoutine(checkInternetConnection(*this, [this](bool online) {
+            if (online) showInterstitial();
+        }));
         if (youWinMenu) youWinMenu->setShown(true);
+        stopCar(engine());
     }
 }
 
@@ -50,7 +76,7 @@ Routine GameManager::Awardfalse() {
     co_await waitSeconds(2);
     if (AwardBox && AwardBox2) {
         Vec3 to = AwardBox2->position();
-        AwardBox->setPosition({to.x, to.y, AwardBox->position().z});
+        Tween::moveTo(*AwardBox, {to.x, to.y}, Ease::Spring, 1, 0);
     }
     if (awardAnimator) awardAnimator->setBool("Award", false);
     co_await waitSeconds(3);

@@ -34,6 +34,7 @@ ClassTable GameManager::describe() {
         .field("image", &GameManager::image)
         .field("image1", &GameManager::image1)
         .field("cars", &GameManager::cars)
+        .field("newCars", &GameManager::newCars)
         .field("isShowLevelFailAd", &GameManager::isShowLevelFailAd)
         .field("isTake_levelFailed", &GameManager::isTake_levelFailed)
         .field("isTake_DeadFuel", &GameManager::isTake_DeadFuel)
@@ -54,7 +55,18 @@ ClassTable GameManager::describe() {
         .op("Awardfalse", &GameManager::Awardfalse)
         .op("wait", &GameManager::wait)
         .op("DeadFuel", &GameManager::DeadFuel)
-        .op("Dead", &GameManager::Dead);
+        .op("Dead", &GameManager::Dead)
+        .op("StartDead", &GameManager::StartDead)
+        .op("StartFuelFinish", &GameManager::StartFuelFinish)
+        .op("StartContinue", &GameManager::StartContinue)
+        .op("StartRewardAd", &GameManager::StartRewardAd)
+        .op("WatchVideoAdToContinue", &GameManager::WatchVideoAdToContinue)
+        .op("CallingVideoAd", &GameManager::CallingVideoAd)
+        .op("waitForCar", &GameManager::waitForCar)
+        .op("waitForTwoSecond", &GameManager::waitForTwoSecond)
+        .op("waitForLoadScreenshotFailed", &GameManager::waitForLoadScreenshotFailed)
+        .op("waitForLoadScreenshotDeadFuel", &GameManager::waitForLoadScreenshotDeadFuel)
+        .op("waitForLoadScreenshotComplete", &GameManager::waitForLoadScreenshotComplete);
 }
 
 }  // namespace crestline

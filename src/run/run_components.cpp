@@ -6,6 +6,7 @@
 #include "run/demo_destroy.h"
 #include "run/finish_trigger.h"
 #include "run/game_manager.h"
+#include "run/pause.h"
 #include "run/score_item.h"
 #include "run/the_end.h"
 #include "run/toast_script.h"
@@ -14,6 +15,7 @@ namespace crestline {
 
 void registerRunComponents(ComponentRegistry& registry) {
     registry.add(GameManager::classTable());
+    registry.add(Pause::classTable());
     registry.add(ScoreItem::classTable());
     registry.add(DeadTrigger::classTable());
     registry.add(DeadCollider::classTable());

@@ -1,0 +1,80 @@
+// Going on after a loss: paying 3000 coins or watching a video, and the fresh car.
+#include "core/coin_math.h"
+#include "core/saved_keys.h"
+#include "platform/engine.h"
+#include "platform/render/camera.h"
+#include "platform/saved_progress.h"
+#include "platform/toast.h"
+#include "platform/widgets.h"
+#include "run/game_manager.h"
+
+namespace crestline {
+
+namespace {
+constexpr int kContinuePrice = 3000;
+constexpr float kFullTank = 100;
+}  // namespace
+
+void GameManager::StartDead() { startRoutine(Dead()); }
+void GameManager::StartFuelFinish() { startRoutine(DeadFuel()); }
+
+void GameManager::StartContinue() {
+    if (store().readInt(keys::Coins) <= kContinuePrice) {
+        Toast::show(engine(), "You have not enough Coins...", 2, ToastPosition::Bottom);
+        return;
+    }
+    goOn();
+    int total = addCoins(store().readInt(keys::Coins), -kContinuePrice);
+    if (CoinTXT) CoinTXT->text = std::to_string(total);
+    store().writeInt(keys::Coins, total);
+    Coins = total;
+    replaceCar();
+}
+
+void GameManager::StartRewardAd() {
+    goOn();
+    replaceCar();
+}
+
+void GameManager::goOn() {
+    engine().setTimeScale(1);
+    if (youLostMenu) youLostMenu->setShown(false);
+    if (continuePanel) continuePanel->setShown(false);
+    TotalFuel = kFullTank;
+    if (FuelSlider) FuelSlider->setValue(kFullTank);
+    fuelFinished = false;
+    Started = true;
+}
+
+void GameManager::replaceCar() {
+    if (GameObject* wreck = engine().findWithTag("myCar")) engine().remove(*wreck);
+    schedule("waitForCar", 0.2);
+    if (GameObject* snapshot = engine().findByName("Screenshot_Camera"))
+        if (auto* camera = snapshot->get<Camera>()) camera->enabled = false;
+}
+
+void GameManager::WatchVideoAdToContinue() { askForRewardedVideo(); }
+void GameManager::CallingVideoAd() { askForRewardedVideo(); }
+
+void GameManager::askForRewardedVideo() {
+    // The ad manager shows the video and calls StartRewardAd back; without one nothing happens.
+    log().write("rewarded video: no ad manager in this scene");
+}
+
+void GameManager::waitForCar() { placeCar(cars, store().readFloat(keys::LastPosX, 0.f) - 5, store().readFloat(keys::LastPosY, 0.f) + 5); }
+
+void GameManager::waitForTwoSecond() { placeCar(newCars, store().readFloat(keys::CurrentPos), 3); }
+
+void GameManager::placeCar(const std::vector<Template>& from, float x, float y) {
+    int car = store().readInt(keys::SelectedCar, 0);
+    if (car < 0 || car >= static_cast<int>(from.size())) {
+        // Only a hand-edited store names a car the level does not have.
+        log().write("no car template " + std::to_string(car) + " in this level; the first one comes instead");
+        car = 0;
+    }
+    if (from.empty() || !from[car]) return;
+    Vec3 own = object().position();
+    engine().instantiate(from[car], {x, y, own.z}, object().rotation());
+}
+
+}  // namespace crestline
