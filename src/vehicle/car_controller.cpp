@@ -117,6 +117,12 @@ void CarController::onFirstFrame() {
     _getGasStatus = false;
 }
 
+void CarController::onShow() {
+    // Hiding the car stopped its ground check; a car shown again after its first frame
+    // would otherwise keep the last answer for good.
+    if (started()) startRoutine(checkGround());
+}
+
 Routine CarController::checkGround() {
     for (;;) {
         co_await waitEndOfFrame();

@@ -70,6 +70,7 @@ public:
 
     void onCreate() override;
     void onFirstFrame() override;
+    void onShow() override;
     void onPhysicsStep() override;
     void onLateFrame() override;
     void onRemove() override;

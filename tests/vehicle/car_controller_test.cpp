@@ -314,6 +314,18 @@ TEST_F(DriveTest, GroundDistanceIsAStrictLimit) {
     EXPECT_TRUE(car().isGrounded);
 }
 
+TEST_F(DriveTest, GroundCheckCarriesOnAfterTheCarWasHiddenAndShownAgain) {
+    startSettled();
+    GameObject& root = *level->carRoot();
+    root.setShown(false);
+    level->frames(1);
+    root.setShown(true);
+    level->body().get<RigidBody2D>()->setKinematic(true);
+    level->body().setPosition({-20, 40, 0});
+    level->frames(2);
+    EXPECT_FALSE(car().isGrounded);
+}
+
 // ---------------------------------------------------------------- dust and smoke
 
 TEST_F(DriveTest, DustFliesPullingAwaySlowlyOrWithTheBrakePedalDownAndOnlyOnTheGround) {
