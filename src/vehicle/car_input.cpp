@@ -27,9 +27,9 @@ Routine CarInput::findCarLater() {
 void CarInput::onFrame() { carController = engine().findFirst<CarController>(); }
 
 CarController* CarInput::drive() const {
-    // Presses are delivered before this frame's search, so the drive found last frame may
-    // have been removed since.
-    if (!carController || carController->object().removed()) return nullptr;
+    // Presses are delivered before this frame's search: the drive found last frame may have
+    // been removed since, or the car made in this first frame not found yet. Look again then.
+    if (!carController || carController->object().removed()) return engine().findFirst<CarController>();
     return carController;
 }
 

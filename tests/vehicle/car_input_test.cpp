@@ -85,6 +85,41 @@ TEST_F(PedalsTest, PressesWithNoCarDoNothing) {
     EXPECT_EQ(level.logCount("Acceleration"), 0);
 }
 
+// The pedals on screen, wired to the relay the way a level wires them.
+std::string levelWithPedals() {
+    std::string scene = levelScene(flatGround());
+    scene.insert(scene.rfind(']'), R"(,
+  { "name": "Canvas", "children": [
+    { "name": "GasPedal", "position": [1160, 110], "components": [ { "type": "Button", "size": [180, 200],
+        "onDown": [ { "target": "Pedals", "op": "Gas" } ], "onUp": [ { "target": "Pedals", "op": "ReleaseGasBrake" } ] } ] },
+    { "name": "BrakePedal", "position": [120, 110], "components": [ { "type": "Button", "size": [180, 200],
+        "onDown": [ { "target": "Pedals", "op": "Brake" } ], "onUp": [ { "target": "Pedals", "op": "ReleaseBrake" } ] } ] } ] } )");
+    return scene;
+}
+
+TEST(PedalRelay, PedalsOnScreenDriveTheCarFromTheFirstFrame) {
+    VehicleLevel level;
+    level.store.writeInt(keys::SelectedCar, 0);
+    level.open(levelWithPedals());
+    Input& input = level.engine.input();
+    // Held from the start: the press arrives in the frame that makes the car, before the
+    // relay's own search.
+    input.pointerDown(1, {1160, 110});
+    level.frames(1);
+    CarController& drive = *level.drive();
+    EXPECT_EQ(drive.HoriTemp, 1.f);
+    input.pointerDown(2, {120, 110});
+    level.frames(1);
+    EXPECT_EQ(drive.HoriTemp, -1.f);
+    input.pointerUp(2, {120, 110});
+    level.frames(1);
+    EXPECT_EQ(drive.HoriTemp, 1.f);
+    input.pointerUp(1, {1160, 110});
+    level.frames(1);
+    EXPECT_EQ(drive.HoriTemp, 0.f);
+    EXPECT_FALSE(drive._getGasStatus);
+}
+
 TEST(PedalRelay, FindsTheCarThatArrivesLater) {
     VehicleLevel level;
     level.open(levelScene(flatGround()));
