@@ -10,6 +10,7 @@
 #include "run/run_components.h"
 #include "run/snapshot_components.h"
 #include "vehicle/instrument_components.h"
+#include "vehicle/vehicle_components.h"
 #include "world/presentation_components.h"
 #include "world/world_components.h"
 
@@ -23,6 +24,7 @@ GameSession::GameSession(const std::string& assetDir, std::optional<std::string>
     registerPresentationComponents(registry_);
     registerWorldComponents(registry_);
     registerInstrumentComponents(registry_);
+    registerVehicleComponents(registry_);
     registerRunComponents(registry_);
     registerSnapshotComponents(registry_);
     scenes_ = std::make_unique<SceneFiles>(assetDir, registry_);

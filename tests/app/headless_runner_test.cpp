@@ -45,8 +45,10 @@ TEST(HeadlessRunner, Level0FuelFallsFromOneHundredAndRunsDryAbout56Point8Seconds
         if (t > dryAt + 1.1) EXPECT_TRUE(s["shown"]["LostPanel"].get<bool>()) << t;
     }
     EXPECT_EQ(report["store"]["Out"], 1);
-    ASSERT_TRUE(samples[0]["car"].is_object());
-    for (const char* field : {"x", "y", "angle", "vx", "vy"}) EXPECT_TRUE(samples[0]["car"].contains(field)) << field;
+    // The start point makes the car in the first frame; before it there is none.
+    EXPECT_TRUE(samples[0]["car"].is_null());
+    ASSERT_TRUE(samples[1]["car"].is_object());
+    for (const char* field : {"x", "y", "angle", "vx", "vy"}) EXPECT_TRUE(samples[1]["car"].contains(field)) << field;
 }
 
 // A level whose button pays coins, to drive the input path end to end.

@@ -43,9 +43,8 @@ TEST_F(Level0, KeepsEveryObjectThePanelsButtonsAndRunManagerAreFoundBy) {
           "Canvas/WinPanel/NextButton", "Canvas/WinPanel/RetryButton", "Canvas/WinPanel/ExitButton",
           "Canvas/PauseMenu/ResumeButton", "Canvas/LoadingPanel/LoadingText"})
         EXPECT_NE(session.engine().findByPath(path), nullptr) << path;
-    GameObject& car = at("Car");
-    EXPECT_EQ(car.tag(), "Player");
-    EXPECT_EQ(car.position(), (Vec3{0, 2, 0}));
+    // The car comes from the start point, above the ground at the start.
+    EXPECT_NE(at("StartPoint").getByClass("StartPoint"), nullptr);
 }
 
 TEST_F(Level0, DesertHillsFromTheCarsStartPastTheLastMilestone) {
@@ -54,7 +53,7 @@ TEST_F(Level0, DesertHillsFromTheCarsStartPastTheLastMilestone) {
     EXPECT_EQ(ground->theme, WorldTheme::Desert);
     EXPECT_LE(ground->startX(), 0.f);
     EXPECT_GE(ground->endX(), 4600.f);
-    EXPECT_LT(ground->heightAt(0), at("Car").position().y);
+    EXPECT_LT(ground->heightAt(0), at("StartPoint").position().y);
     for (float x : {0.f, 4500.f}) {
         auto hit = PhysicsWorld::of(session.engine())->rayCastHit({x, 300}, {0, -1}, 1000);
         ASSERT_TRUE(hit.has_value()) << x;
