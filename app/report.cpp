@@ -7,7 +7,10 @@
 #include "platform/engine.h"
 #include "platform/saved_progress.h"
 #include "platform/widgets.h"
+#include "platform/physics/rigid_body_2d.h"
+#include "platform/physics/wheel_joint_2d.h"
 #include "run/game_manager.h"
+#include "vehicle/car_controller.h"
 
 namespace crestline {
 
@@ -47,8 +50,22 @@ void RunReport::sample(double t, const Engine& engine) {
     if (GameObject* car = engine.findWithTag("Player")) {
         Vec3 p = car->position();
         bool known = car->id() == carId_;
-        s["car"] = {{"x", shortest(p.x)}, {"y", shortest(p.y)}, {"angle", shortest(car->rotation())},
-                    {"vx", shortest(known ? vx_ : 0.f)}, {"vy", shortest(known ? vy_ : 0.f)}};
+        nlohmann::ordered_json c = {{"x", shortest(p.x)}, {"y", shortest(p.y)}, {"angle", shortest(car->rotation())},
+                                    {"vx", shortest(known ? vx_ : 0.f)}, {"vy", shortest(known ? vy_ : 0.f)}};
+        if (auto* body = car->get<RigidBody2D>()) {
+            // The body's own velocity once there is one: exact, not a difference of frames.
+            Vec2 v = body->velocity();
+            c["vx"] = shortest(v.x);
+            c["vy"] = shortest(v.y);
+            c["kinematic"] = body->isKinematic();
+        }
+        if (auto* drive = car->get<CarController>()) {
+            c["grounded"] = drive->isGrounded;
+            c["speed"] = shortest(drive->speed);
+            c["motorSpeed"] = drive->motorWheel ? nlohmann::ordered_json(shortest(drive->motorWheel->motor().motorSpeed))
+                                                : nlohmann::ordered_json();
+        }
+        s["car"] = std::move(c);
     } else {
         s["car"] = nullptr;
     }

@@ -485,7 +485,13 @@ int Engine::activeSceneIndex() const {
 void Engine::switchSceneIfRequested() {
     if (pendingScene_.empty()) return;
     std::string next = std::exchange(pendingScene_, {});
-    openScene(next);
+    try {
+        openScene(next);
+    } catch (const SceneFileError& e) {
+        // A scene asked for while playing that cannot be loaded leaves the player where
+        // they are (the running scene is only taken down once the next one checks out).
+        log_.write(std::string("cannot open the scene \"") + next + "\": " + e.what());
+    }
 }
 
 void Engine::openScene(const std::string& name) {
