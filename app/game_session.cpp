@@ -37,6 +37,13 @@ GameSession::GameSession(const std::string& assetDir, std::optional<std::string>
     web_ = std::make_unique<WebRequests>(*engine_);
     mixer_ = std::make_unique<Mixer>(*engine_, /*openDevice=*/kind == Kind::Windowed);
     engine_->addSystem(*mixer_);
+    if (kind == Kind::Headless) {
+        // The snapshot camera captures only when something draws the frame. Nobody sees a
+        // headless screen, so only cameras with their own targets are drawn.
+        captures_ = Renderer::createHeadless(160, 90);
+        captures_->setScreenDrawn(false);
+        captures_->attach(*engine_);
+    }
     probes_ = std::make_unique<ConnectivityProbes>(*engine_, *web_, settings.probe);
     if (storePath) {
         file_ = std::make_unique<ProgressFile>(*storePath, store_, log_);
@@ -49,6 +56,7 @@ GameSession::~GameSession() {
     // The request pool leaves the frame before the engine goes (a probe still waiting finds
     // its request cancelled); the engine then removes every object, and whatever they wrote
     // while going is flushed last.
+    captures_.reset();
     probes_.reset();
     web_.reset();
     mixer_.reset();

@@ -15,6 +15,7 @@
 #include "platform/scene_file.h"
 #include "platform/audio/mixer.h"
 #include "platform/physics/physics_world.h"
+#include "platform/render/renderer.h"
 #include "platform/web/web_requests.h"
 
 namespace crestline {
@@ -54,6 +55,7 @@ private:
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<WebRequests> web_;
     std::unique_ptr<Mixer> mixer_;
+    std::unique_ptr<Renderer> captures_;  // headless: draws only the snapshot camera's target
     std::unique_ptr<ConnectivityProbes> probes_;
     std::unique_ptr<ProgressFile> file_;
 };

@@ -50,11 +50,6 @@ int runHeadless(const CommandLine& cl, const std::atomic<bool>& stop) {
     GameSession session(findAssetDir(cl.assetDir), cl.storePath);
     session.start(cl);
     Engine& engine = session.engine();
-    // The snapshot camera captures only when something draws the frame. Nobody sees this
-    // screen, so only cameras with their own targets are drawn (the snapshot's 500 x 500).
-    auto drawing = Renderer::createHeadless(160, 90);
-    drawing->setScreenDrawn(false);
-    drawing->attach(engine);
 
     // Whole frames of exactly one fixed step; times are frame counts over the step rate, so
     // a 70 s run reports 70, not 70.0000036.
@@ -79,7 +74,6 @@ int runHeadless(const CommandLine& cl, const std::atomic<bool>& stop) {
     }
     // The state at exit is always the last sample.
     if (frame % framesPerSample != 0) report.sample(static_cast<double>(frame) / rate, engine);
-    drawing->detach();
     session.flush();
     if (cl.reportFile) writeReport(report.finish(engine, static_cast<double>(frame) / rate, frame), *cl.reportFile);
     return stop.load() ? 130 : 0;

@@ -1,0 +1,181 @@
+// A lost run on the real Level0: the lost panel, paying or watching to go on, the fresh car,
+// and the level flow buttons.
+#include <gtest/gtest.h>
+
+#include "command_line.h"
+#include "core/saved_keys.h"
+#include "game_session.h"
+#include "platform/physics/rigid_body_2d.h"
+#include "platform/toast.h"
+#include "platform/widgets.h"
+#include "run/game_manager.h"
+#include "run/pause.h"
+#include "vehicle/car_controller.h"
+
+namespace crestline {
+namespace {
+
+class LevelRun : public ::testing::Test {
+protected:
+    void start(int coins) {
+        session = std::make_unique<GameSession>(CRESTLINE_ASSET_DIR, std::nullopt);
+        CommandLine cl;
+        cl.scene = "Level0";
+        cl.settings = {{std::string(keys::Coins), coins}};
+        session->start(cl);
+        frames(30);  // the car is made and has settled on the ground
+        run = session->engine().findFirst<GameManager>();
+        pause = session->engine().findFirst<Pause>();
+        ASSERT_NE(run, nullptr);
+        ASSERT_NE(pause, nullptr);
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) session->frame(GameTime::kFixedStepSeconds);
+    }
+    void seconds(double s) { frames(static_cast<int>(s * 60 + 0.5)); }
+    Engine& engine() { return session->engine(); }
+    GameObject& lostPanel() { return *engine().findByPath("Canvas/LostPanel"); }
+    // The roof is on the ground and the crash routine runs, as the roof sensor would do it.
+    void crash() {
+        run->isDead = true;
+        run->StartDead();
+    }
+    std::string toast() {
+        GameObject* t = Toast::find(engine());
+        return t && t->shown() ? t->get<TextLabel>()->text : "";
+    }
+
+    std::unique_ptr<GameSession> session;
+    GameManager* run = nullptr;
+    Pause* pause = nullptr;
+};
+
+TEST_F(LevelRun, TheLostPanelComesUpASecondAfterTheCrashWithItsSnapshot) {
+    start(0);
+    crash();
+    seconds(0.9);
+    EXPECT_FALSE(lostPanel().shown());
+    seconds(0.2);
+    EXPECT_TRUE(lostPanel().shown());
+    EXPECT_EQ(session->store().readInt(keys::Out), 1);
+    seconds(0.3);
+    auto* frame = engine().findByPath("Canvas/LostPanel/Snapshot")->get<Image>();
+    EXPECT_TRUE(frame->picture.starts_with("snapshot-")) << frame->picture;
+}
+
+TEST_F(LevelRun, ContinuingCostsMoreThan3000CoinsOrIsRefusedWithAToast) {
+    struct Case { int coins; bool goesOn; int left; };
+    for (Case c : {Case{3000, false, 3000}, Case{3001, true, 1}, Case{5000, true, 2000}}) {
+        start(c.coins);
+        crash();
+        seconds(1.2);
+        ASSERT_TRUE(lostPanel().shown());
+        run->StartContinue();
+        EXPECT_EQ(session->store().readInt(keys::Coins), c.left) << c.coins;
+        EXPECT_EQ(lostPanel().shown(), !c.goesOn) << c.coins;
+        EXPECT_EQ(toast(), c.goesOn ? "" : "You have not enough Coins...") << c.coins;
+    }
+}
+
+TEST_F(LevelRun, TheFreshCarComesBehindAndAboveTheLastRecordedPlaceWithAFullTank) {
+    start(5000);
+    seconds(0.5);
+    run->TotalFuel = 12;
+    crash();
+    seconds(1.2);
+    float lastX = session->store().readFloat(keys::LastPosX), lastY = session->store().readFloat(keys::LastPosY);
+    GameObject* wreck = engine().findWithTag("myCar");
+    run->StartContinue();
+    EXPECT_TRUE(wreck->removed());
+    EXPECT_EQ(run->TotalFuel, 100.f);
+    frames(6);  // a little under 0.2 s: not there yet
+    EXPECT_EQ(engine().findWithTag("Player"), nullptr);
+    frames(8);
+    GameObject* fresh = engine().findWithTag("myCar");
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_NEAR(fresh->position().x, lastX - 5, 1e-3);
+    EXPECT_NEAR(fresh->position().y, lastY + 5, 1e-3);
+    // Picking up a coin after paying: the run's count follows the store.
+    run->AddCoin(100);
+    EXPECT_EQ(session->store().readInt(keys::Coins), 2100);
+}
+
+TEST_F(LevelRun, AnEmptyTankRefilledByAContinueWithinTheSecondShowsNoLostPanel) {
+    start(5000);
+    run->TotalFuel = 0.1f;
+    while (!run->fuelFinished) frames(1);
+    seconds(0.5);
+    run->StartContinue();
+    seconds(1);
+    EXPECT_FALSE(lostPanel().shown());
+}
+
+TEST_F(LevelRun, ASecondCrashAfterAContinueShowsTheFirstSnapshotAgain) {
+    start(9000);
+    crash();
+    seconds(1.5);
+    auto* frame = engine().findByPath("Canvas/LostPanel/Snapshot")->get<Image>();
+    std::string first = frame->picture;
+    run->StartContinue();
+    seconds(1);
+    crash();
+    seconds(1.5);
+    EXPECT_TRUE(lostPanel().shown());
+    // No new capture: the picture shown is made from the first crash's bytes.
+    EXPECT_FALSE(run->isTake_levelFailed);
+    EXPECT_NE(frame->picture, "");
+    EXPECT_NE(frame->picture, first);  // a new picture of the same capture
+}
+
+TEST_F(LevelRun, RetryRestartsTheLevelWithAFullTank) {
+    start(0);
+    seconds(3);
+    const std::uint64_t before = run->object().id();
+    pause->Pausing();
+    EXPECT_EQ(engine().timeScale(), 0.f);
+    pause->Retry();
+    frames(2);
+    EXPECT_EQ(engine().timeScale(), 1.f);
+    GameManager* again = engine().findFirst<GameManager>();
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again->object().id(), before);
+    EXPECT_TRUE(engine().findByPath("Canvas/PauseMenu") && !engine().findByPath("Canvas/PauseMenu")->shown());
+    EXPECT_GT(again->TotalFuel, 99.f);
+}
+
+TEST_F(LevelRun, ExitSaysHoldOnAndAsksForTheMenuASecondLater) {
+    start(0);
+    pause->Exit();
+    EXPECT_EQ(engine().findByPath("Canvas/LoadingPanel/LoadingText")->get<TextLabel>()->text, "Hold On ...");
+    EXPECT_TRUE(engine().findByPath("Canvas/LoadingPanel")->shown());
+    seconds(0.9);
+    EXPECT_FALSE(session->log().contains("\"MainMenu\""));
+    seconds(0.2);
+    // There is no menu scene yet: the player stays in the level, and the log says why.
+    EXPECT_TRUE(session->log().contains("cannot open the scene \"MainMenu\""));
+    EXPECT_EQ(engine().activeScene(), "Level0");
+}
+
+TEST_F(LevelRun, NextLevelWaitsWhilePausedThenLoadsTheNextWorld) {
+    start(0);
+    pause->Pausing();
+    pause->NextLevel();
+    seconds(3);
+    EXPECT_EQ(engine().activeScene(), "Level0");
+    pause->Resume();
+    seconds(1.1);
+    EXPECT_EQ(engine().activeScene(), "Level1");
+}
+
+TEST_F(LevelRun, WinningStopsTheCar) {
+    start(0);
+    run->levelLength = 5;
+    engine().findFirst<CarController>()->Acceleration();
+    seconds(3);
+    EXPECT_TRUE(engine().findByPath("Canvas/WinPanel")->shown());
+    EXPECT_TRUE(engine().findWithTag("Player")->get<RigidBody2D>()->isKinematic());
+    EXPECT_FALSE(run->isTakeComplete);
+}
+
+}  // namespace
+}  // namespace crestline
