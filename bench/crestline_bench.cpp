@@ -5,7 +5,12 @@
 #include "command_line.h"
 #include "game_session.h"
 #include "core/saved_keys.h"
+#include <box2d/box2d.h>
+
+#include "bare_box2d.h"
+#include "platform/physics/physics_world.h"
 #include "platform/render/renderer.h"
+#include "vehicle/car_controller.h"
 
 namespace crestline {
 namespace {
@@ -60,6 +65,47 @@ void BM_RenderFrame(benchmark::State& state) {
     for (auto _ : state) renderer->draw(session.engine());
 }
 BENCHMARK(BM_RenderFrame)->Args({1280, 720})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
+
+// Level0 with the default car driving, gas held, 5 s into the run; no drawing.
+std::unique_ptr<GameSession> drivingLevel() {
+    auto session = std::make_unique<GameSession>(CRESTLINE_ASSET_DIR, std::nullopt);
+    CommandLine cl;
+    session->start(cl);
+    session->frame(GameTime::kFixedStepSeconds);
+    session->engine().findFirst<CarController>()->Acceleration();
+    for (int i = 0; i < 300; ++i) session->frame(GameTime::kFixedStepSeconds);
+    return session;
+}
+
+void BM_LevelFrame(benchmark::State& state) {
+    auto session = drivingLevel();
+    for (auto _ : state) session->frame(GameTime::kFixedStepSeconds);
+    constexpr int kFrames = 300;
+    bench::startCountingAllocations();
+    for (int i = 0; i < kFrames; ++i) session->frame(GameTime::kFixedStepSeconds);
+    state.counters["allocs_per_frame"] = static_cast<double>(bench::stopCountingAllocations()) / kFrames;
+}
+BENCHMARK(BM_LevelFrame);
+
+// The same bodies, joints and ground in a bare Box2D world, stepped alone as often as one
+// frame steps (once at 60 Hz), with the car's motor as the drive left it.
+void BM_BareBox2DStep(benchmark::State& state) {
+    auto session = drivingLevel();
+    std::unique_ptr<b2World> bare = bench::copyWorld(PhysicsWorld::of(session->engine())->box2dWorld());
+    for (auto _ : state) bare->Step(GameTime::kFixedStep, PhysicsWorld::kVelocityIterations, PhysicsWorld::kPositionIterations);
+}
+BENCHMARK(BM_BareBox2DStep);
+
+// Physics, game logic and drawing of Level0 at 1280x720, as the window runs it.
+void BM_FullFrame(benchmark::State& state) {
+    auto session = drivingLevel();
+    auto renderer = Renderer::createHeadless(1280, 720);
+    renderer->attach(session->engine());
+    session->frame(GameTime::kFixedStepSeconds);  // the art is drawn once, on first use
+    for (auto _ : state) session->frame(GameTime::kFixedStepSeconds);
+    renderer->detach();
+}
+BENCHMARK(BM_FullFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace crestline

@@ -143,6 +143,8 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
 
 PhysicsWorld::~PhysicsWorld() = default;
 
+b2World& PhysicsWorld::box2dWorld() { return impl_->world(); }
+
 PhysicsWorld* PhysicsWorld::of(const Engine& engine) {
     auto it = worlds().find(&engine);
     return it == worlds().end() ? nullptr : &it->second->owner();

@@ -42,6 +42,8 @@
 #include "platform/engine.h"
 #include "platform/math.h"
 
+class b2World;
+
 namespace crestline {
 
 class Collider2D;
@@ -89,6 +91,10 @@ public:
     void setGravity(Vec2 metresPerSecondSquared);
 
     Engine& engine() const { return engine_; }
+
+    // The Box2D world itself, for the benchmark that sets our engine's overhead against
+    // bare Box2D. Game code never needs it.
+    b2World& box2dWorld();
 
 private:
     Engine& engine_;
