@@ -217,3 +217,82 @@ TEST_F(RunManagerTest, TheRunRoutineClaimsTheSharedSlotsAndStoresOut) {
 
 }  // namespace
 }  // namespace crestline
+
+namespace crestline {
+namespace {
+
+// The milestones with the stand-in car moved by hand.
+class MilestoneTest : public RunManagerTest {
+protected:
+    void driveTo(float x) {
+        car().setPosition({x, 0, 0});
+        frames(1);
+    }
+    int stored(int distance) { return session->store().readInt(keys::milestone(distance, 0)); }
+};
+
+TEST_F(MilestoneTest, TheFirstFiresOnceEverPerWorld) {
+    start();
+    frames(2);
+    driveTo(520);
+    EXPECT_EQ(stored(500), 3);
+    EXPECT_EQ(run->coins(), 1000);
+    EXPECT_EQ(label("Canvas/LastRecord").text, "Record:500");
+    driveTo(990);
+    EXPECT_EQ(run->coins(), 1000);
+    // A second run on the same world: the record shows at once and nothing fires before 1000.
+    start({{keys::milestone(500, 0), 3}});
+    frames(2);
+    EXPECT_EQ(label("Canvas/LastRecord").text, "Record:500");
+    driveTo(700);
+    EXPECT_EQ(run->coins(), 0);
+}
+
+TEST_F(MilestoneTest, LowerBoundsAreIncludedAndEachNeedsItsPredecessor) {
+    start({{keys::milestone(500, 0), 3}});
+    frames(2);
+    driveTo(1000);  // exactly on the lower bound
+    EXPECT_EQ(stored(1000), 3);
+    // A jump over a whole band fires nothing, and nothing after it in this run.
+    driveTo(2100);
+    EXPECT_EQ(stored(1500), 0);
+    EXPECT_EQ(stored(2000), 0);
+}
+
+TEST_F(MilestoneTest, SevenAndEightInOneFramePayThePrizeOnce) {
+    std::vector<StoreSetting> done;
+    for (int d : {500, 1000, 1500, 2000, 2500, 3000}) done.push_back({keys::milestone(d, 0), 3});
+    start(done);
+    run->winnerAwardedCoins = 30000;
+    run->levelLength = 5000;  // the level's own end would bring the win panel at once
+    frames(2);
+    driveTo(3750);
+    EXPECT_EQ(stored(3500), 3);
+    EXPECT_EQ(stored(4000), 3);
+    EXPECT_EQ(run->coins(), 7000 + 30000);
+    driveTo(3800);
+    EXPECT_EQ(run->coins(), 7000 + 30000);
+    EXPECT_EQ(label("Canvas/LastRecord").text, "Record:4000");
+    // The win panel follows two seconds later.
+    GameObject& win = *session->engine().findByPath("Canvas/WinPanel");
+    frames(60);
+    EXPECT_FALSE(win.shown());
+    frames(70);
+    EXPECT_TRUE(win.shown());
+}
+
+TEST_F(MilestoneTest, TheLevelEndRunsOnce) {
+    start();
+    run->levelLength = 100;
+    frames(2);
+    driveTo(150);
+    EXPECT_FALSE(run->isTakeComplete);
+    GameObject& win = *session->engine().findByPath("Canvas/WinPanel");
+    EXPECT_TRUE(win.shown());
+    win.setShown(false);
+    driveTo(200);
+    EXPECT_FALSE(win.shown());
+}
+
+}  // namespace
+}  // namespace crestline
