@@ -25,14 +25,15 @@ void BM_IdleLevelFrame(benchmark::State& state) {
     const double step = GameTime::kFixedStepSeconds;
     for (int i = 0; i < 120; ++i) session.frame(step);  // past the start-up frames
 
-    for (auto _ : state) session.frame(step);
-
-    // Allocations of a steady-state frame, counted apart from the timing.
+    // Allocations of a steady-state frame, counted before the timing runs the clock on
+    // towards the empty tank (whose lost panel, snapshot and probe are no steady state).
     constexpr int kFrames = 600;
     bench::startCountingAllocations();
     for (int i = 0; i < kFrames; ++i) session.frame(step);
     double perFrame = static_cast<double>(bench::stopCountingAllocations()) / kFrames;
     state.counters["allocs_per_frame"] = perFrame;
+
+    for (auto _ : state) session.frame(step);
 }
 BENCHMARK(BM_IdleLevelFrame);
 
@@ -79,11 +80,11 @@ std::unique_ptr<GameSession> drivingLevel() {
 
 void BM_LevelFrame(benchmark::State& state) {
     auto session = drivingLevel();
-    for (auto _ : state) session->frame(GameTime::kFixedStepSeconds);
     constexpr int kFrames = 300;
     bench::startCountingAllocations();
     for (int i = 0; i < kFrames; ++i) session->frame(GameTime::kFixedStepSeconds);
     state.counters["allocs_per_frame"] = static_cast<double>(bench::stopCountingAllocations()) / kFrames;
+    for (auto _ : state) session->frame(GameTime::kFixedStepSeconds);
 }
 BENCHMARK(BM_LevelFrame);
 

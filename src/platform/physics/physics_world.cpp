@@ -524,8 +524,10 @@ void PhysicsWorldImpl::pullPlacements() {
     for (RigidBody2D* b : bodies_)
         if (b->body_ && b->body_->GetType() != b2_staticBody && b->body_->IsEnabled())
             moving_.emplace_back(depthOf(b->object()), b);
-    std::stable_sort(moving_.begin(), moving_.end(),
-                     [](const auto& x, const auto& y) { return x.first < y.first; });
+    // Insertion sort: stable like std::stable_sort, but without its scratch buffer, so a
+    // step allocates nothing (a level has a handful of moving bodies).
+    for (std::size_t i = 1; i < moving_.size(); ++i)
+        for (std::size_t j = i; j > 0 && moving_[j].first < moving_[j - 1].first; --j) std::swap(moving_[j], moving_[j - 1]);
     for (auto& [depth, b] : moving_) {
         GameObject& o = b->object();
         const b2Vec2& p = b->body_->GetPosition();

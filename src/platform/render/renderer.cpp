@@ -154,7 +154,9 @@ void Renderer::draw(Engine& engine) {
         for (auto& c : o->components())
             if (auto* cam = dynamic_cast<Camera*>(c.get()); cam && cam->enabled) cameras.push_back(cam);
     }
-    std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    // Stable by depth without std::stable_sort's scratch buffer: a frame allocates nothing.
+    for (std::size_t i = 1; i < cameras.size(); ++i)
+        for (std::size_t j = i; j > 0 && cameras[j]->depth < cameras[j - 1]->depth; --j) std::swap(cameras[j], cameras[j - 1]);
     for (Camera* cam : cameras) cam->setScreenSize(m.outW, m.outH);
     Camera* main = Camera::main(engine);
 
