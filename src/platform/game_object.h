@@ -59,9 +59,18 @@ public:
 
     template <class T>
     T* get() const {
-        for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        return nullptr;
+        if constexpr (requires { T::classTable(); }) {
+            // A class with a table of its own has no subclasses (its table() is final), so
+            // comparing tables finds it without a dynamic_cast: finds run every frame.
+            const ClassTable* wanted = &T::classTable();
+            for (auto& c : components_)
+                if (&c->table() == wanted) return static_cast<T*>(c.get());
+            return nullptr;
+        } else {
+            for (auto& c : components_)
+                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            return nullptr;
+        }
     }
     Component* getByClass(std::string_view className) const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
