@@ -85,7 +85,7 @@ void Engine::enterScene(std::span<GameObject* const> roots) {
 
 GameObject& Engine::instantiate(const Template& tmpl, Vec3 position, float rotation, GameObject* parent) {
     if (!tmpl || !source_) throw std::logic_error("instantiate: empty template");
-    GameObject& root = source_->build(*this, *tmpl.spec(), parent);
+    GameObject& root = source_->build(*this, *tmpl.description(), parent);
     root.setName(tmpl.name() + "(Clone)");
     root.setPosition(position);
     root.setRotation(rotation);

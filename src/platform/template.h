@@ -15,7 +15,7 @@ public:
     Template(std::string name, std::shared_ptr<const ObjectSpec> spec)
         : name_(std::move(name)), spec_(std::move(spec)) {}
     const std::string& name() const { return name_; }
-    const ObjectSpec* spec() const { return spec_.get(); }
+    const ObjectSpec* description() const { return spec_.get(); }
     explicit operator bool() const { return bool(spec_); }
 
 private:

@@ -300,8 +300,8 @@ TEST_F(SceneFilesTest, EachTemplateCopyReferencesItsOwnCopy) {
     ASSERT_TRUE(spawner.spawn);
     EXPECT_EQ(spawner.spawn.name(), "pickup");
     ASSERT_EQ(spawner.spawns.size(), 1u);
-    EXPECT_EQ(spawner.spawns[0].spec(), spawner.spawn.spec()) << "a template is read once";
-    EXPECT_EQ(files.loadTemplate("pickup").spec(), spawner.spawn.spec());
+    EXPECT_EQ(spawner.spawns[0].description(), spawner.spawn.description()) << "a template is read once";
+    EXPECT_EQ(files.loadTemplate("pickup").description(), spawner.spawn.description());
 
     GameObject& a = engine.instantiate(spawner.spawn, {4, 5, 0}, 0);
     GameObject& b = engine.instantiate(spawner.spawn, {-4, 5, 0}, 0);
@@ -355,7 +355,7 @@ TEST_F(SceneFilesTest, TemplatesAreLoadedOnceAndMissingOnesRefused) {
     dir.write("templates/coin.json", R"({ "name": "Coin" })");
     Template first = files.loadTemplate("coin");
     ASSERT_TRUE(first);
-    EXPECT_EQ(files.loadTemplate("coin").spec(), first.spec());
+    EXPECT_EQ(files.loadTemplate("coin").description(), first.description());
 
     for (const char* name : {"ghost", "../scenes/x"}) {
         SCOPED_TRACE(name);
