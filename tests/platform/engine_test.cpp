@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/scenes_in_code.h"
+
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -67,20 +69,7 @@ private:
     Log& log_;
 };
 
-// Scenes built in code; the real loader reads files.
-class FakeScenes : public SceneSource {
-public:
-    std::map<std::string, std::function<void(Engine&)>> scenes;
-
-    void build(Engine& engine, const std::string& name) override {
-        auto it = scenes.find(name);
-        if (it == scenes.end()) throw SceneFileError(name + ".json", "", "", "no such scene");
-        it->second(engine);
-    }
-    GameObject& build(Engine&, const ObjectSpec&, GameObject*) override {
-        throw std::logic_error("these scenes have no templates");
-    }
-};
+using FakeScenes = crestline::testing::ScenesInCode;
 
 Routine noteAfter(Log* log, std::string what, double seconds) {
     co_await waitSeconds(seconds);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/scenes_in_code.h"
+
 #include <functional>
 #include <map>
 #include <stdexcept>
@@ -133,19 +135,7 @@ TEST(FollowTarget, WithoutATargetStaysPut) {
 
 // ---------------------------------------------------------------- DontDestroy
 
-// Scenes built in code.
-class FakeScenes : public SceneSource {
-public:
-    std::map<std::string, std::function<void(Engine&)>> scenes;
-    void build(Engine& engine, const std::string& name) override {
-        auto it = scenes.find(name);
-        if (it == scenes.end()) throw SceneFileError(name + ".json", "", "", "no such scene");
-        it->second(engine);
-    }
-    GameObject& build(Engine&, const ObjectSpec&, GameObject*) override {
-        throw std::logic_error("these scenes have no templates");
-    }
-};
+using FakeScenes = crestline::testing::ScenesInCode;
 
 TEST(DontDestroy, ItsTreeOutlivesSceneSwitchesEvenOneAskedForBeforeItsFirstFrame) {
     World w;
