@@ -4,6 +4,7 @@
 
 #include "command_line.h"
 #include "game_settings.h"
+#include "menus/menu_components.h"
 #include "platform/physics/physics_components.h"
 #include "platform/platform_components.h"
 #include "platform/render/render_components.h"
@@ -27,6 +28,7 @@ GameSession::GameSession(const std::string& assetDir, std::optional<std::string>
     registerVehicleComponents(registry_);
     registerRunComponents(registry_);
     registerSnapshotComponents(registry_);
+    registerMenuComponents(registry_);
     scenes_ = std::make_unique<SceneFiles>(assetDir, registry_);
     engine_ = std::make_unique<Engine>(store_, log_);
     engine_->setSceneSource(scenes_.get());

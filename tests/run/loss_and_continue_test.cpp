@@ -17,10 +17,10 @@ namespace {
 
 class LevelRun : public ::testing::Test {
 protected:
-    void start(int coins) {
+    void start(int coins, const char* scene = "Level0") {
         session = std::make_unique<GameSession>(CRESTLINE_ASSET_DIR, std::nullopt);
         CommandLine cl;
-        cl.scene = "Level0";
+        cl.scene = scene;
         cl.settings = {{std::string(keys::Coins), coins}};
         session->start(cl);
         frames(30);  // the car is made and has settled on the ground
@@ -143,17 +143,23 @@ TEST_F(LevelRun, RetryRestartsTheLevelWithAFullTank) {
     EXPECT_GT(again->TotalFuel, 99.f);
 }
 
-TEST_F(LevelRun, ExitSaysHoldOnAndAsksForTheMenuASecondLater) {
+TEST_F(LevelRun, ExitSaysHoldOnAndOpensTheMenuASecondLater) {
     start(0);
     pause->Exit();
     EXPECT_EQ(engine().findByPath("Canvas/LoadingPanel/LoadingText")->get<TextLabel>()->text, "Hold On ...");
     EXPECT_TRUE(engine().findByPath("Canvas/LoadingPanel")->shown());
     seconds(0.9);
-    EXPECT_FALSE(session->log().contains("\"MainMenu\""));
-    seconds(0.2);
-    // There is no menu scene yet: the player stays in the level, and the log says why.
-    EXPECT_TRUE(session->log().contains("cannot open the scene \"MainMenu\""));
     EXPECT_EQ(engine().activeScene(), "Level0");
+    seconds(0.2);
+    EXPECT_EQ(engine().activeScene(), "MainMenu");
+    EXPECT_FALSE(session->log().contains("cannot open the scene"));
+}
+
+TEST_F(LevelRun, AfterTheLastWorldTheNextLevelIsTheMenu) {
+    start(0, "Level4");
+    pause->NextLevel();
+    seconds(1.1);
+    EXPECT_EQ(engine().activeScene(), "MainMenu");
 }
 
 TEST_F(LevelRun, NextLevelWaitsWhilePausedThenLoadsTheNextWorld) {

@@ -1,0 +1,9 @@
+#include "menus/menu_components.h"
+
+#include "menus/quick_play.h"
+
+namespace crestline {
+
+void registerMenuComponents(ComponentRegistry& registry) { registry.add(QuickPlay::classTable()); }
+
+}  // namespace crestline

@@ -1,0 +1,7 @@
+#pragma once
+#include "platform/class_table.h"
+
+namespace crestline {
+// The menus' components: for now the main menu's way back into a run.
+void registerMenuComponents(ComponentRegistry& registry);
+}
