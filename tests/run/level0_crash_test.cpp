@@ -1,0 +1,106 @@
+// A real crash on the shipped Level0, played as a player would: the jeep with its engine, top
+// speed and tilt upgraded takes the dune with the gas held, goes over backwards in the air and
+// lands on its roof; the lost panel comes up with its snapshot, and the panel's continue button
+// pays for a fresh car behind and above the wreck.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "command_line.h"
+#include "core/saved_keys.h"
+#include "game_session.h"
+#include "input_script.h"
+#include "platform/widgets.h"
+#include "run/dead_trigger.h"
+#include "run/game_manager.h"
+#include "scripted_player.h"
+
+namespace crestline {
+namespace {
+
+// The gas from the start; the continue button well after the panel is up (see the test).
+constexpr const char* kCrashScript =
+    "0.2 down GasPedal\n"
+    "9 click LostPanel/ContinueButton\n";
+constexpr double kContinueAt = 9;
+
+class Level0Crash : public ::testing::Test {
+protected:
+    void SetUp() override {
+        session = std::make_unique<GameSession>(CRESTLINE_ASSET_DIR, std::nullopt);
+        CommandLine cl;
+        cl.scene = "Level0";
+        cl.settings = {{keys::engine(0), 5}, {keys::speed(0), 5}, {keys::suspension(0), 5},
+                       {std::string(keys::Coins), 5000}};
+        session->start(cl);
+        player = std::make_unique<ScriptedPlayer>(parseInputScript(kCrashScript, "crash.txt"), "crash.txt");
+        sink = std::make_unique<EngineInputSink>(session->engine());
+    }
+    // One frame of the headless runner: the script's due input, then the frame.
+    void frame() {
+        player->sendDue(static_cast<double>(frames) / GameTime::kStepsPerSecond, session->engine(), *sink);
+        session->frame(GameTime::kFixedStepSeconds);
+        ++frames;
+    }
+    double now() const { return static_cast<double>(frames) / GameTime::kStepsPerSecond; }
+    Engine& engine() { return session->engine(); }
+    bool lostPanelShown() { return engine().findByPath("Canvas/LostPanel")->shown(); }
+    bool roofDown() {
+        DeadTrigger* roof = engine().findFirst<DeadTrigger>();
+        return roof && roof->enter;
+    }
+
+    std::unique_ptr<GameSession> session;
+    std::unique_ptr<ScriptedPlayer> player;
+    std::unique_ptr<EngineInputSink> sink;
+    long long frames = 0;
+};
+
+TEST_F(Level0Crash, TheRoofLandsTheLostPanelFollowsAndTheContinueButtonPaysForAFreshCar) {
+    // Drive until the panel is up, noting when the roof last came down on the ground.
+    double roofDownSince = -1;
+    while (!lostPanelShown() && now() < kContinueAt) {
+        frame();
+        if (roofDown() && roofDownSince < 0) roofDownSince = now();
+        if (!roofDown()) roofDownSince = -1;
+    }
+    ASSERT_TRUE(lostPanelShown()) << "no crash by " << kContinueAt << " s";
+    ASSERT_GT(roofDownSince, 0) << "the panel came up without the roof on the ground";
+    EXPECT_NEAR(now() - roofDownSince, 1.0, 2.5 / GameTime::kStepsPerSecond);
+    GameObject* wreck = engine().findWithTag("Player");
+    ASSERT_NE(wreck, nullptr);
+    EXPECT_GT(std::fabs(std::remainder(wreck->rotation(), 360.f)), 120.f) << "on its roof";
+
+    // The snapshot of the moment is in the panel's picture frame 0.2 s after the panel.
+    while (now() < kContinueAt - 1e-9) frame();
+    EXPECT_TRUE(lostPanelShown());
+    EXPECT_TRUE(engine().findByPath("Canvas/LostPanel/Snapshot")->get<Image>()->picture.starts_with("snapshot-"));
+
+    GameManager* run = engine().findFirst<GameManager>();
+    const int coinsBefore = session->store().readInt(keys::Coins);
+    ASSERT_GT(coinsBefore, 3000);
+    frame();  // the press on the button
+    frame();  // and the release over it: the click
+    EXPECT_FALSE(lostPanelShown());
+    EXPECT_EQ(session->store().readInt(keys::Coins), coinsBefore - 3000);
+    EXPECT_GT(run->TotalFuel, 99.f) << "refilled; the fuel clock may tick once in the same frame";
+    EXPECT_TRUE(wreck->removed());
+    EXPECT_EQ(engine().findWithTag("Player"), nullptr);
+
+    const float lastX = session->store().readFloat(keys::LastPosX), lastY = session->store().readFloat(keys::LastPosY);
+    const double clickedAt = now();
+    GameObject* fresh = nullptr;
+    while (!fresh && now() < clickedAt + 0.5) {
+        frame();
+        fresh = engine().findWithTag("Player");
+    }
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_NEAR(now() - clickedAt, 0.2, 1.5 / GameTime::kStepsPerSecond);
+    EXPECT_NEAR(fresh->position().x, lastX - 5, 1e-3);
+    EXPECT_NEAR(fresh->position().y, lastY + 5, 1e-3);
+    EXPECT_GT(run->TotalFuel, 99.f) << "the fresh car sets off with a full tank";
+    EXPECT_EQ(session->store().readInt(keys::Coins), coinsBefore - 3000);
+}
+
+}  // namespace
+}  // namespace crestline
