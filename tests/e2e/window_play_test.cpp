@@ -1,5 +1,6 @@
 // The game in a real window on a private X server, driven through the window system's own
-// events: holding the gas moves the view on.
+// events: holding the gas moves the view on; a crash, the lost panel's exit, the menu and its
+// Play button lead into a new run.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -7,7 +8,10 @@
 #include "../support/private_display.h"
 #include "../support/process.h"
 #include "../support/temp_assets.h"
+#include "platform/debug_log.h"
+#include "platform/progress_file.h"
 #include "platform/render/picture.h"
+#include "platform/saved_progress.h"
 
 namespace crestline {
 namespace {
@@ -28,17 +32,23 @@ double changed(const Picture& a, const Picture& b) {
     return sampled ? static_cast<double>(differing) / sampled : 0;
 }
 
+// The game in a window on `display`: `extra` after the store and the input script.
+testing::ProcessResult playInWindow(const std::string& display, const testing::TempAssets& dir,
+                                    std::vector<std::string> extra) {
+    std::vector<std::string> args{"--store", dir.path("progress.db"), "--input", dir.path("input.txt")};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return testing::Process(CRESTLINE_BINARY, args,
+                            {"DISPLAY=" + display, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"})
+        .wait();
+}
+
 TEST(WindowPlay, HoldingTheGasMovesTheViewOn) {
     testing::PrivateDisplay display;
     ASSERT_FALSE(display.name().empty()) << "Xvfb (installed by scripts/setup) did not start";
     testing::TempAssets dir;
-    dir.write("gas.txt", "0.2 down GasPedal\n");
+    dir.write("input.txt", "0.2 down GasPedal\n");
     auto shot = [&](const char* at, const std::string& file) {
-        auto r = testing::Process(CRESTLINE_BINARY,
-                                  {"--store", dir.path("progress.db"), "--input", dir.path("gas.txt"), "--seconds", at,
-                                   "--screenshot", file},
-                                  {"DISPLAY=" + display.name(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"})
-                     .wait();
+        auto r = playInWindow(display.name(), dir, {"--seconds", at, "--screenshot", file});
         EXPECT_EQ(r.exitCode, 0) << r.err;
         return readPng(file);
     };
@@ -47,6 +57,37 @@ TEST(WindowPlay, HoldingTheGasMovesTheViewOn) {
     ASSERT_EQ(early.width, later.width);
     ASSERT_GT(early.width, 0);
     EXPECT_GT(changed(early, later), 0.05) << "after 5 s of gas the hills and coins should have moved by";
+}
+
+// The upgraded jeep lands on its roof behind the desert's dune (the lost panel is up at about
+// 7.6 s); Exit, then the menu's Play, and the desert starts over. The menu on the screen is
+// the one the headless runner draws; the new run has reset the loss marker and placed a car
+// back at the start, which only a new level scene does.
+TEST(WindowPlay, ACrashTheLostPanelsExitTheMenuAndPlayStartANewRun) {
+    testing::PrivateDisplay display;
+    ASSERT_FALSE(display.name().empty()) << "Xvfb (installed by scripts/setup) did not start";
+    testing::TempAssets dir;
+    dir.write("input.txt", "0.2 down GasPedal\n8.5 click LostPanel/ExitButton\n10.3 click PlayButton\n");
+    auto r = playInWindow(display.name(), dir,
+                          {"--seconds", "11.5", "--screenshot", dir.path("menu.png"), "--at", "10", "--set",
+                           "Engine0=5", "--set", "Speed0=5", "--set", "Suspension0=5"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("captured...."), std::string::npos) << "no snapshot of a lost run:\n" << r.err;
+
+    auto drawn = testing::runGame({"--headless", "--scene", "MainMenu", "--seconds", "0.5", "--screenshot",
+                                   dir.path("menu_headless.png")});
+    ASSERT_EQ(drawn.exitCode, 0) << drawn.err;
+    Picture window = readPng(dir.path("menu.png")), headless = readPng(dir.path("menu_headless.png"));
+    ASSERT_EQ(window.width, headless.width);
+    ASSERT_EQ(window.height, headless.height);
+    EXPECT_LT(changed(window, headless), 0.02) << "the window should show the main menu at 10 s";
+
+    SavedProgress store;
+    DebugLog log;
+    { ProgressFile file(dir.path("progress.db"), store, log); }
+    EXPECT_EQ(store.readInt("Out"), 0) << "the lost run set it to 1; a new run sets it back";
+    EXPECT_EQ(store.readInt("SelectedLevel"), 0);
+    EXPECT_LT(store.readFloat("lastPosX"), 20.f) << "the new car is near the start, the wreck lay past the dune";
 }
 
 }  // namespace
