@@ -1,7 +1,8 @@
 // A real crash on the shipped Level0, played as a player would: the jeep with its engine, top
 // speed and tilt upgraded takes the dune with the gas held, goes over backwards in the air and
 // lands on its roof; the lost panel comes up with its snapshot, and the panel's continue button
-// pays for a fresh car behind and above the wreck.
+// pays for a fresh car behind and above the wreck. A new player's cars land the same jump on
+// their wheels.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -26,15 +27,15 @@ constexpr double kContinueAt = 9;
 
 class Level0Crash : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void start(std::vector<StoreSetting> settings, const char* script) {
         session = std::make_unique<GameSession>(CRESTLINE_ASSET_DIR, std::nullopt);
         CommandLine cl;
         cl.scene = "Level0";
-        cl.settings = {{keys::engine(0), 5}, {keys::speed(0), 5}, {keys::suspension(0), 5},
-                       {std::string(keys::Coins), 5000}};
+        cl.settings = std::move(settings);
         session->start(cl);
-        player = std::make_unique<ScriptedPlayer>(parseInputScript(kCrashScript, "crash.txt"), "crash.txt");
+        player = std::make_unique<ScriptedPlayer>(parseInputScript(script, "input.txt"), "input.txt");
         sink = std::make_unique<EngineInputSink>(session->engine());
+        frames = 0;
     }
     // One frame of the headless runner: the script's due input, then the frame.
     void frame() {
@@ -57,6 +58,8 @@ protected:
 };
 
 TEST_F(Level0Crash, TheRoofLandsTheLostPanelFollowsAndTheContinueButtonPaysForAFreshCar) {
+    start({{keys::engine(0), 5}, {keys::speed(0), 5}, {keys::suspension(0), 5}, {std::string(keys::Coins), 5000}},
+          kCrashScript);
     // Drive until the panel is up, noting when the roof last came down on the ground.
     double roofDownSince = -1;
     while (!lostPanelShown() && now() < kContinueAt) {
@@ -100,6 +103,25 @@ TEST_F(Level0Crash, TheRoofLandsTheLostPanelFollowsAndTheContinueButtonPaysForAF
     EXPECT_NEAR(fresh->position().y, lastY + 5, 1e-3);
     EXPECT_GT(run->TotalFuel, 99.f) << "the fresh car sets off with a full tank";
     EXPECT_EQ(session->store().readInt(keys::Coins), coinsBefore - 3000);
+}
+
+// The desert stays the gentlest world: with stock parts every car clears the dune upright.
+TEST_F(Level0Crash, StockCarsHoldingTheGasLandTheDuneOnTheirWheels) {
+    for (int car : {0, 1, 2}) {
+        SCOPED_TRACE(car);
+        start({{std::string(keys::SelectedCar), car}}, "0.2 down GasPedal\n");
+        bool roofTouched = false;
+        GameObject* body = nullptr;
+        while (now() < 15) {
+            frame();
+            roofTouched = roofTouched || roofDown();
+            body = engine().findWithTag("Player");
+            if (body && body->position().x > 70) break;  // well past where a jump comes down
+        }
+        ASSERT_NE(body, nullptr);
+        EXPECT_GT(body->position().x, 70.f);
+        EXPECT_FALSE(roofTouched);
+    }
 }
 
 }  // namespace
