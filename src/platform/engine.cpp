@@ -57,7 +57,28 @@ GameObject& Engine::adopt(std::unique_ptr<GameObject> object, GameObject* parent
         parent->children_.push_back(&o);
         o.shownInHierarchy_ = parent->shownInHierarchy_ && o.shownSelf_;
     }
+    hierarchyChanged();
     return o;
+}
+
+void Engine::componentAdded(Component& component, std::size_t index) {
+    const WalkKey key{component.object_->id_, index};
+    for (auto& kind : kinds_)
+        if (kind) kind->offer(component, key);
+}
+
+void Engine::rankHierarchy() const {
+    if (rankedAt_ == hierarchyVersion_) return;
+    rankedAt_ = hierarchyVersion_;
+    // Objects no walk from a root reaches (below a removed parent) sort last.
+    for (auto& o : objects_) o->hierarchyRank_ = UINT32_MAX;
+    std::uint32_t next = 0;
+    auto visit = [&](auto&& self, GameObject& o) -> void {
+        o.hierarchyRank_ = next++;
+        for (GameObject* child : o.children_) self(self, *child);
+    };
+    for (auto& o : objects_)
+        if (!o->parent_) visit(visit, *o);
 }
 
 GameObject& Engine::createDormant(std::string name, GameObject* parent) {
@@ -353,16 +374,15 @@ void Engine::deliverInput() {
 
 Widget* Engine::topmostWidgetAt(Vec2 point) const {
     // Drawing order is the hierarchy's (children after their parent, in sibling order), so
-    // the last widget containing the point in that order is the one on top.
+    // the last widget containing the point in that order is the one on top. A widget counts
+    // only where a walk from its root would reach it: no removed or dormant object above it.
     Widget* hit = nullptr;
-    auto visit = [&](auto&& self, const GameObject& o) -> void {
-        if (o.removed_ || !o.live_ || !o.shownInHierarchy_) return;
-        for (auto& c : o.components_)
-            if (auto* w = dynamic_cast<Widget*>(c.get()); w && w->interactable && w->contains(point)) hit = w;
-        for (auto* child : o.children_) self(self, *child);
-    };
-    for (auto& o : objects_)
-        if (!o->parent_) visit(visit, *o);
+    for (Widget* w : componentsInHierarchyOrder<Widget>()) {
+        if (!w->interactable || !w->object_->shownInHierarchy_) continue;
+        bool reached = true;
+        for (const GameObject* o = w->object_; o && reached; o = o->parent_) reached = !o->removed_ && o->live_;
+        if (reached && w->contains(point)) hit = w;
+    }
     return hit;
 }
 
@@ -450,6 +470,10 @@ void Engine::flushRemovals() {
         graveyard_.push_back(std::move(o));
     }
     std::erase_if(objects_, [](auto& o) { return !o; });
+    // Before the memory can go: the lists by kind must not outlive what they point at.
+    for (auto& kind : kinds_)
+        if (kind) kind->dropRemoved();
+    hierarchyChanged();
 }
 
 // ---------------------------------------------------------------- scenes

@@ -48,6 +48,7 @@ void GameObject::setParent(GameObject* parent) {
     }
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    engine_.hierarchyChanged();
     refreshShown(parent_ ? parent_->shownInHierarchy_ : true);
 }
 
@@ -56,6 +57,7 @@ void GameObject::moveToLastSibling() {
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     siblings.push_back(this);
+    engine_.hierarchyChanged();
 }
 
 GameObject* GameObject::child(std::string_view name) const {
@@ -103,6 +105,8 @@ Component& GameObject::add(std::unique_ptr<Component> component) {
     component->object_ = this;
     components_.push_back(std::move(component));
     Component& added = *components_.back();
+    // Listed by kind before any hook runs, so a hook already finds it.
+    if (!removed_) engine_.componentAdded(added, components_.size() - 1);
     if (live_ && !removed_ && shownInHierarchy_) engine_.componentShown(added);
     return added;
 }

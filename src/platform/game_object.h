@@ -98,6 +98,7 @@ private:
     bool removed_ = false;
     bool keep_ = false;
     bool live_ = false;  // hooks run only once the object has entered the scene
+    std::uint32_t hierarchyRank_ = 0;  // place in the hierarchy's order, kept by the engine
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     Vec3 localPosition_{};

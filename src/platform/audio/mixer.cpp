@@ -115,22 +115,20 @@ void Mixer::render() {
     lastClock_ = now;
     const bool paused = engine_.timeScale() <= 0;
 
-    for (GameObject* object : engine_.eachObject()) {
-        for (const auto& component : object->components()) {
-            auto* source = dynamic_cast<AudioSource*>(component.get());
-            if (!source) continue;
-            Track& track = tracks_[source];
-            if (track.objectId != object->id()) {
-                // A source at the address of one that is gone: nothing of the old one carries on.
-                if (track.voice >= 0) {
-                    DeviceLock lock(device_);
-                    releaseVoice(track);
-                }
-                track = Track{};
-                track.objectId = object->id();
+    for (AudioSource* source : engine_.components<AudioSource>()) {
+        const GameObject& object = source->object();
+        if (object.removed()) continue;
+        Track& track = tracks_[source];
+        if (track.objectId != object.id()) {
+            // A source at the address of one that is gone: nothing of the old one carries on.
+            if (track.voice >= 0) {
+                DeviceLock lock(device_);
+                releaseVoice(track);
             }
-            follow(*source, track, object->shown(), paused, dt);
+            track = Track{};
+            track.objectId = object.id();
         }
+        follow(*source, track, object.shown(), paused, dt);
     }
     DeviceLock lock(device_);
     syncVoices();
@@ -182,11 +180,9 @@ void Mixer::follow(AudioSource& source, Track& track, bool shown, bool paused, d
 
 void Mixer::sceneUnloading() {
     // Only sources on objects that live on into the next scene keep their voices.
-    for (GameObject* object : engine_.eachObject()) {
-        if (!keptAcrossScenes(*object)) continue;
-        for (const auto& component : object->components())
-            if (auto it = tracks_.find(dynamic_cast<AudioSource*>(component.get())); it != tracks_.end())
-                it->second.seen = true;
+    for (AudioSource* source : engine_.components<AudioSource>()) {
+        if (source->object().removed() || !keptAcrossScenes(source->object())) continue;
+        if (auto it = tracks_.find(source); it != tracks_.end()) it->second.seen = true;
     }
     DeviceLock lock(device_);
     for (auto it = tracks_.begin(); it != tracks_.end();) {

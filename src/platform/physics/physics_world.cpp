@@ -176,16 +176,12 @@ PhysicsWorldImpl::PhysicsWorldImpl(PhysicsWorld& owner, Engine& engine)
 
     // Objects already in the scene joined no world: take them in, bodies before the
     // colliders that hang on them, joints last.
-    std::vector<GameObject*> objects = engine.objects();
-    for (GameObject* o : objects)
-        for (auto& c : o->components())
-            if (auto* b = dynamic_cast<RigidBody2D*>(c.get()); b && b->shownNow_ && join(*b)) showBody(*b);
-    for (GameObject* o : objects)
-        for (auto& c : o->components())
-            if (auto* col = dynamic_cast<Collider2D*>(c.get()); col && col->shownNow_ && join(*col)) attach(*col);
-    for (GameObject* o : objects)
-        for (auto& c : o->components())
-            if (auto* j = dynamic_cast<Joint2D*>(c.get()); j && j->shownNow_ && join(*j)) makeJoint(*j);
+    for (RigidBody2D* b : engine.components<RigidBody2D>())
+        if (!b->object().removed() && b->shownNow_ && join(*b)) showBody(*b);
+    for (Collider2D* col : engine.components<Collider2D>())
+        if (!col->object().removed() && col->shownNow_ && join(*col)) attach(*col);
+    for (Joint2D* j : engine.components<Joint2D>())
+        if (!j->object().removed() && j->shownNow_ && join(*j)) makeJoint(*j);
 }
 
 PhysicsWorldImpl::~PhysicsWorldImpl() {

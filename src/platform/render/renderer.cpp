@@ -149,11 +149,8 @@ void Renderer::draw(Engine& engine) {
 
     std::vector<Camera*>& cameras = m.cameras;
     cameras.clear();
-    for (GameObject* o : engine.eachObject()) {
-        if (!o->shown()) continue;
-        for (auto& c : o->components())
-            if (auto* cam = dynamic_cast<Camera*>(c.get()); cam && cam->enabled) cameras.push_back(cam);
-    }
+    for (Camera* cam : engine.components<Camera>())
+        if (!cam->object().removed() && cam->object().shown() && cam->enabled) cameras.push_back(cam);
     // Stable by depth without std::stable_sort's scratch buffer: a frame allocates nothing.
     for (std::size_t i = 1; i < cameras.size(); ++i)
         for (std::size_t j = i; j > 0 && cameras[j]->depth < cameras[j - 1]->depth; --j) std::swap(cameras[j], cameras[j - 1]);
