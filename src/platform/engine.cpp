@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/saved_progress.h"
 #include "platform/scene_error.h"
@@ -147,6 +148,7 @@ void Engine::remove(GameObject& object) {
     std::vector<bool> wasShown;
     for (auto* o : tree) wasShown.push_back(o->live_ && o->shownInHierarchy_);
     for (auto* o : tree) o->removed_ = true;
+    removedSinceFlush_ = true;
     for (std::size_t t = 0; t < tree.size(); ++t) {
         GameObject* o = tree[t];
         // By index: a removal hook may still add a component to its object.
@@ -169,9 +171,29 @@ void Engine::keepAcrossScenes(GameObject& object) {
     root->keep_ = true;
 }
 
+void Engine::retagged(GameObject& object, const std::string& oldTag) {
+    for (auto& [tag, list] : tagged_)
+        if (tag == oldTag) std::erase(list, &object);
+    if (object.tag_.empty()) return;
+    auto entry = std::find_if(tagged_.begin(), tagged_.end(), [&](auto& e) { return e.first == object.tag_; });
+    if (entry == tagged_.end()) entry = tagged_.insert(tagged_.end(), {object.tag_, {}});
+    auto& list = entry->second;
+    auto at = std::upper_bound(list.begin(), list.end(), object.id_, [](std::uint64_t id, const GameObject* o) { return id < o->id_; });
+    list.insert(at, &object);
+}
+
 GameObject* Engine::findWithTag(std::string_view tag) const {
-    for (auto& o : objects_)
-        if (!o->removed_ && o->live_ && o->shownInHierarchy_ && o->tag_ == tag) return o.get();
+    if (tag.empty()) {
+        for (auto& o : objects_)
+            if (!o->removed_ && o->live_ && o->shownInHierarchy_ && o->tag_.empty()) return o.get();
+        return nullptr;
+    }
+    for (auto& [name, list] : tagged_) {
+        if (name != tag) continue;
+        for (GameObject* o : list)
+            if (!o->removed_ && o->live_ && o->shownInHierarchy_) return o;
+        return nullptr;
+    }
     return nullptr;
 }
 
@@ -453,9 +475,7 @@ void Engine::flushRemovals() {
         }
     std::erase_if(routines_, [](auto& r) { return !r->handle; });
 
-    bool any = false;
-    for (auto& o : objects_) any = any || o->removed_;
-    if (!any) return;
+    if (!std::exchange(removedSinceFlush_, false)) return;
     // A component can wait for its first frame while hidden; once removed it never starts,
     // and its memory may go with the next scene switch.
     std::erase_if(pendingStart_, [](Component* c) { return c->object_->removed_; });
@@ -473,6 +493,7 @@ void Engine::flushRemovals() {
     // Before the memory can go: the lists by kind must not outlive what they point at.
     for (auto& kind : kinds_)
         if (kind) kind->dropRemoved();
+    for (auto& [tag, list] : tagged_) std::erase_if(list, [](const GameObject* o) { return o->removed_; });
     hierarchyChanged();
 }
 

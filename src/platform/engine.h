@@ -173,6 +173,7 @@ private:
     Widget* topmostWidgetAt(Vec2 point) const;
     void componentAdded(Component& component, std::size_t index);
     void hierarchyChanged() { ++hierarchyVersion_; }
+    void retagged(GameObject& object, const std::string& oldTag);
     void rankHierarchy() const;
     template <class T>
     ComponentKindOf<T>& kind() const {
@@ -223,6 +224,9 @@ private:
     std::uint64_t nextScheduleSeq_ = 0;
     std::vector<FrameSystem*> systems_;
     mutable std::vector<std::unique_ptr<ComponentKind>> kinds_;  // by ComponentKindOf<T>::slot()
+    // The objects carrying each tag, in creation order: finds by tag run many times a frame.
+    std::vector<std::pair<std::string, std::vector<GameObject*>>> tagged_;
+    bool removedSinceFlush_ = false;
     std::uint64_t hierarchyVersion_ = 1;
     mutable std::uint64_t rankedAt_ = 0;
     SceneSource* source_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/engine.h"
 
@@ -21,6 +22,12 @@ GameObject::GameObject(Engine& engine, std::uint64_t id, std::string name)
     : engine_(engine), id_(id), name_(std::move(name)) {}
 
 GameObject::~GameObject() = default;
+
+void GameObject::setTag(std::string tag) {
+    if (tag == tag_) return;
+    std::string old = std::exchange(tag_, std::move(tag));
+    engine_.retagged(*this, old);
+}
 
 void GameObject::setShown(bool shown) {
     if (shownSelf_ == shown) return;
