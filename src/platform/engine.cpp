@@ -323,6 +323,7 @@ void Engine::frame(double seconds) {
     physicsSteps();
     startPending();
     deliverInput();
+    drawnPoses_.newFrame();
     frameWork();
     timedWork();
     lateWork();
@@ -360,6 +361,7 @@ void Engine::physicsSteps() {
     }
     // A frame that could not catch up drops the rest rather than spiral.
     if (steps == GameTime::kMaxStepsPerFrame && physicsDebt_ > GameTime::kFixedStepSeconds) physicsDebt_ = 0;
+    time_.stepFraction = static_cast<float>(std::clamp(physicsDebt_ / GameTime::kFixedStepSeconds, 0.0, 1.0));
 }
 
 namespace {
@@ -548,6 +550,7 @@ void Engine::openScene(const std::string& name) {
     for (std::size_t i = 0; i < objects_.size(); ++i)
         if (!objects_[i]->parent_ && !objects_[i]->keep_) remove(*objects_[i]);
     flushRemovals();
+    drawnPoses_.clear();
     graveyard_.clear();
     // Presses on removed widgets went with them; a kept one still held must hear its release.
     focusedTextBox_ = nullptr;

@@ -25,6 +25,7 @@
 
 #include "platform/component_kinds.h"
 #include "platform/debug_log.h"
+#include "platform/drawn_poses.h"
 #include "platform/game_object.h"
 #include "platform/game_time.h"
 #include "platform/input.h"
@@ -159,6 +160,8 @@ public:
     // Everything random in a run draws from here, so one seed gives one run.
     std::mt19937& random() { return random_; }
     void seedRandom(unsigned seed) { random_.seed(seed); }
+    // Where moving objects are drawn between physics steps (the physics world reports into it).
+    DrawnPoses& drawnPoses() { return drawnPoses_; }
     void addSystem(FrameSystem& system) { systems_.push_back(&system); }
     void removeSystem(FrameSystem& system);
 
@@ -223,6 +226,7 @@ private:
     std::vector<ScheduledCall> scheduled_;
     std::uint64_t nextScheduleSeq_ = 0;
     std::vector<FrameSystem*> systems_;
+    DrawnPoses drawnPoses_;
     mutable std::vector<std::unique_ptr<ComponentKind>> kinds_;  // by ComponentKindOf<T>::slot()
     // The objects carrying each tag, in creation order: finds by tag run many times a frame.
     std::vector<std::pair<std::string, std::vector<GameObject*>>> tagged_;

@@ -532,9 +532,16 @@ void PhysicsWorldImpl::pullPlacements() {
     }
     // Remember what the objects read back (a child's placement passes through its parent's
     // and may differ in the last bit), so only a real move by the game is pushed next step.
+    // Where they stood before the step is what drawing between steps blends from.
+    DrawnPoses& drawn = engine_.drawnPoses();
+    drawn.beginStep();
     for (auto& [depth, b] : moving_) {
-        b->writtenPosition_ = xy(b->object().position());
-        b->writtenRotation_ = b->object().rotation();
+        GameObject& o = b->object();
+        const Vec2 from = b->writtenPosition_;
+        const float fromDegrees = b->writtenRotation_;
+        b->writtenPosition_ = xy(o.position());
+        b->writtenRotation_ = o.rotation();
+        drawn.moved(o, from, fromDegrees, b->writtenPosition_, b->writtenRotation_);
     }
 }
 
