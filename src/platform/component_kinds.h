@@ -76,16 +76,37 @@ private:
     std::size_t end_;
 };
 
+// What a kind lists and how a component is recognised: by default the components of class T
+// or one built on it.
 template <class T>
+struct KindTraits {
+    using Item = T;
+    static T* match(Component& c) { return dynamic_cast<T*>(&c); }
+};
+
+// The components whose class overrides one per-frame hook (Component::FrameHook), as a kind
+// of its own: the frame's passes over every component visit only these.
+template <unsigned Hook>
+struct Hooked {};
+
+template <unsigned Hook>
+struct KindTraits<Hooked<Hook>> {
+    using Item = Component;
+    static Component* match(Component& c) { return c.frameHooks() & Hook ? &c : nullptr; }
+};
+
+template <class Kind>
 class ComponentKindOf final : public ComponentKind {
 public:
+    using T = typename KindTraits<Kind>::Item;
+
     static std::size_t slot() {
         static const std::size_t s = newSlot();
         return s;
     }
 
     void offer(Component& component, WalkKey key) override {
-        T* item = dynamic_cast<T*>(&component);
+        T* item = KindTraits<Kind>::match(component);
         if (!item) return;
         // Nearly always the newest object: the list only grows at its end.
         auto at = keys_.end();

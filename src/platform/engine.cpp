@@ -298,12 +298,14 @@ void Engine::schedule(Component& target, std::string_view opName, double seconds
 
 // ---------------------------------------------------------------- the frame
 
-template <class Hook>
+template <unsigned Kind, class Hook>
 void Engine::eachShownComponent(Hook&& hook) {
+    // Only the classes that override this hook: the rest would run an empty one. A copy, as
+    // the hooks may add components (which wait for their first frame anyway).
     scratch_.clear();
-    for (auto& o : objects_) {
-        if (o->removed_ || !o->live_ || !o->shownInHierarchy_) continue;
-        for (auto& c : o->components_) scratch_.push_back(c.get());
+    for (Component* c : components<Hooked<Kind>>()) {
+        const GameObject& o = *c->object_;
+        if (!o.removed_ && o.live_ && o.shownInHierarchy_) scratch_.push_back(c);
     }
     for (std::size_t i = 0; i < scratch_.size(); ++i) {
         Component* c = scratch_[i];
@@ -355,7 +357,7 @@ void Engine::physicsSteps() {
         physicsDebt_ -= GameTime::kFixedStepSeconds;
         ++steps;
         time_.inPhysicsStep = true;
-        eachShownComponent([](Component& c) { c.onPhysicsStep(); });
+        eachShownComponent<Component::PhysicsStepHook>([](Component& c) { c.onPhysicsStep(); });
         for (auto* s : systems_) s->physicsStep(time_.fixedStep);
         time_.inPhysicsStep = false;
     }
@@ -411,7 +413,7 @@ Widget* Engine::topmostWidgetAt(Vec2 point) const {
 }
 
 void Engine::frameWork() {
-    eachShownComponent([](Component& c) { c.onFrame(); });
+    eachShownComponent<Component::FrameHook>([](Component& c) { c.onFrame(); });
 }
 
 void Engine::timedWork() {
@@ -454,7 +456,7 @@ void Engine::timedWork() {
 }
 
 void Engine::lateWork() {
-    eachShownComponent([](Component& c) { c.onLateFrame(); });
+    eachShownComponent<Component::LateFrameHook>([](Component& c) { c.onLateFrame(); });
 }
 
 void Engine::endOfFrameWork() {

@@ -111,8 +111,8 @@ public:
     // ---- components by kind (component_kinds.h)
     // Every component of kind T on the scene's objects, in creation order.
     template <class T>
-    KindRange<T> components() const {
-        return KindRange<T>(kind<T>().items());
+    KindRange<typename KindTraits<T>::Item> components() const {
+        return KindRange<typename KindTraits<T>::Item>(kind<T>().items());
     }
     // The same in the hierarchy's order, the order the canvas draws in: each root in creation
     // order, a parent before its children, children in sibling order.
@@ -206,7 +206,7 @@ private:
 
     void resume(RoutineEntry& entry, double clock);
     void park(RoutineEntry& entry, Routine::Handle handle, double clock);
-    template <class Hook>
+    template <unsigned Kind, class Hook>
     void eachShownComponent(Hook&& hook);
 
     SavedProgress& store_;

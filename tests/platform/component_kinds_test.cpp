@@ -200,4 +200,33 @@ TEST(ComponentKinds, AFindByTagFollowsRetagging) {
     EXPECT_EQ(s.engine.findWithTag(""), &late) << "untagged objects are found by the empty tag";
 }
 
+// The frame calls each per-frame hook only on the classes that override it; a class built on
+// a component class, sharing its table, must still be called for what it adds.
+class Quiet : public ComponentOf<Quiet> {
+public:
+    static constexpr const char* kClassName = "Quiet";
+    static ClassTable describe() { return TableBuilder<Quiet>(); }
+    int late = 0;
+    void onLateFrame() override { ++late; }
+};
+
+class Busy : public Quiet {
+public:
+    int frames = 0, steps = 0;
+    void onFrame() override { ++frames; }
+    void onPhysicsStep() override { ++steps; }
+};
+
+TEST(ComponentKinds, EveryOverriddenFrameHookRunsAndOnlyThose) {
+    Scene s;
+    Quiet& quiet = s.engine.createObject("quiet").add<Quiet>();
+    Busy& busy = s.engine.createObject("busy").add<Busy>();
+    EXPECT_EQ(quiet.frameHooks(), unsigned(Component::LateFrameHook));
+    for (int i = 0; i < 3; ++i) s.engine.frame(1.0 / 60);
+    EXPECT_EQ(quiet.late, 3);
+    EXPECT_EQ(busy.late, 3);
+    EXPECT_EQ(busy.frames, 3);
+    EXPECT_EQ(busy.steps, 3);
+}
+
 }  // namespace
