@@ -113,7 +113,16 @@ TEST(DrawnPoses, WhatTheGameMovedSinceTheStepIsDrawnWhereItIs) {
     EXPECT_EQ(poseOf(g.body), placed);
 }
 
-TEST(DrawnPoses, AWindowRenderHalfWayBetweenStepsDrawsTheBodyHalfWay) {
+// A window's picture of the gliding body: a red bar on black, seen by a still camera or by
+// one that chases it. Where the bar's middle column lands, in world metres along the view.
+struct WindowShot {
+    float middle = 0;    // world metres
+    float column = 0;    // pixels from the left
+    Vec3 stepBefore, stepAfter;
+    float pixel = 0;     // metres one pixel spans
+};
+
+WindowShot drawGlide(int steps, double part, bool chased) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     Glide g;
     g.body.get<RigidBody2D>()->setAngularVelocity(0);
@@ -124,14 +133,12 @@ TEST(DrawnPoses, AWindowRenderHalfWayBetweenStepsDrawsTheBodyHalfWay) {
     auto& camera = view.add<Camera>();
     camera.orthographicSize = 4;
     camera.background = {0, 0, 0, 1};
+    if (chased) view.add<Chase>().leader = &g.body;
     auto renderer = Renderer::createHeadless(640, 360);
     renderer->setStepBlending(true);
-    g.run(30, 0.5);  // 3 m on at 6 m/s, and half a step more
+    g.run(steps, part);
     renderer->draw(g.engine);
     const Picture shot = renderer->readPixels();
-    renderer.reset();
-
-    // The red bar's middle column, in world metres.
     int first = -1, last = -1;
     for (int x = 0; x < shot.width; ++x) {
         auto px = shot.at(x, shot.height / 2);
@@ -140,12 +147,28 @@ TEST(DrawnPoses, AWindowRenderHalfWayBetweenStepsDrawsTheBodyHalfWay) {
             last = x;
         }
     }
-    ASSERT_GE(first, 0) << "the body is in view";
+    EXPECT_GE(first, 0) << "the body is in view";
+    // The view as drawn is the logical one moved by the chase, which is the body's blend.
+    BlendedPoses blended(g.engine.drawnPoses(), g.engine.time().stepFraction);
     const auto [lo, hi] = camera.viewBounds();
-    const float middle = lo.x + (first + last + 1) / 2.f / shot.width * (hi.x - lo.x);
-    const float halfWay = (g.bodyBefore.x + g.bodyAfter.x) / 2;
-    const float pixel = (hi.x - lo.x) / shot.width;
-    EXPECT_NEAR(middle, halfWay, pixel) << "steps at " << g.bodyBefore.x << " and " << g.bodyAfter.x;
+    const float column = (first + last + 1) / 2.f;
+    return {lo.x + column / shot.width * (hi.x - lo.x), column, g.bodyBefore, g.bodyAfter, (hi.x - lo.x) / shot.width};
+}
+
+TEST(DrawnPoses, AWindowRenderHalfWayBetweenStepsDrawsTheBodyHalfWay) {
+    const WindowShot shot = drawGlide(30, 0.5, false);  // 3 m on at 6 m/s, and half a step more
+    const float halfWay = (shot.stepBefore.x + shot.stepAfter.x) / 2;
+    EXPECT_NEAR(shot.middle, halfWay, shot.pixel) << "steps at " << shot.stepBefore.x << " and " << shot.stepAfter.x;
+}
+
+// The camera keeps the body at one point of the view in its per-frame work; drawn between
+// steps, the body must stay on that point, not jitter against the view.
+TEST(DrawnPoses, ABodyChasedByTheCameraHoldsItsPlaceOnScreenBetweenSteps) {
+    const float onStep = drawGlide(30, 0, true).column;
+    for (double part : {0.25, 0.5, 0.75}) {
+        SCOPED_TRACE(part);
+        EXPECT_NEAR(drawGlide(30, part, true).column, onStep, 1);
+    }
 }
 
 // The same scripted input gives the same run at any display rate, drawn with blending every
