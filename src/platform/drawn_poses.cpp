@@ -38,7 +38,7 @@ BlendedPoses::BlendedPoses(DrawnPoses& poses, float fraction) : poses_(poses) {
         if (xy(o.position()) != m.to || o.rotation() != m.toDegrees) continue;
         poses.blended_.push_back(&m);
     }
-    for (const DrawnPoses::Follow& f : poses.follows_) poses.leadersBefore_.push_back(f.leader->position());
+    for (const DrawnPoses::Follow& follow : poses.follows_) poses.leadersBefore_.push_back(follow.leader->position());
 
     auto save = [&](GameObject& o) { poses.saved_.push_back({&o, o.localPosition(), o.localRotation()}); };
     for (const DrawnPoses::Move* m : poses.blended_) {
