@@ -17,6 +17,8 @@
 
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 
 #include "platform/class_table.h"
 #include "platform/routine.h"
@@ -40,6 +42,11 @@ class Component {
 public:
     virtual ~Component() = default;
     virtual const ClassTable& table() const = 0;
+
+    // The hooks run on every component each step or frame. A class says which of them it
+    // overrides, so the frame calls only those; one that does not say is called for all.
+    enum FrameHook : unsigned { PhysicsStepHook = 1, FrameHook = 2, LateFrameHook = 4, AllFrameHooks = 7 };
+    virtual unsigned frameHooks() const { return AllFrameHooks; }
 
     virtual void onCreate() {}
     virtual void onShow() {}
@@ -87,6 +94,17 @@ public:
         return table;
     }
     const ClassTable& table() const final { return classTable(); }
+
+    unsigned frameHooks() const override {
+        // A class built on T may override more than T does.
+        if (typeid(*this) != typeid(T)) return Component::AllFrameHooks;
+        using Inherited = void (Component::*)();
+        unsigned hooks = 0;
+        if constexpr (!std::is_same_v<decltype(&T::onPhysicsStep), Inherited>) hooks |= Component::PhysicsStepHook;
+        if constexpr (!std::is_same_v<decltype(&T::onFrame), Inherited>) hooks |= Component::FrameHook;
+        if constexpr (!std::is_same_v<decltype(&T::onLateFrame), Inherited>) hooks |= Component::LateFrameHook;
+        return hooks;
+    }
 };
 
 }  // namespace crestline

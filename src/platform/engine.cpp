@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/saved_progress.h"
 #include "platform/scene_error.h"
@@ -57,7 +58,28 @@ GameObject& Engine::adopt(std::unique_ptr<GameObject> object, GameObject* parent
         parent->children_.push_back(&o);
         o.shownInHierarchy_ = parent->shownInHierarchy_ && o.shownSelf_;
     }
+    hierarchyChanged();
     return o;
+}
+
+void Engine::componentAdded(Component& component, std::size_t index) {
+    const WalkKey key{component.object_->id_, index};
+    for (auto& kind : kinds_)
+        if (kind) kind->offer(component, key);
+}
+
+void Engine::rankHierarchy() const {
+    if (rankedAt_ == hierarchyVersion_) return;
+    rankedAt_ = hierarchyVersion_;
+    // Objects no walk from a root reaches (below a removed parent) sort last.
+    for (auto& o : objects_) o->hierarchyRank_ = UINT32_MAX;
+    std::uint32_t next = 0;
+    auto visit = [&](auto&& self, GameObject& o) -> void {
+        o.hierarchyRank_ = next++;
+        for (GameObject* child : o.children_) self(self, *child);
+    };
+    for (auto& o : objects_)
+        if (!o->parent_) visit(visit, *o);
 }
 
 GameObject& Engine::createDormant(std::string name, GameObject* parent) {
@@ -126,6 +148,7 @@ void Engine::remove(GameObject& object) {
     std::vector<bool> wasShown;
     for (auto* o : tree) wasShown.push_back(o->live_ && o->shownInHierarchy_);
     for (auto* o : tree) o->removed_ = true;
+    removedSinceFlush_ = true;
     for (std::size_t t = 0; t < tree.size(); ++t) {
         GameObject* o = tree[t];
         // By index: a removal hook may still add a component to its object.
@@ -148,9 +171,29 @@ void Engine::keepAcrossScenes(GameObject& object) {
     root->keep_ = true;
 }
 
+void Engine::retagged(GameObject& object, const std::string& oldTag) {
+    for (auto& [tag, list] : tagged_)
+        if (tag == oldTag) std::erase(list, &object);
+    if (object.tag_.empty()) return;
+    auto entry = std::find_if(tagged_.begin(), tagged_.end(), [&](auto& e) { return e.first == object.tag_; });
+    if (entry == tagged_.end()) entry = tagged_.insert(tagged_.end(), {object.tag_, {}});
+    auto& list = entry->second;
+    auto at = std::upper_bound(list.begin(), list.end(), object.id_, [](std::uint64_t id, const GameObject* o) { return id < o->id_; });
+    list.insert(at, &object);
+}
+
 GameObject* Engine::findWithTag(std::string_view tag) const {
-    for (auto& o : objects_)
-        if (!o->removed_ && o->live_ && o->shownInHierarchy_ && o->tag_ == tag) return o.get();
+    if (tag.empty()) {
+        for (auto& o : objects_)
+            if (!o->removed_ && o->live_ && o->shownInHierarchy_ && o->tag_.empty()) return o.get();
+        return nullptr;
+    }
+    for (auto& [name, list] : tagged_) {
+        if (name != tag) continue;
+        for (GameObject* o : list)
+            if (!o->removed_ && o->live_ && o->shownInHierarchy_) return o;
+        return nullptr;
+    }
     return nullptr;
 }
 
@@ -255,12 +298,14 @@ void Engine::schedule(Component& target, std::string_view opName, double seconds
 
 // ---------------------------------------------------------------- the frame
 
-template <class Hook>
+template <unsigned Kind, class Hook>
 void Engine::eachShownComponent(Hook&& hook) {
+    // Only the classes that override this hook: the rest would run an empty one. A copy, as
+    // the hooks may add components (which wait for their first frame anyway).
     scratch_.clear();
-    for (auto& o : objects_) {
-        if (o->removed_ || !o->live_ || !o->shownInHierarchy_) continue;
-        for (auto& c : o->components_) scratch_.push_back(c.get());
+    for (Component* c : components<Hooked<Kind>>()) {
+        const GameObject& o = *c->object_;
+        if (!o.removed_ && o.live_ && o.shownInHierarchy_) scratch_.push_back(c);
     }
     for (std::size_t i = 0; i < scratch_.size(); ++i) {
         Component* c = scratch_[i];
@@ -280,6 +325,7 @@ void Engine::frame(double seconds) {
     physicsSteps();
     startPending();
     deliverInput();
+    drawnPoses_.newFrame();
     frameWork();
     timedWork();
     lateWork();
@@ -311,12 +357,13 @@ void Engine::physicsSteps() {
         physicsDebt_ -= GameTime::kFixedStepSeconds;
         ++steps;
         time_.inPhysicsStep = true;
-        eachShownComponent([](Component& c) { c.onPhysicsStep(); });
+        eachShownComponent<Component::PhysicsStepHook>([](Component& c) { c.onPhysicsStep(); });
         for (auto* s : systems_) s->physicsStep(time_.fixedStep);
         time_.inPhysicsStep = false;
     }
     // A frame that could not catch up drops the rest rather than spiral.
     if (steps == GameTime::kMaxStepsPerFrame && physicsDebt_ > GameTime::kFixedStepSeconds) physicsDebt_ = 0;
+    time_.stepFraction = static_cast<float>(std::clamp(physicsDebt_ / GameTime::kFixedStepSeconds, 0.0, 1.0));
 }
 
 namespace {
@@ -353,21 +400,20 @@ void Engine::deliverInput() {
 
 Widget* Engine::topmostWidgetAt(Vec2 point) const {
     // Drawing order is the hierarchy's (children after their parent, in sibling order), so
-    // the last widget containing the point in that order is the one on top.
+    // the last widget containing the point in that order is the one on top. A widget counts
+    // only where a walk from its root would reach it: no removed or dormant object above it.
     Widget* hit = nullptr;
-    auto visit = [&](auto&& self, const GameObject& o) -> void {
-        if (o.removed_ || !o.live_ || !o.shownInHierarchy_) return;
-        for (auto& c : o.components_)
-            if (auto* w = dynamic_cast<Widget*>(c.get()); w && w->interactable && w->contains(point)) hit = w;
-        for (auto* child : o.children_) self(self, *child);
-    };
-    for (auto& o : objects_)
-        if (!o->parent_) visit(visit, *o);
+    for (Widget* w : componentsInHierarchyOrder<Widget>()) {
+        if (!w->interactable || !w->object_->shownInHierarchy_) continue;
+        bool reached = true;
+        for (const GameObject* o = w->object_; o && reached; o = o->parent_) reached = !o->removed_ && o->live_;
+        if (reached && w->contains(point)) hit = w;
+    }
     return hit;
 }
 
 void Engine::frameWork() {
-    eachShownComponent([](Component& c) { c.onFrame(); });
+    eachShownComponent<Component::FrameHook>([](Component& c) { c.onFrame(); });
 }
 
 void Engine::timedWork() {
@@ -410,7 +456,7 @@ void Engine::timedWork() {
 }
 
 void Engine::lateWork() {
-    eachShownComponent([](Component& c) { c.onLateFrame(); });
+    eachShownComponent<Component::LateFrameHook>([](Component& c) { c.onLateFrame(); });
 }
 
 void Engine::endOfFrameWork() {
@@ -433,9 +479,7 @@ void Engine::flushRemovals() {
         }
     std::erase_if(routines_, [](auto& r) { return !r->handle; });
 
-    bool any = false;
-    for (auto& o : objects_) any = any || o->removed_;
-    if (!any) return;
+    if (!std::exchange(removedSinceFlush_, false)) return;
     // A component can wait for its first frame while hidden; once removed it never starts,
     // and its memory may go with the next scene switch.
     std::erase_if(pendingStart_, [](Component* c) { return c->object_->removed_; });
@@ -450,6 +494,11 @@ void Engine::flushRemovals() {
         graveyard_.push_back(std::move(o));
     }
     std::erase_if(objects_, [](auto& o) { return !o; });
+    // Before the memory can go: the lists by kind must not outlive what they point at.
+    for (auto& kind : kinds_)
+        if (kind) kind->dropRemoved();
+    for (auto& [tag, list] : tagged_) std::erase_if(list, [](const GameObject* o) { return o->removed_; });
+    hierarchyChanged();
 }
 
 // ---------------------------------------------------------------- scenes
@@ -503,6 +552,7 @@ void Engine::openScene(const std::string& name) {
     for (std::size_t i = 0; i < objects_.size(); ++i)
         if (!objects_[i]->parent_ && !objects_[i]->keep_) remove(*objects_[i]);
     flushRemovals();
+    drawnPoses_.clear();
     graveyard_.clear();
     // Presses on removed widgets went with them; a kept one still held must hear its release.
     focusedTextBox_ = nullptr;

@@ -18,13 +18,14 @@
 #include <functional>
 #include <memory>
 #include <random>
-#include <ranges>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/component_kinds.h"
 #include "platform/debug_log.h"
+#include "platform/drawn_poses.h"
 #include "platform/game_object.h"
 #include "platform/game_time.h"
 #include "platform/input.h"
@@ -100,18 +101,27 @@ public:
     GameObject* findByPath(std::string_view path) const;
     template <class T>
     T* findFirst() const {
-        for (auto& o : objects_)
-            if (!o->removed_ && o->shown())
-                if (auto* t = o->get<T>()) return t;
+        for (T* t : components<T>())
+            if (!t->object().removed_ && t->object().shown()) return t;
         return nullptr;
     }
     // Every object of the scene in creation order, including hidden ones.
     std::vector<GameObject*> objects() const;
-    // The same without making a list, for work done every frame (drawing, sound). The view
-    // must not outlive the loop, and the loop must not create objects.
-    auto eachObject() const {
-        return objects_ | std::views::filter([](const std::unique_ptr<GameObject>& o) { return !o->removed_; }) |
-               std::views::transform([](const std::unique_ptr<GameObject>& o) { return o.get(); });
+
+    // ---- components by kind (component_kinds.h)
+    // Every component of kind T on the scene's objects, in creation order.
+    template <class T>
+    KindRange<typename KindTraits<T>::Item> components() const {
+        return KindRange<typename KindTraits<T>::Item>(kind<T>().items());
+    }
+    // The same in the hierarchy's order, the order the canvas draws in: each root in creation
+    // order, a parent before its children, children in sibling order.
+    template <class T>
+    KindRange<T> componentsInHierarchyOrder() const {
+        rankHierarchy();
+        return KindRange<T>(kind<T>().sorted(hierarchyVersion_, [](const T* a, const T* b) {
+            return a->object().hierarchyRank_ < b->object().hierarchyRank_;
+        }));
     }
 
     // ---- time
@@ -150,6 +160,8 @@ public:
     // Everything random in a run draws from here, so one seed gives one run.
     std::mt19937& random() { return random_; }
     void seedRandom(unsigned seed) { random_.seed(seed); }
+    // Where moving objects are drawn between physics steps (the physics world reports into it).
+    DrawnPoses& drawnPoses() { return drawnPoses_; }
     void addSystem(FrameSystem& system) { systems_.push_back(&system); }
     void removeSystem(FrameSystem& system);
 
@@ -162,6 +174,23 @@ private:
     void objectShownChanged(GameObject& object, bool shown);
     void componentShown(Component& component);
     Widget* topmostWidgetAt(Vec2 point) const;
+    void componentAdded(Component& component, std::size_t index);
+    void hierarchyChanged() { ++hierarchyVersion_; }
+    void retagged(GameObject& object, const std::string& oldTag);
+    void rankHierarchy() const;
+    template <class T>
+    ComponentKindOf<T>& kind() const {
+        const std::size_t slot = ComponentKindOf<T>::slot();
+        if (slot >= kinds_.size()) kinds_.resize(slot + 1);
+        if (!kinds_[slot]) {
+            // Asked for the first time: take in what the scene already holds.
+            auto made = std::make_unique<ComponentKindOf<T>>();
+            for (auto& o : objects_)
+                for (std::size_t i = 0; i < o->components_.size(); ++i) made->offer(*o->components_[i], {o->id_, i});
+            kinds_[slot] = std::move(made);
+        }
+        return static_cast<ComponentKindOf<T>&>(*kinds_[slot]);
+    }
     void stopRoutinesOf(const Component& owner);
 
     void startPending();
@@ -177,7 +206,7 @@ private:
 
     void resume(RoutineEntry& entry, double clock);
     void park(RoutineEntry& entry, Routine::Handle handle, double clock);
-    template <class Hook>
+    template <unsigned Kind, class Hook>
     void eachShownComponent(Hook&& hook);
 
     SavedProgress& store_;
@@ -197,6 +226,13 @@ private:
     std::vector<ScheduledCall> scheduled_;
     std::uint64_t nextScheduleSeq_ = 0;
     std::vector<FrameSystem*> systems_;
+    DrawnPoses drawnPoses_;
+    mutable std::vector<std::unique_ptr<ComponentKind>> kinds_;  // by ComponentKindOf<T>::slot()
+    // The objects carrying each tag, in creation order: finds by tag run many times a frame.
+    std::vector<std::pair<std::string, std::vector<GameObject*>>> tagged_;
+    bool removedSinceFlush_ = false;
+    std::uint64_t hierarchyVersion_ = 1;
+    mutable std::uint64_t rankedAt_ = 0;
     SceneSource* source_ = nullptr;
     std::vector<std::string> buildOrder_;
     std::string activeScene_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/engine.h"
 
@@ -21,6 +22,12 @@ GameObject::GameObject(Engine& engine, std::uint64_t id, std::string name)
     : engine_(engine), id_(id), name_(std::move(name)) {}
 
 GameObject::~GameObject() = default;
+
+void GameObject::setTag(std::string tag) {
+    if (tag == tag_) return;
+    std::string old = std::exchange(tag_, std::move(tag));
+    engine_.retagged(*this, old);
+}
 
 void GameObject::setShown(bool shown) {
     if (shownSelf_ == shown) return;
@@ -48,6 +55,7 @@ void GameObject::setParent(GameObject* parent) {
     }
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    engine_.hierarchyChanged();
     refreshShown(parent_ ? parent_->shownInHierarchy_ : true);
 }
 
@@ -56,6 +64,7 @@ void GameObject::moveToLastSibling() {
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     siblings.push_back(this);
+    engine_.hierarchyChanged();
 }
 
 GameObject* GameObject::child(std::string_view name) const {
@@ -103,6 +112,8 @@ Component& GameObject::add(std::unique_ptr<Component> component) {
     component->object_ = this;
     components_.push_back(std::move(component));
     Component& added = *components_.back();
+    // Listed by kind before any hook runs, so a hook already finds it.
+    if (!removed_) engine_.componentAdded(added, components_.size() - 1);
     if (live_ && !removed_ && shownInHierarchy_) engine_.componentShown(added);
     return added;
 }

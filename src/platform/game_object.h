@@ -26,7 +26,7 @@ public:
     const std::string& name() const { return name_; }
     void setName(std::string name) { name_ = std::move(name); }
     const std::string& tag() const { return tag_; }
-    void setTag(std::string tag) { tag_ = std::move(tag); }
+    void setTag(std::string tag);
 
     // Own flag, and whether the object and all its parents are shown.
     bool shownSelf() const { return shownSelf_; }
@@ -98,6 +98,7 @@ private:
     bool removed_ = false;
     bool keep_ = false;
     bool live_ = false;  // hooks run only once the object has entered the scene
+    std::uint32_t hierarchyRank_ = 0;  // place in the hierarchy's order, kept by the engine
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     Vec3 localPosition_{};

@@ -21,6 +21,10 @@ struct GameTime {
     float fixedStep = kFixedStep;
     std::uint64_t frame = 0;
     bool inPhysicsStep = false;
+    // How far scaled time has run past the last physics step, in steps (0 up to 1). Drawing
+    // blends moving objects by it (drawn_poses.h); it depends on the display's rate, so game
+    // logic never reads it.
+    float stepFraction = 0;
 
     // The step length to use in the current hook: the fixed step inside a physics step,
     // the frame's scaled length elsewhere.

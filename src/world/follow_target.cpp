@@ -1,5 +1,6 @@
 #include "world/follow_target.h"
 
+#include "platform/engine.h"
 #include "platform/game_object.h"
 
 namespace crestline {
@@ -15,6 +16,7 @@ ClassTable FollowTarget::describe() {
 void FollowTarget::onLateFrame() {
     if (!target) return;
     object().setPosition(target->position() + Vec3{xOffset, yOffset, zOffset});
+    engine().drawnPoses().follow(object(), *target);
 }
 
 }  // namespace crestline

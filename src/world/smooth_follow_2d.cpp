@@ -70,6 +70,7 @@ void SmoothFollow2D::onFrame() {
     Vec3 next = smoothDamp(here, destination, velocity, kSmoothTime, time().frameDelta);
     next.z = here.z;
     object().setPosition(next);
+    engine().drawnPoses().follow(object(), *target);
 }
 
 }  // namespace crestline

@@ -1,5 +1,10 @@
 // The mixer following the scene's AudioSources, heard through its offline render.
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <stdexcept>
 
@@ -425,6 +430,59 @@ TEST(MixerWithoutDevice, IsSilentAndKeepsTime) {
     engine.frame(kFrame);
     EXPECT_FALSE(coin.playing());
     EXPECT_EQ(log.lines().size(), 1u);
+}
+
+TEST(MixerWithoutDevice, ReadsTheKernelsListOfCards) {
+    const std::pair<const char*, bool> cases[] = {
+        {"--- no soundcards ---\n", false},
+        {"", false},
+        {" 0 [PCH            ]: HDA-Intel - HDA Intel PCH\n                      HDA Intel PCH at 0xf7f10000 irq 32\n", true},
+        {"29 [ThinkPadEC     ]: ThinkPad EC - ThinkPad Console Audio Control\n", true},
+    };
+    char dir[] = "/tmp/crestline-cards-XXXXXX";
+    ASSERT_NE(::mkdtemp(dir), nullptr);
+    const std::string file = std::string(dir) + "/cards";
+    for (auto [text, listed] : cases) {
+        SCOPED_TRACE(text);
+        std::ofstream(file, std::ios::trunc) << text;
+        EXPECT_EQ(Mixer::soundCardListed(file), listed);
+    }
+    std::remove(file.c_str());
+    EXPECT_FALSE(Mixer::soundCardListed(file)) << "no list, no card";
+    ::rmdir(dir);
+}
+
+// On a machine without a card, asking for the device picks no driver that makes ALSA's
+// library complain on stderr: the game's own log line is all that is said.
+TEST(MixerWithoutDevice, OpeningWithoutACardPrintsNothing) {
+    if (Mixer::soundCardListed()) GTEST_SKIP() << "this machine has a sound card";
+    const char* asked = std::getenv("SDL_AUDIODRIVER");
+    const std::string keep = asked ? asked : "";
+    ::unsetenv("SDL_AUDIODRIVER");
+    char file[] = "/tmp/crestline-stderr-XXXXXX";
+    const int capture = ::mkstemp(file);
+    ASSERT_GE(capture, 0);
+    std::fflush(stderr);
+    const int saved = ::dup(2);
+    ::dup2(capture, 2);
+    {
+        SavedProgress store;
+        DebugLog log;
+        log.setEcho(false);
+        Engine engine(store, log);
+        Mixer mixer(engine, true);
+        engine.addSystem(mixer);
+        engine.frame(kFrame);
+    }
+    std::fflush(stderr);
+    ::dup2(saved, 2);
+    ::close(saved);
+    ::close(capture);
+    if (asked) ::setenv("SDL_AUDIODRIVER", keep.c_str(), 1);
+    std::ifstream in(file);
+    const std::string printed((std::istreambuf_iterator<char>(in)), {});
+    std::remove(file);
+    EXPECT_EQ(printed, "");
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cctype>
 #include <cstring>
+#include <fstream>
 #include <string>
 
 #include "platform/game_object.h"
@@ -67,17 +69,54 @@ Mixer::~Mixer() {
     if (ownsAudioInit_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+bool Mixer::soundCardListed(const std::string& cardsFile) {
+    // A card's entry starts with its number: " 0 [PCH            ]: HDA-Intel - ...".
+    std::ifstream cards(cardsFile);
+    std::string line;
+    while (std::getline(cards, line)) {
+        auto first = line.find_first_not_of(' ');
+        if (first != std::string::npos && std::isdigit(static_cast<unsigned char>(line[first]))) return true;
+    }
+    return false;
+}
+
 bool Mixer::open() {
     auto silent = [&](const std::string& why) {
         log_.write("audio: no sound device (" + why + "), sounds are followed silently");
         return false;
     };
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return silent(SDL_GetError());
-    ownsAudioInit_ = true;
+    std::string why;
+    // A driver named by the player (SDL_AUDIODRIVER), or a machine with a card: SDL's choice.
+    if (SDL_getenv("SDL_AUDIODRIVER") || soundCardListed()) return openWith(nullptr, why) || silent(why);
+    // No card (a build machine, a virtual display): ALSA's library prints a page of
+    // complaints on stderr while it fails, and sndio goes through it. A sound server may
+    // still play, so the drivers that talk to one, or to the kernel directly, are tried.
+    for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) {
+        const char* name = SDL_GetAudioDriver(i);
+        const std::string_view n = name;
+        if (n == "alsa" || n == "sndio" || n == "disk" || n == "dummy") continue;
+        if (openWith(name, why)) return true;
+    }
+    return silent("no sound card");
+}
+
+bool Mixer::openWith(const char* driver, std::string& why) {
+    if (driver) SDL_SetHint(SDL_HINT_AUDIODRIVER, driver);
+    const int started = SDL_InitSubSystem(SDL_INIT_AUDIO);
+    if (driver) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    if (started != 0) {
+        why = SDL_GetError();
+        return false;
+    }
+    auto fail = [&](std::string reason) {
+        why = std::move(reason);
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    };
     // The dummy driver takes the samples and drops them: as good as no device, and saying
     // so keeps the log honest about why nothing is heard.
-    const char* driver = SDL_GetCurrentAudioDriver();
-    if (!driver || std::strcmp(driver, "dummy") == 0) return silent(driver ? "dummy driver" : "no driver");
+    const char* current = SDL_GetCurrentAudioDriver();
+    if (!current || std::strcmp(current, "dummy") == 0) return fail(current ? "dummy driver" : "no driver");
 
     SDL_AudioSpec want{};
     want.freq = SoundLibrary::kSampleRate;
@@ -91,10 +130,11 @@ bool Mixer::open() {
     // may be the device's, the voices resample to the rate.
     SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have,
                                                    SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
-    if (device == 0) return silent(SDL_GetError());
+    if (device == 0) return fail(SDL_GetError());
+    ownsAudioInit_ = true;
     device_ = device;
     outputRate_ = have.freq > 0 ? have.freq : SoundLibrary::kSampleRate;
-    log_.write("audio: " + std::string(driver) + " at " + std::to_string(outputRate_) + " Hz stereo");
+    log_.write("audio: " + std::string(current) + " at " + std::to_string(outputRate_) + " Hz stereo");
     SDL_PauseAudioDevice(device_, 0);
     return true;
 }
@@ -115,22 +155,20 @@ void Mixer::render() {
     lastClock_ = now;
     const bool paused = engine_.timeScale() <= 0;
 
-    for (GameObject* object : engine_.eachObject()) {
-        for (const auto& component : object->components()) {
-            auto* source = dynamic_cast<AudioSource*>(component.get());
-            if (!source) continue;
-            Track& track = tracks_[source];
-            if (track.objectId != object->id()) {
-                // A source at the address of one that is gone: nothing of the old one carries on.
-                if (track.voice >= 0) {
-                    DeviceLock lock(device_);
-                    releaseVoice(track);
-                }
-                track = Track{};
-                track.objectId = object->id();
+    for (AudioSource* source : engine_.components<AudioSource>()) {
+        const GameObject& object = source->object();
+        if (object.removed()) continue;
+        Track& track = tracks_[source];
+        if (track.objectId != object.id()) {
+            // A source at the address of one that is gone: nothing of the old one carries on.
+            if (track.voice >= 0) {
+                DeviceLock lock(device_);
+                releaseVoice(track);
             }
-            follow(*source, track, object->shown(), paused, dt);
+            track = Track{};
+            track.objectId = object.id();
         }
+        follow(*source, track, object.shown(), paused, dt);
     }
     DeviceLock lock(device_);
     syncVoices();
@@ -182,11 +220,9 @@ void Mixer::follow(AudioSource& source, Track& track, bool shown, bool paused, d
 
 void Mixer::sceneUnloading() {
     // Only sources on objects that live on into the next scene keep their voices.
-    for (GameObject* object : engine_.eachObject()) {
-        if (!keptAcrossScenes(*object)) continue;
-        for (const auto& component : object->components())
-            if (auto it = tracks_.find(dynamic_cast<AudioSource*>(component.get())); it != tracks_.end())
-                it->second.seen = true;
+    for (AudioSource* source : engine_.components<AudioSource>()) {
+        if (source->object().removed() || !keptAcrossScenes(source->object())) continue;
+        if (auto it = tracks_.find(source); it != tracks_.end()) it->second.seen = true;
     }
     DeviceLock lock(device_);
     for (auto it = tracks_.begin(); it != tracks_.end();) {

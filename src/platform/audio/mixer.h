@@ -24,6 +24,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 
@@ -48,6 +49,9 @@ public:
 
     // Clips that sound while the game is paused: the menu's own feedback and the tune.
     static bool ignoresPause(std::string_view clip);
+    // Whether the kernel's list of sound cards (Linux's /proc/asound/cards) names one; a
+    // missing list names none.
+    static bool soundCardListed(const std::string& cardsFile = "/proc/asound/cards");
 
     // Scales everything heard, in [0, 1].
     void setMasterVolume(float volume);
@@ -93,6 +97,7 @@ private:
 
     static void deviceFeed(void* self, unsigned char* stream, int bytes);
     bool open();
+    bool openWith(const char* driver, std::string& why);
     void follow(AudioSource& source, Track& track, bool shown, bool paused, double dt);
     void syncVoices();
     void startVoice(Track& track);

@@ -176,16 +176,12 @@ PhysicsWorldImpl::PhysicsWorldImpl(PhysicsWorld& owner, Engine& engine)
 
     // Objects already in the scene joined no world: take them in, bodies before the
     // colliders that hang on them, joints last.
-    std::vector<GameObject*> objects = engine.objects();
-    for (GameObject* o : objects)
-        for (auto& c : o->components())
-            if (auto* b = dynamic_cast<RigidBody2D*>(c.get()); b && b->shownNow_ && join(*b)) showBody(*b);
-    for (GameObject* o : objects)
-        for (auto& c : o->components())
-            if (auto* col = dynamic_cast<Collider2D*>(c.get()); col && col->shownNow_ && join(*col)) attach(*col);
-    for (GameObject* o : objects)
-        for (auto& c : o->components())
-            if (auto* j = dynamic_cast<Joint2D*>(c.get()); j && j->shownNow_ && join(*j)) makeJoint(*j);
+    for (RigidBody2D* b : engine.components<RigidBody2D>())
+        if (!b->object().removed() && b->shownNow_ && join(*b)) showBody(*b);
+    for (Collider2D* col : engine.components<Collider2D>())
+        if (!col->object().removed() && col->shownNow_ && join(*col)) attach(*col);
+    for (Joint2D* j : engine.components<Joint2D>())
+        if (!j->object().removed() && j->shownNow_ && join(*j)) makeJoint(*j);
 }
 
 PhysicsWorldImpl::~PhysicsWorldImpl() {
@@ -536,9 +532,16 @@ void PhysicsWorldImpl::pullPlacements() {
     }
     // Remember what the objects read back (a child's placement passes through its parent's
     // and may differ in the last bit), so only a real move by the game is pushed next step.
+    // Where they stood before the step is what drawing between steps blends from.
+    DrawnPoses& drawn = engine_.drawnPoses();
+    drawn.beginStep();
     for (auto& [depth, b] : moving_) {
-        b->writtenPosition_ = xy(b->object().position());
-        b->writtenRotation_ = b->object().rotation();
+        GameObject& o = b->object();
+        const Vec2 from = b->writtenPosition_;
+        const float fromDegrees = b->writtenRotation_;
+        b->writtenPosition_ = xy(o.position());
+        b->writtenRotation_ = o.rotation();
+        drawn.moved(o, from, fromDegrees, b->writtenPosition_, b->writtenRotation_);
     }
 }
 

@@ -92,15 +92,12 @@ void Camera::clearTarget() { targetW_ = targetH_ = 0; }
 
 Camera* Camera::main(const Engine& engine) {
     Camera *named = nullptr, *first = nullptr;
-    for (GameObject* o : engine.eachObject()) {
-        if (!o->shown()) continue;
-        for (auto& c : o->components()) {
-            auto* cam = dynamic_cast<Camera*>(c.get());
-            if (!cam || !cam->enabled) continue;
-            if (cam->isMain) return cam;
-            if (!named && o->name() == "Main Camera") named = cam;
-            if (!first) first = cam;
-        }
+    for (Camera* cam : engine.components<Camera>()) {
+        const GameObject& o = cam->object();
+        if (o.removed() || !o.shown() || !cam->enabled) continue;
+        if (cam->isMain) return cam;
+        if (!named && o.name() == "Main Camera") named = cam;
+        if (!first) first = cam;
     }
     return named ? named : first;
 }

@@ -108,61 +108,59 @@ private:
 
 SDL_FPoint middle(const SDL_FRect& r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
 
-void drawWidgets(CanvasPainter& p, const GameObject& o) {
+void drawWidget(CanvasPainter& p, const Widget* w) {
+    const GameObject& o = w->object();
     const Button* button = o.get<Button>();
     const Image* image = o.get<Image>();
     // A held button sinks a little: darker, and a touch smaller.
     float pressed = button && button->held() ? 0.82f : 1.f;
     float shrink = button && button->held() ? 0.96f : 1.f;
     Vec3 pos = o.position(), sc = o.scale();
-    for (auto& c : o.components()) {
-        auto* w = dynamic_cast<const Widget*>(c.get());
-        if (!w) continue;
-        Vec2 size{w->size.x * std::fabs(sc.x), w->size.y * std::fabs(sc.y)};
-        SDL_FRect r = p.rect({pos.x, pos.y}, size * shrink);
-        if (auto* img = dynamic_cast<const Image*>(w)) {
-            const Texture* t = p.gpu().texture(img->picture);
-            if (t) p.picture(*t, r, o.rotation(), times(img->color, pressed));
-        } else if (auto* label = dynamic_cast<const TextLabel*>(w)) {
-            if (!label->drawn || label->text.empty()) continue;
-            p.text(label->text, middle(r), label->fontSize * std::fabs(sc.y), r.w, label->color, true);
-        } else if (auto* b = dynamic_cast<const Button*>(w)) {
-            if (image) continue;  // the picture on the same object is the button's face
-            if (const Texture* t = p.gpu().texture("button")) p.picture(*t, r, 0, times({1, 1, 1, 1}, pressed));
-            (void)b;
-        } else if (auto* s = dynamic_cast<const Slider*>(w)) {
-            float span = s->maxValue - s->minValue;
-            float f = span != 0 ? clamp((s->value - s->minValue) / span, 0.f, 1.f) : 0.f;
-            p.pill(r, {0.06f, 0.09f, 0.16f, 0.85f});
-            float inset = std::max(2.f, r.h * 0.16f);
-            SDL_FRect inner{r.x + inset, r.y + inset, r.w - 2 * inset, r.h - 2 * inset};
-            // Red when nearly empty, through amber, to green when full.
-            Color fill = f < 0.5f ? paint::mix(paint::hex(0xf0412f), paint::hex(0xffc21a), f * 2)
-                                  : paint::mix(paint::hex(0xffc21a), paint::hex(0x5fd43a), (f - 0.5f) * 2);
-            if (f > 0 && inner.w > 0) {
-                SDL_FRect bar{inner.x, inner.y, std::max(inner.h, inner.w * f), inner.h};
-                p.pill(bar, fill);
-                SDL_FRect gloss{bar.x + bar.h * 0.25f, bar.y + bar.h * 0.12f, std::max(0.f, bar.w - bar.h * 0.5f), bar.h * 0.32f};
-                if (gloss.w > 0) p.pill(gloss, {1, 1, 1, 0.35f});
-            }
-        } else if (auto* tg = dynamic_cast<const Toggle*>(w)) {
-            p.pill(r, tg->isOn ? paint::hex(0x4cc93a) : paint::hex(0x8a93a3));
-            float d = r.h * 0.8f, gap = r.h * 0.1f;
-            SDL_FRect knob{tg->isOn ? r.x + r.w - d - gap : r.x + gap, r.y + gap, d, d};
-            p.pill(knob, {1, 1, 1, 1});
-        } else if (auto* box = dynamic_cast<const TextBox*>(w)) {
-            p.pill(r, paint::hex(0x14213d));
-            float inset = std::max(2.f, r.h * 0.08f);
-            p.pill({r.x + inset, r.y + inset, r.w - 2 * inset, r.h - 2 * inset}, paint::hex(0xffffff));
-            p.text(box->text, middle(r), size.y * 0.5f, r.w - r.h * 0.6f, paint::hex(0x14213d), false);
+    Vec2 size{w->size.x * std::fabs(sc.x), w->size.y * std::fabs(sc.y)};
+    SDL_FRect r = p.rect({pos.x, pos.y}, size * shrink);
+    if (auto* img = dynamic_cast<const Image*>(w)) {
+        const Texture* t = p.gpu().texture(img->picture);
+        if (t) p.picture(*t, r, o.rotation(), times(img->color, pressed));
+    } else if (auto* label = dynamic_cast<const TextLabel*>(w)) {
+        if (!label->drawn || label->text.empty()) return;
+        p.text(label->text, middle(r), label->fontSize * std::fabs(sc.y), r.w, label->color, true);
+    } else if (auto* b = dynamic_cast<const Button*>(w)) {
+        if (image) return;  // the picture on the same object is the button's face
+        if (const Texture* t = p.gpu().texture("button")) p.picture(*t, r, 0, times({1, 1, 1, 1}, pressed));
+        (void)b;
+    } else if (auto* s = dynamic_cast<const Slider*>(w)) {
+        float span = s->maxValue - s->minValue;
+        float f = span != 0 ? clamp((s->value - s->minValue) / span, 0.f, 1.f) : 0.f;
+        p.pill(r, {0.06f, 0.09f, 0.16f, 0.85f});
+        float inset = std::max(2.f, r.h * 0.16f);
+        SDL_FRect inner{r.x + inset, r.y + inset, r.w - 2 * inset, r.h - 2 * inset};
+        // Red when nearly empty, through amber, to green when full.
+        Color fill = f < 0.5f ? paint::mix(paint::hex(0xf0412f), paint::hex(0xffc21a), f * 2)
+                              : paint::mix(paint::hex(0xffc21a), paint::hex(0x5fd43a), (f - 0.5f) * 2);
+        if (f > 0 && inner.w > 0) {
+            SDL_FRect bar{inner.x, inner.y, std::max(inner.h, inner.w * f), inner.h};
+            p.pill(bar, fill);
+            SDL_FRect gloss{bar.x + bar.h * 0.25f, bar.y + bar.h * 0.12f, std::max(0.f, bar.w - bar.h * 0.5f), bar.h * 0.32f};
+            if (gloss.w > 0) p.pill(gloss, {1, 1, 1, 0.35f});
         }
+    } else if (auto* tg = dynamic_cast<const Toggle*>(w)) {
+        p.pill(r, tg->isOn ? paint::hex(0x4cc93a) : paint::hex(0x8a93a3));
+        float d = r.h * 0.8f, gap = r.h * 0.1f;
+        SDL_FRect knob{tg->isOn ? r.x + r.w - d - gap : r.x + gap, r.y + gap, d, d};
+        p.pill(knob, {1, 1, 1, 1});
+    } else if (auto* box = dynamic_cast<const TextBox*>(w)) {
+        p.pill(r, paint::hex(0x14213d));
+        float inset = std::max(2.f, r.h * 0.08f);
+        p.pill({r.x + inset, r.y + inset, r.w - 2 * inset, r.h - 2 * inset}, paint::hex(0xffffff));
+        p.text(box->text, middle(r), size.y * 0.5f, r.w - r.h * 0.6f, paint::hex(0x14213d), false);
     }
 }
 
-void walk(CanvasPainter& p, const GameObject& o) {
-    if (o.removed() || !o.shown()) return;
-    drawWidgets(p, o);
-    for (const GameObject* child : o.children()) walk(p, *child);
+// Where a walk from the object's root would reach it: nothing above it removed.
+bool reached(const GameObject& o) {
+    for (const GameObject* at = &o; at; at = at->parent())
+        if (at->removed()) return false;
+    return true;
 }
 
 }  // namespace
@@ -174,8 +172,8 @@ void drawCanvas(Gpu& gpu, const Engine& engine, const PixelRect& canvas) {
                   static_cast<int>(std::lround(area.w)), static_cast<int>(std::lround(area.h))};
     SDL_RenderSetClipRect(sdl, &clip);
     CanvasPainter p(gpu, canvas);
-    for (const GameObject* o : engine.eachObject())
-        if (!o->parent()) walk(p, *o);
+    for (const Widget* w : engine.componentsInHierarchyOrder<Widget>())
+        if (w->object().shown() && reached(w->object())) drawWidget(p, w);
     SDL_RenderSetClipRect(sdl, nullptr);
 }
 

@@ -95,13 +95,10 @@ void drawWorld(Gpu& gpu, const Engine& engine, const WorldView& view) {
     static std::vector<Item> items;
     items.clear();
     std::size_t seq = 0;
-    for (GameObject* o : engine.eachObject()) {
-        if (!o->shown()) continue;
-        for (auto& c : o->components()) {
-            auto* d = dynamic_cast<const Drawable*>(c.get());
-            if (!d || !d->visible) continue;
-            items.push_back({d, sortingLayerIndex(d->sortingLayer), d->orderInLayer, o->position().z, seq++});
-        }
+    for (const Drawable* d : engine.components<Drawable>()) {
+        const GameObject& o = d->object();
+        if (o.removed() || !o.shown() || !d->visible) continue;
+        items.push_back({d, sortingLayerIndex(d->sortingLayer), d->orderInLayer, o.position().z, seq++});
     }
     std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
         if (a.layer != b.layer) return a.layer < b.layer;

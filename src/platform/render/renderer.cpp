@@ -3,6 +3,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "platform/game_object.h"
@@ -102,6 +103,7 @@ std::unique_ptr<Renderer> Renderer::createWindow(const std::string& title, int w
     impl->ownsTtf = initTtf();
     impl->gpu = std::make_unique<gpu::Gpu>(impl->sdl);
     impl->refreshOutputSize();
+    impl->stepBlending = true;
     std::unique_ptr<Renderer> r(new Renderer(std::move(impl)));
     r->preloadArt();
     SDL_StartTextInput();
@@ -136,6 +138,7 @@ void Renderer::detach() {
 }
 
 void Renderer::setScreenDrawn(bool drawn) { impl_->screenDrawn = drawn; }
+void Renderer::setStepBlending(bool blending) { impl_->stepBlending = blending; }
 
 void Renderer::render() {
     if (impl_->engine) draw(*impl_->engine);
@@ -149,16 +152,18 @@ void Renderer::draw(Engine& engine) {
 
     std::vector<Camera*>& cameras = m.cameras;
     cameras.clear();
-    for (GameObject* o : engine.eachObject()) {
-        if (!o->shown()) continue;
-        for (auto& c : o->components())
-            if (auto* cam = dynamic_cast<Camera*>(c.get()); cam && cam->enabled) cameras.push_back(cam);
-    }
+    for (Camera* cam : engine.components<Camera>())
+        if (!cam->object().removed() && cam->object().shown() && cam->enabled) cameras.push_back(cam);
     // Stable by depth without std::stable_sort's scratch buffer: a frame allocates nothing.
     for (std::size_t i = 1; i < cameras.size(); ++i)
         for (std::size_t j = i; j > 0 && cameras[j]->depth < cameras[j - 1]->depth; --j) std::swap(cameras[j], cameras[j - 1]);
     for (Camera* cam : cameras) cam->setScreenSize(m.outW, m.outH);
     Camera* main = Camera::main(engine);
+    // Only around the drawing itself: a snapshot handler is game code and sees true poses.
+    auto blended = [&] {
+        return m.stepBlending ? std::optional<BlendedPoses>(std::in_place, engine.drawnPoses(), engine.time().stepFraction)
+                              : std::nullopt;
+    };
 
     // Off-screen targets first: a snapshot put in the picture bank from the call shows on
     // the screen in this same frame.
@@ -168,7 +173,10 @@ void Renderer::draw(Engine& engine) {
         SDL_Texture* t = m.target(tw, th);
         if (!t || SDL_SetRenderTarget(m.sdl, t) != 0) continue;
         g.setOutput(tw, th);
-        gpu::drawWorld(g, engine, viewOf(*cam));
+        {
+            auto poses = blended();
+            gpu::drawWorld(g, engine, viewOf(*cam));
+        }
         Picture shot = gpu::readPixels(m.sdl, tw, th);
         SDL_SetRenderTarget(m.sdl, nullptr);
         if (cam->afterRender) {
@@ -184,6 +192,7 @@ void Renderer::draw(Engine& engine) {
     SDL_SetRenderDrawColor(m.sdl, 0, 0, 0, 255);
     SDL_RenderClear(m.sdl);
 
+    auto poses = blended();
     bool drewWorld = false;
     for (Camera* cam : cameras) {
         // Checked again: a snapshot handler may have switched its camera off or cleared its target.
@@ -201,6 +210,7 @@ void Renderer::draw(Engine& engine) {
         float hh = kFallbackOrthographicSize, hw = hh * canvas.w / std::max(1.f, canvas.h);
         gpu::drawWorld(g, engine, {{c.x - hw, c.y - hh}, {c.x + hw, c.y + hh}, canvas, kFallbackBackground, true});
     }
+    poses.reset();
     gpu::drawCanvas(g, engine, canvas);
     if (!m.overlay.empty()) gpu::drawOverlay(g, m.overlay, canvas);
     SDL_RenderSetClipRect(m.sdl, nullptr);

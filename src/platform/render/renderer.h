@@ -62,6 +62,12 @@ public:
     // not the screen. Headless runs that show nobody the screen save the drawing that way.
     void setScreenDrawn(bool drawn);
 
+    // Between physics steps, draws moving objects blended between the last two steps' poses
+    // (drawn_poses.h), so a display faster than the step rate shows even motion. On for a
+    // window; off-screen drawings show the steps themselves, as a headless run steps once a
+    // frame.
+    void setStepBlending(bool blending);
+
     // Shows the frame drawn last (the window); nothing to do off-screen.
     void present();
     // The output's pixels as drawn last, rows top to bottom.

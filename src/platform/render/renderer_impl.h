@@ -40,6 +40,7 @@ struct Renderer::Impl {
     bool ownsVideo = false;
     bool ownsTtf = false;
     bool screenDrawn = true;
+    bool stepBlending = false;
     std::vector<Camera*> cameras;  // reused every frame
     Engine* engine = nullptr;
     bool quit = false;
