@@ -34,6 +34,9 @@ GameSession::GameSession(const std::string& assetDir, std::optional<std::string>
     engine_->setSceneSource(scenes_.get());
     engine_->setBuildOrder(kBuildOrder);
     GameSettings settings = readGameSettings(assetDir + "/settings.json");
+    // A network that must not be asked (the test machines, a closed office network) points the
+    // online check somewhere else without editing the game's files.
+    if (const char* env = std::getenv("CRESTLINE_PROBE_ADDRESS"); env && *env) settings.probe.address = env;
     physics_ = std::make_unique<PhysicsWorld>(*engine_);
     engine_->addSystem(*physics_);
     web_ = std::make_unique<WebRequests>(*engine_);
