@@ -5,12 +5,20 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/render/ground_columns.h"
+
 namespace crestline::gpu {
 
 namespace {
 // Enough for every label of a busy screen with room for counters that change each frame.
 constexpr std::size_t kTextCacheSize = 384;
 constexpr std::uint64_t kTextIdleFrames = 300;
+// Every backdrop and ground of two views (the screen and a snapshot) with room to spare; a
+// view that changes size every frame must not pile up full-screen pictures.
+constexpr std::size_t kFittedCacheSize = 16;
+constexpr std::size_t kScratchCacheSize = 4;
+
+bool sameColor(SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 }  // namespace
 
 const ArtPiece* artPiece(std::string_view name) {
@@ -44,7 +52,7 @@ SDL_Color toSdl(Color c) {
     return {ch(c.r), ch(c.g), ch(c.b), ch(c.a)};
 }
 
-Gpu::Gpu(SDL_Renderer* sdl) : sdl_(sdl) {
+Gpu::Gpu(SDL_Renderer* sdl) : sdl_(sdl), ground_(std::make_unique<GroundColumns>()) {
     Picture w(4, 4);
     std::fill(w.rgba.begin(), w.rgba.end(), 255);
     white_.texture = upload(sdl_, w);
@@ -59,6 +67,10 @@ Gpu::~Gpu() {
         if (e.tex.texture) SDL_DestroyTexture(e.tex.texture);
     if (white_.texture) SDL_DestroyTexture(white_.texture);
     for (auto& [size, f] : fonts_) TTF_CloseFont(f);
+    for (FittedEntry& e : fitted_)
+        if (e.texture.texture) SDL_DestroyTexture(e.texture.texture);
+    for (ScratchEntry& e : scratch_)
+        if (e.texture) SDL_DestroyTexture(e.texture);
 }
 
 const Texture& Gpu::white() { return white_; }
@@ -90,6 +102,99 @@ const Texture* Gpu::texture(const std::string& name) {
         it = textures_.emplace(name, t).first;
     }
     return it->second.texture ? &it->second : nullptr;
+}
+
+const Picture* Gpu::pixels(const std::string& name) {
+    if (const Picture* p = PictureBank::shared().find(name)) return p;
+    const ArtPiece* a = artPiece(name);
+    return a ? &a->picture : nullptr;
+}
+
+Gpu::FittedEntry* Gpu::findFitted(const std::string& name, int width, int height, Color tint, Wrap wrap, bool onCpu) {
+    if (width <= 0 || height <= 0) return nullptr;
+    const SDL_Color key = gpu::toSdl(tint);
+    const std::uint64_t revision = PictureBank::shared().revision(name);
+    for (FittedEntry& e : fitted_) {
+        if (e.width != width || e.height != height || e.onCpu != onCpu || e.wrap.x != wrap.x || e.wrap.y != wrap.y ||
+            !sameColor(e.tint, key) || e.name != name)
+            continue;
+        if (e.revision != revision) break;  // a fresh snapshot under this name: made again below
+        e.lastUsed = frame_;
+        return &e;
+    }
+    const Picture* source = pixels(name);
+    if (!source || source->empty()) return nullptr;
+    FittedEntry made;
+    made.name = name;
+    made.revision = revision;
+    made.width = width;
+    made.height = height;
+    made.tint = key;
+    made.wrap = wrap;
+    made.onCpu = onCpu;
+    made.lastUsed = frame_;
+    Picture fit = resample(*source, width, height, tint, wrap);
+    if (onCpu) {
+        made.pixels = std::move(fit);
+    } else {
+        made.texture.texture = upload(sdl_, fit);
+        if (!made.texture.texture) return nullptr;
+        made.texture.width = width;
+        made.texture.height = height;
+        made.texture.revision = revision;
+        made.texture.opaqueFrom = opaqueFromRow(fit);
+    }
+    // Drop an older copy of the same picture at this size (stale after a snapshot), then the
+    // longest-unused one when full.
+    std::erase_if(fitted_, [&](FittedEntry& e) {
+        bool stale = e.name == name && e.width == width && e.height == height && e.onCpu == onCpu &&
+                     e.wrap.x == wrap.x && e.wrap.y == wrap.y && sameColor(e.tint, key);
+        if (stale && e.texture.texture) SDL_DestroyTexture(e.texture.texture);
+        return stale;
+    });
+    if (fitted_.size() >= kFittedCacheSize) {
+        auto oldest = std::min_element(fitted_.begin(), fitted_.end(),
+                                       [](const FittedEntry& a, const FittedEntry& b) { return a.lastUsed < b.lastUsed; });
+        // Never one this frame still draws with.
+        if (oldest->lastUsed < frame_) {
+            if (oldest->texture.texture) SDL_DestroyTexture(oldest->texture.texture);
+            fitted_.erase(oldest);
+        }
+    }
+    fitted_.push_back(std::move(made));
+    return &fitted_.back();
+}
+
+const Texture* Gpu::fitted(const std::string& name, int width, int height, Color tint, Wrap wrap) {
+    FittedEntry* e = findFitted(name, width, height, tint, wrap, false);
+    return e ? &e->texture : nullptr;
+}
+
+const Picture* Gpu::fittedPixels(const std::string& name, int width, int height, Color tint, Wrap wrap) {
+    FittedEntry* e = findFitted(name, width, height, tint, wrap, true);
+    return e ? &e->pixels : nullptr;
+}
+
+SDL_Texture* Gpu::scratch(int width, int height) {
+    if (width <= 0 || height <= 0) return nullptr;
+    for (ScratchEntry& e : scratch_)
+        if (e.width == width && e.height == height) {
+            e.lastUsed = frame_;
+            return e.texture;
+        }
+    SDL_Texture* t = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (!t) return nullptr;
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    if (scratch_.size() >= kScratchCacheSize) {
+        auto oldest = std::min_element(scratch_.begin(), scratch_.end(),
+                                       [](const ScratchEntry& a, const ScratchEntry& b) { return a.lastUsed < b.lastUsed; });
+        if (oldest->lastUsed < frame_) {
+            SDL_DestroyTexture(oldest->texture);
+            scratch_.erase(oldest);
+        }
+    }
+    scratch_.push_back({t, width, height, frame_});
+    return t;
 }
 
 bool Gpu::hasFont() { return font(16) != nullptr; }
@@ -146,6 +251,16 @@ const TextTexture* Gpu::text(const std::string& text, int pixelSize) {
 void Gpu::endFrame() {
     ++frame_;
     if (frame_ % 60 != 0) return;
+    std::erase_if(fitted_, [&](FittedEntry& e) {
+        bool idle = frame_ - e.lastUsed > kTextIdleFrames;
+        if (idle && e.texture.texture) SDL_DestroyTexture(e.texture.texture);
+        return idle;
+    });
+    std::erase_if(scratch_, [&](ScratchEntry& e) {
+        bool idle = frame_ - e.lastUsed > kTextIdleFrames;
+        if (idle) SDL_DestroyTexture(e.texture);
+        return idle;
+    });
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (frame_ - it->second.lastUsed > kTextIdleFrames) {
             SDL_DestroyTexture(it->second.tex.texture);

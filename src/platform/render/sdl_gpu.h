@@ -8,16 +8,21 @@
 #include <cstdint>
 #include <list>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/math.h"
 #include "platform/render/art.h"
 #include "platform/render/camera.h"
 #include "platform/render/picture.h"
+#include "platform/render/resample.h"
 
 namespace crestline::gpu {
+
+class GroundColumns;
 
 struct Texture {
     SDL_Texture* texture = nullptr;
@@ -25,6 +30,8 @@ struct Texture {
     int slice = 0;
     bool keepAspect = false;
     std::uint64_t revision = 0;  // the picture bank's revision it was made from
+    // Rows from this one down are fully opaque and may be copied without blending.
+    int opaqueFrom = 0x7fffffff;
 };
 
 struct TextTexture {
@@ -51,6 +58,24 @@ public:
     // name neither knows. The empty name is a plain white texture.
     const Texture* texture(const std::string& name);
     const Texture& white();
+    // The pixels behind a named picture, the same way texture() finds them; null for an
+    // unknown name.
+    const Picture* pixels(const std::string& name);
+
+    // A named picture resampled to exactly width x height pixels and tinted, to be copied
+    // 1:1: how the big pieces are drawn, since stretching them every frame is what costs most
+    // without a GPU. Made on first use and let go when not drawn for a while (after a resize
+    // or a scene change); null for an unknown name or an empty size.
+    const Texture* fitted(const std::string& name, int width, int height, Color tint, Wrap wrap);
+    // The same, as pixels for drawing done on the CPU.
+    const Picture* fittedPixels(const std::string& name, int width, int height, Color tint, Wrap wrap);
+    std::size_t cachedFitted() const { return fitted_.size(); }
+
+    // A streaming texture of that size for pixels written on the CPU each frame; one per
+    // size, kept while used.
+    SDL_Texture* scratch(int width, int height);
+    // The ground's own drawing and what it keeps between frames.
+    GroundColumns& ground() { return *ground_; }
 
     // White glyphs of the text at that pixel size (tint them when drawing); null when there
     // is no font or nothing to draw. Kept until not used for a while.
@@ -76,6 +101,23 @@ private:
         TextTexture tex;
         std::uint64_t lastUsed = 0;
     };
+    struct FittedEntry {
+        std::string name;
+        std::uint64_t revision = 0;
+        int width = 0, height = 0;
+        SDL_Color tint{};
+        Wrap wrap;
+        bool onCpu = false;
+        Texture texture;
+        Picture pixels;
+        std::uint64_t lastUsed = 0;
+    };
+    struct ScratchEntry {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+        std::uint64_t lastUsed = 0;
+    };
+    FittedEntry* findFitted(const std::string& name, int width, int height, Color tint, Wrap wrap, bool onCpu);
 
     SDL_Renderer* sdl_;
     std::unordered_map<std::string, Texture> textures_;
@@ -83,6 +125,9 @@ private:
     std::map<int, TTF_Font*> fonts_;
     bool fontMissing_ = false;
     std::unordered_map<std::string, TextEntry> texts_;
+    std::list<FittedEntry> fitted_;  // a list: what a frame was handed stays put while it adds more
+    std::vector<ScratchEntry> scratch_;
+    std::unique_ptr<GroundColumns> ground_;
     std::string key_;
     std::uint64_t frame_ = 0;
     int outW_ = 0, outH_ = 0;

@@ -1,0 +1,51 @@
+#pragma once
+// Inside the drawing layer only: the ground drawn column by column on the CPU. Each pixel
+// column is the fill tile hung from the surface and darkened with depth, under the edge
+// strip; the columns are written into one streaming texture and copied in at most three
+// pieces (the ragged top blended, the solid body without blending). Without a GPU this is
+// many times faster than the same picture as textured triangles, and looks the same.
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/render/drawables.h"
+
+namespace crestline::gpu {
+
+class Gpu;
+
+// Where a world view lands in the output.
+struct ViewPixels {
+    Vec2 min, max;           // world box shown
+    float left = 0, top = 0;  // output pixel of its top-left corner, y down
+    float kx = 1, ky = 1;    // output pixels per world unit
+    SDL_Rect clip{};         // the output pixels it may touch
+};
+
+class GroundColumns {
+public:
+    void draw(Gpu& gpu, const GroundFill& ground, const ViewPixels& view);
+
+private:
+    // The fill as it hangs from the surface: row d is d pixels below it, tint included,
+    // `tileRows` high; rows from `repeatFrom` on repeat every tile, the tint no longer changing.
+    struct Hanging {
+        std::string name;
+        int tileW = 0, tileH = 0;
+        std::uint64_t revision = 0;
+        float tileSize = 0;
+        SDL_Color deep{};
+        int repeatFrom = 0, rows = 0;
+        std::vector<std::uint32_t> pixels;
+    };
+    const Hanging* hanging(Gpu& gpu, const GroundFill& ground, int tileW, int tileH);
+
+    std::vector<Hanging> hanging_;
+    // Per column of the piece drawn, reused every frame.
+    std::vector<int> fillTop_, edgeTop_, fillEnd_, fillU_, edgeU_;
+};
+
+}  // namespace crestline::gpu
