@@ -33,19 +33,19 @@ public:
         SDL_SetTextureAlphaMod(t, s.a);
     }
 
-    void picture(const Texture& t, SDL_FRect dst, float degrees, Color c) {
-        if (t.keepAspect && t.width > 0 && t.height > 0) {
-            float fit = std::min(dst.w / t.width, dst.h / t.height);
-            float w = t.width * fit, h = t.height * fit;
+    void picture(const std::string& name, SDL_FRect dst, float degrees, Color c) {
+        const Texture* t = g_.texture(name);
+        if (!t) return;
+        if (t->keepAspect && t->width > 0 && t->height > 0) {
+            float fit = std::min(dst.w / t->width, dst.h / t->height);
+            float w = t->width * fit, h = t->height * fit;
             dst = {dst.x + (dst.w - w) / 2, dst.y + (dst.h - h) / 2, w, h};
         }
-        tint(t.texture, c);
-        if (t.slice > 0 && std::fabs(degrees) < 1e-3f) {
-            nine(t, dst, t.slice * 0.5f * k_, c);
+        if (t->slice > 0 && std::fabs(degrees) < 1e-3f) {
+            nine(*t, dst, t->slice * 0.5f * k_, c);
             return;
         }
-        if (std::fabs(degrees) < 1e-3f) SDL_RenderCopyF(g_.sdl(), t.texture, nullptr, &dst);
-        else SDL_RenderCopyExF(g_.sdl(), t.texture, nullptr, &dst, -degrees, nullptr, SDL_FLIP_NONE);
+        g_.drawPicture(name, dst, -degrees, c);
     }
 
     // Corners keep their size, edges stretch one way, the middle both ways.
@@ -121,14 +121,13 @@ void drawWidgets(CanvasPainter& p, const GameObject& o) {
         Vec2 size{w->size.x * std::fabs(sc.x), w->size.y * std::fabs(sc.y)};
         SDL_FRect r = p.rect({pos.x, pos.y}, size * shrink);
         if (auto* img = dynamic_cast<const Image*>(w)) {
-            const Texture* t = p.gpu().texture(img->picture);
-            if (t) p.picture(*t, r, o.rotation(), times(img->color, pressed));
+            p.picture(img->picture, r, o.rotation(), times(img->color, pressed));
         } else if (auto* label = dynamic_cast<const TextLabel*>(w)) {
             if (!label->drawn || label->text.empty()) continue;
             p.text(label->text, middle(r), label->fontSize * std::fabs(sc.y), r.w, label->color, true);
         } else if (auto* b = dynamic_cast<const Button*>(w)) {
             if (image) continue;  // the picture on the same object is the button's face
-            if (const Texture* t = p.gpu().texture("button")) p.picture(*t, r, 0, times({1, 1, 1, 1}, pressed));
+            p.picture("button", r, 0, times({1, 1, 1, 1}, pressed));
             (void)b;
         } else if (auto* s = dynamic_cast<const Slider*>(w)) {
             float span = s->maxValue - s->minValue;

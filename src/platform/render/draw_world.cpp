@@ -27,18 +27,11 @@ public:
 
     void sprite(const std::string& picture, Vec2 centre, Vec2 size, float degrees, Color tint, bool flipX,
                 bool flipY) override {
-        const Texture* t = gpu_.texture(picture);
-        if (!t) return;
         SDL_FPoint c = toPixel(centre);
         float w = size.x * kx_, h = size.y * ky_;
-        SDL_FRect dst{c.x - w / 2, c.y - h / 2, w, h};
-        SDL_Color col = toSdl(tint);
-        SDL_SetTextureColorMod(t->texture, col.r, col.g, col.b);
-        SDL_SetTextureAlphaMod(t->texture, col.a);
         int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
         // SDL turns clockwise on a y-down screen; the world turns counter-clockwise.
-        if (std::fabs(degrees) < 1e-3f && flip == 0) SDL_RenderCopyF(gpu_.sdl(), t->texture, nullptr, &dst);
-        else SDL_RenderCopyExF(gpu_.sdl(), t->texture, nullptr, &dst, -degrees, nullptr, static_cast<SDL_RendererFlip>(flip));
+        gpu_.drawPicture(picture, {c.x - w / 2, c.y - h / 2, w, h}, -degrees, tint, flip);
     }
 
     void triangles(const std::string& picture, std::span<const DrawVertex> vertices) override {
@@ -134,7 +127,10 @@ void drawWorld(Gpu& gpu, const Engine& engine, const WorldView& view) {
     if (view.clear) {
         SDL_Color bg = toSdl(view.background);
         SDL_SetRenderDrawColor(sdl, bg.r, bg.g, bg.b, 255);
+        // Opaque, so without blending: the software renderer blends a fill pixel by pixel.
+        SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
         SDL_RenderFillRect(sdl, &clip);
+        SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
     }
 
     static std::vector<Item> items;

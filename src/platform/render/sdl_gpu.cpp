@@ -13,9 +13,10 @@ namespace {
 // Enough for every label of a busy screen with room for counters that change each frame.
 constexpr std::size_t kTextCacheSize = 384;
 constexpr std::uint64_t kTextIdleFrames = 300;
-// Every backdrop and ground of two views (the screen and a snapshot) with room to spare; a
-// view that changes size every frame must not pile up full-screen pictures.
-constexpr std::size_t kFittedCacheSize = 16;
+// The backdrops and ground of two views (the screen and a snapshot) and every picture of a
+// busy screen, with room to spare; a view that changes size every frame must not pile up
+// full-screen pictures.
+constexpr std::size_t kFittedCacheSize = 64;
 constexpr std::size_t kScratchCacheSize = 4;
 
 bool sameColor(SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
@@ -178,10 +179,13 @@ const Picture* Gpu::fittedPixels(const std::string& name, int width, int height,
 SDL_Texture* Gpu::scratch(int width, int height) {
     if (width <= 0 || height <= 0) return nullptr;
     for (ScratchEntry& e : scratch_)
-        if (e.width == width && e.height == height) {
+        if (e.width >= width && e.height >= height) {
             e.lastUsed = frame_;
             return e.texture;
         }
+    // Rounded up, so that sprites turned to a slightly different box reuse it.
+    width = (width + 127) / 128 * 128;
+    height = (height + 127) / 128 * 128;
     SDL_Texture* t = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, width, height);
     if (!t) return nullptr;
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
@@ -250,6 +254,7 @@ const TextTexture* Gpu::text(const std::string& text, int pixelSize) {
 
 void Gpu::endFrame() {
     ++frame_;
+    std::erase_if(drawnSizes_, [&](const auto& e) { return e.second + 1 < frame_; });
     if (frame_ % 60 != 0) return;
     std::erase_if(fitted_, [&](FittedEntry& e) {
         bool idle = frame_ - e.lastUsed > kTextIdleFrames;

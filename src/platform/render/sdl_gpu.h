@@ -71,9 +71,16 @@ public:
     const Picture* fittedPixels(const std::string& name, int width, int height, Color tint, Wrap wrap);
     std::size_t cachedFitted() const { return fitted_.size(); }
 
-    // A streaming texture of that size for pixels written on the CPU each frame; one per
-    // size, kept while used.
+    // A streaming texture at least that large for pixels written on the CPU each frame;
+    // kept while used.
     SDL_Texture* scratch(int width, int height);
+
+    // A named picture into `dst` (output pixels, y down), turned `clockwise` degrees about
+    // its centre, tinted and flipped (SDL_RendererFlip bits). Once it is drawn at the same
+    // whole-pixel size two frames running it is copied 1:1 from a copy made at that size
+    // (turned on the CPU when it is turned); a size that changes every frame, as in the
+    // middle of an animation, is stretched from the full picture instead.
+    void drawPicture(const std::string& name, SDL_FRect dst, float clockwise, Color tint, int flip = 0);
     // The ground's own drawing and what it keeps between frames.
     GroundColumns& ground() { return *ground_; }
 
@@ -117,6 +124,8 @@ private:
         int width = 0, height = 0;
         std::uint64_t lastUsed = 0;
     };
+    bool settled(const std::string& name, int width, int height);
+    bool drawTurned(const Picture& picture, SDL_FPoint centre, float clockwise, SDL_Color tint, int flip);
     FittedEntry* findFitted(const std::string& name, int width, int height, Color tint, Wrap wrap, bool onCpu);
 
     SDL_Renderer* sdl_;
@@ -125,6 +134,9 @@ private:
     std::map<int, TTF_Font*> fonts_;
     bool fontMissing_ = false;
     std::unordered_map<std::string, TextEntry> texts_;
+    // (picture, whole-pixel size) to the frame it was last drawn in: tells a settled size
+    // from one in the middle of an animation.
+    std::unordered_map<std::uint64_t, std::uint64_t> drawnSizes_;
     std::list<FittedEntry> fitted_;  // a list: what a frame was handed stays put while it adds more
     std::vector<ScratchEntry> scratch_;
     std::unique_ptr<GroundColumns> ground_;
