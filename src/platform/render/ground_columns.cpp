@@ -82,97 +82,120 @@ const GroundColumns::Hanging* GroundColumns::hanging(Gpu& gpu, const GroundFill&
     return &hanging_.back();
 }
 
-void GroundColumns::draw(Gpu& gpu, const GroundFill& g, const ViewPixels& v) {
-    if (g.surface.size() < 2 || g.tileSize <= 0) return;
+bool GroundColumns::layout(Gpu* gpu, const GroundFill& g, const ViewPixels& v) {
+    const bool withPictures = gpu != nullptr;
+    if (g.surface.size() < 2 || g.tileSize <= 0) return false;
     const float xa = g.surface.front().x, xb = g.surface.back().x;
     // Columns whose centres lie on this piece; a column on the shared end belongs to the next.
     auto column = [&](float worldX) { return static_cast<int>(std::ceil(v.left + (worldX - v.min.x) * v.kx - 0.5f)); };
-    const int c0 = std::max(v.clip.x, column(xa)), c1 = std::min(v.clip.x + v.clip.w, column(xb));
-    const int r0 = v.clip.y, r1 = v.clip.y + v.clip.h;
-    if (c1 <= c0 || r1 <= r0) return;
-
-    const int tileW = std::max(1, static_cast<int>(std::lround(g.tileSize * v.kx)));
-    const int tileH = std::max(1, static_cast<int>(std::lround(g.tileSize * v.ky)));
-    const Hanging* fill = hanging(gpu, g, tileW, tileH);
-    if (!fill) return;
+    Layout& l = layout_;
+    l.c0 = std::max(v.clip.x, column(xa));
+    l.c1 = std::min(v.clip.x + v.clip.w, column(xb));
+    if (l.c1 <= l.c0 || v.clip.h <= 0) return false;
+    l.tileW = std::max(1, static_cast<int>(std::lround(g.tileSize * v.kx)));
+    l.tileH = std::max(1, static_cast<int>(std::lround(g.tileSize * v.ky)));
     const float edgeTile = g.edgeWidth * 4;
-    const int edgeW = std::max(1, static_cast<int>(std::lround(edgeTile * v.kx)));
-    const int edgeH = static_cast<int>(std::lround(g.edgeWidth * v.ky));
-    const Picture* edge = edgeH > 0 ? gpu.fittedPixels(g.edge, edgeW, edgeH, {1, 1, 1, 1}, {true, false}) : nullptr;
+    l.edgeW = std::max(1, static_cast<int>(std::lround(edgeTile * v.kx)));
+    l.edgeH = static_cast<int>(std::lround(g.edgeWidth * v.ky));
+    l.fill = nullptr;
+    l.edge = nullptr;
+    if (withPictures) {
+        l.fill = hanging(*gpu, g, l.tileW, l.tileH);
+        if (!l.fill) return false;
+        if (l.edgeH > 0) l.edge = gpu->fittedPixels(g.edge, l.edgeW, l.edgeH, {1, 1, 1, 1}, {true, false});
+    }
+    const bool edged = l.edgeH > 0 && (!withPictures || l.edge);
     const int edgeAbove = static_cast<int>(std::lround(g.edgeWidth * 0.25f * v.ky));
-    const int bottomRow = static_cast<int>(std::ceil(v.top + (v.max.y - g.bottom) * v.ky - 0.5f));
-
-    const int n = c1 - c0;
-    for (auto* a : {&fillTop_, &edgeTop_, &fillEnd_, &fillU_, &edgeU_}) a->resize(static_cast<std::size_t>(n));
-    int top = r1, solidFrom = r0, solidTo = r1;
+    l.bottomRow = static_cast<int>(std::ceil(v.top + (v.max.y - g.bottom) * v.ky - 0.5f));
+    const int n = l.c1 - l.c0;
+    for (auto* a : {&fillTop_, &edgeTop_, &fillU_, &edgeU_}) a->resize(static_cast<std::size_t>(n));
     std::size_t seg = 0;
     for (int i = 0; i < n; ++i) {
-        const double wx = v.min.x + (c0 + i + 0.5 - v.left) / v.kx;
+        const double wx = v.min.x + (l.c0 + i + 0.5 - v.left) / v.kx;
         while (seg + 2 < g.surface.size() && g.surface[seg + 1].x <= wx) ++seg;
         const Vec2 a = g.surface[seg], b = g.surface[seg + 1];
         const double sy = b.x > a.x ? a.y + (b.y - a.y) * std::clamp((wx - a.x) / (b.x - a.x), 0.0, 1.0) : a.y;
         const int surfaceRow = static_cast<int>(std::ceil(v.top + (v.max.y - sy) * v.ky - 0.5));
         fillTop_[i] = surfaceRow;
-        edgeTop_[i] = surfaceRow - edgeAbove;
-        fillEnd_[i] = bottomRow;
-        fillU_[i] = wrapped(wx, g.tileSize, tileW);
-        edgeU_[i] = edge ? wrapped(wx, edgeTile, edgeW) : 0;
-        top = std::min(top, edge ? edgeTop_[i] : fillTop_[i]);
-        solidFrom = std::max(solidFrom, edge ? std::max(fillTop_[i], edgeTop_[i] + edgeH) : fillTop_[i]);
-        solidTo = std::min(solidTo, bottomRow);
+        edgeTop_[i] = edged ? surfaceRow - edgeAbove : surfaceRow;
+        fillU_[i] = wrapped(wx, g.tileSize, l.tileW);
+        edgeU_[i] = edged ? wrapped(wx, edgeTile, l.edgeW) : 0;
     }
-    top = std::max(top, r0);
-    const int end = std::min(r1, std::max(bottomRow, top));
-    if (end <= top) return;
-    solidFrom = std::clamp(solidFrom, top, end);
-    solidTo = std::clamp(solidTo, solidFrom, end);
+    l.edgeH = edged ? l.edgeH : 0;
+    return true;
+}
 
+void GroundColumns::cover(const GroundFill& g, const ViewPixels& v, std::vector<int>& solidFrom, std::vector<int>& solidTo) {
+    if (!layout(nullptr, g, v)) return;
+    for (int i = 0, n = layout_.c1 - layout_.c0; i < n; ++i) {
+        const std::size_t c = static_cast<std::size_t>(layout_.c0 - v.clip.x + i);
+        joinRun(solidFrom[c], solidTo[c], fillTop_[i], layout_.bottomRow);
+    }
+}
+
+void GroundColumns::draw(Gpu& gpu, const GroundFill& g, const ViewPixels& v) {
+    if (!layout(&gpu, g, v)) return;
+    const Layout& l = layout_;
+    const int r0 = v.clip.y, r1 = v.clip.y + v.clip.h;
     SDL_Texture* tex = gpu.scratch(v.clip.w, v.clip.h);
     if (!tex) return;
-    SDL_Rect area{c0 - v.clip.x, top - v.clip.y, n, end - top};
-    void* locked = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(tex, &area, &locked, &pitch) != 0) return;
-
-    const std::uint32_t* rows = fill->pixels.data();
-    const int repeatFrom = fill->repeatFrom, period = fill->tileH, hangRows = fill->rows, stride = fill->tileW;
+    const std::uint32_t* rows = l.fill->pixels.data();
+    const int repeatFrom = l.fill->repeatFrom, period = l.fill->tileH, hangRows = l.fill->rows, stride = l.fill->tileW;
     auto hung = [&](int d) {
         if (d >= hangRows) d = repeatFrom + (d - repeatFrom) % period;
         return rows + static_cast<std::size_t>(d) * stride;
     };
-    for (int r = top; r < end; ++r) {
-        auto* out = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(locked) + static_cast<std::size_t>(r - top) * pitch);
-        if (r >= solidFrom && r < solidTo) {
-            for (int i = 0; i < n; ++i) out[i] = hung(r - fillTop_[i])[fillU_[i]];
-            continue;
+    const int edgeH = l.edgeH, edgeW = l.edgeW;
+    SDL_Renderer* sdl = gpu.sdl();
+    // Stripe by stripe, so the ragged band that needs blending is only as tall as the ground
+    // rises and falls inside one stripe.
+    for (int s0 = l.c0; s0 < l.c1; s0 += Texture::kStripeWidth) {
+        const int s1 = std::min(l.c1, s0 + Texture::kStripeWidth), n = s1 - s0, i0 = s0 - l.c0;
+        int top = r1, opaqueFrom = r0, plainFrom = r0;
+        for (int i = i0; i < i0 + n; ++i) {
+            top = std::min(top, edgeTop_[i]);
+            opaqueFrom = std::max(opaqueFrom, fillTop_[i]);
+            plainFrom = std::max(plainFrom, std::max(fillTop_[i], edgeTop_[i] + edgeH));
         }
-        for (int i = 0; i < n; ++i) {
-            std::uint32_t px = 0;
-            if (r >= fillTop_[i] && r < fillEnd_[i]) px = hung(r - fillTop_[i])[fillU_[i]];
-            if (edge) {
-                int e = r - edgeTop_[i];
+        top = std::max(top, r0);
+        const int end = std::min(r1, l.bottomRow);
+        if (end <= top) continue;
+        opaqueFrom = std::clamp(opaqueFrom, top, end);
+        plainFrom = std::clamp(plainFrom, top, end);
+
+        SDL_Rect area{s0 - v.clip.x, top - v.clip.y, n, end - top};
+        void* locked = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(tex, &area, &locked, &pitch) != 0) return;
+        for (int r = top; r < end; ++r) {
+            auto* out = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(locked) + static_cast<std::size_t>(r - top) * pitch);
+            if (r >= plainFrom) {
+                for (int i = 0; i < n; ++i) out[i] = hung(r - fillTop_[i0 + i])[fillU_[i0 + i]];
+                continue;
+            }
+            for (int i = 0; i < n; ++i) {
+                const int k = i0 + i;
+                std::uint32_t px = r >= fillTop_[k] ? hung(r - fillTop_[k])[fillU_[k]] : 0;
+                const int e = r - edgeTop_[k];
                 if (e >= 0 && e < edgeH) {
-                    std::uint32_t ep = pack(&edge->rgba[(static_cast<std::size_t>(e) * edgeW + edgeU_[i]) * 4]);
+                    std::uint32_t ep = pack(&l.edge->rgba[(static_cast<std::size_t>(e) * edgeW + edgeU_[k]) * 4]);
                     px = px ? over(ep, px) : ep;
                 }
+                out[i] = px;
             }
-            out[i] = px;
         }
+        SDL_UnlockTexture(tex);
+        // The ragged top blended, the body (solid, edge and all) copied.
+        auto copy = [&](int from, int to, SDL_BlendMode mode) {
+            if (to <= from) return;
+            SDL_Rect src{area.x, from - v.clip.y, n, to - from};
+            SDL_Rect dst{s0, from, n, to - from};
+            SDL_SetTextureBlendMode(tex, mode);
+            SDL_RenderCopy(sdl, tex, &src, &dst);
+        };
+        copy(top, opaqueFrom, SDL_BLENDMODE_BLEND);
+        copy(opaqueFrom, end, SDL_BLENDMODE_NONE);
     }
-    SDL_UnlockTexture(tex);
-
-    // The ragged top and any ragged bottom blended; the solid body in between copied.
-    SDL_Renderer* sdl = gpu.sdl();
-    auto copy = [&](int from, int to, SDL_BlendMode mode) {
-        if (to <= from) return;
-        SDL_Rect src{area.x, from - v.clip.y, n, to - from};
-        SDL_Rect dst{c0, from, n, to - from};
-        SDL_SetTextureBlendMode(tex, mode);
-        SDL_RenderCopy(sdl, tex, &src, &dst);
-    };
-    copy(top, solidFrom, SDL_BLENDMODE_BLEND);
-    copy(solidFrom, solidTo, SDL_BLENDMODE_NONE);
-    copy(solidTo, end, SDL_BLENDMODE_BLEND);
 }
 
 }  // namespace crestline::gpu

@@ -25,9 +25,25 @@ struct ViewPixels {
     SDL_Rect clip{};         // the output pixels it may touch
 };
 
+// Widens the run of rows [from, to) by [f, t) when the two touch or overlap (an empty run
+// takes the new one): a column keeps one run of hidden rows.
+inline void joinRun(int& from, int& to, int f, int t) {
+    if (t <= f) return;
+    if (to <= from) {
+        from = f;
+        to = t;
+    } else if (f <= to && t >= from) {
+        from = f < from ? f : from;
+        to = t > to ? t : to;
+    }
+}
+
 class GroundColumns {
 public:
     void draw(Gpu& gpu, const GroundFill& ground, const ViewPixels& view);
+    // Widens, per column of the view's clip, the run of rows [solidFrom, solidTo) that this
+    // ground will cover with solid pixels: what is drawn under it there need not be drawn.
+    void cover(const GroundFill& ground, const ViewPixels& view, std::vector<int>& solidFrom, std::vector<int>& solidTo);
 
 private:
     // The fill as it hangs from the surface: row d is d pixels below it, tint included,
@@ -42,10 +58,20 @@ private:
         std::vector<std::uint32_t> pixels;
     };
     const Hanging* hanging(Gpu& gpu, const GroundFill& ground, int tileW, int tileH);
+    // The piece's columns in the view, and each one's rows; the pictures too given a gpu.
+    struct Layout {
+        int c0 = 0, c1 = 0;  // output columns
+        int tileW = 0, tileH = 0, edgeW = 0, edgeH = 0;
+        int bottomRow = 0;
+        const Hanging* fill = nullptr;
+        const Picture* edge = nullptr;
+    };
+    bool layout(Gpu* gpu, const GroundFill& ground, const ViewPixels& view);
+    Layout layout_;
 
     std::vector<Hanging> hanging_;
     // Per column of the piece drawn, reused every frame.
-    std::vector<int> fillTop_, edgeTop_, fillEnd_, fillU_, edgeU_;
+    std::vector<int> fillTop_, edgeTop_, fillU_, edgeU_;
 };
 
 }  // namespace crestline::gpu

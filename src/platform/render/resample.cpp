@@ -95,13 +95,24 @@ Picture resample(const Picture& source, int width, int height, Color tint, Wrap 
     return out;
 }
 
-int opaqueFromRow(const Picture& picture) {
-    for (int y = picture.height - 1; y >= 0; --y) {
-        const std::uint8_t* p = &picture.rgba[static_cast<std::size_t>(y) * picture.width * 4];
-        for (int x = 0; x < picture.width; ++x)
-            if (p[x * 4 + 3] != 255) return y + 1;
+std::vector<StripeRows> stripeRows(const Picture& picture, int stripeWidth) {
+    std::vector<StripeRows> out;
+    if (picture.empty() || stripeWidth <= 0) return out;
+    for (int x0 = 0; x0 < picture.width; x0 += stripeWidth) {
+        const int x1 = std::min(picture.width, x0 + stripeWidth);
+        StripeRows s{picture.height, 0};
+        for (int x = x0; x < x1; ++x) {
+            int first = 0;
+            while (first < picture.height && picture.rgba[(static_cast<std::size_t>(first) * picture.width + x) * 4 + 3] == 0) ++first;
+            int solid = picture.height;
+            while (solid > 0 && picture.rgba[(static_cast<std::size_t>(solid - 1) * picture.width + x) * 4 + 3] == 255) --solid;
+            s.visibleFrom = std::min(s.visibleFrom, first);
+            s.opaqueFrom = std::max(s.opaqueFrom, solid);
+        }
+        s.visibleFrom = std::min(s.visibleFrom, s.opaqueFrom);
+        out.push_back(s);
     }
-    return 0;
+    return out;
 }
 
 }  // namespace crestline

@@ -2,6 +2,8 @@
 // Pictures made at the size they are shown, so that drawing them each frame is a plain copy
 // instead of a stretch (which is what a renderer without a GPU spends most of a frame on).
 
+#include <vector>
+
 #include "platform/math.h"
 #include "platform/render/picture.h"
 
@@ -18,8 +20,13 @@ struct Wrap {
 // an empty picture.
 Picture resample(const Picture& source, int width, int height, Color tint = {}, Wrap wrap = {});
 
-// The first row from which every row down to the bottom is fully opaque: what lies under
-// those rows can be copied over without blending. The height when the bottom row is not.
-int opaqueFromRow(const Picture& picture);
+// Which rows of a stripe of columns need blending: above `visibleFrom` every pixel is clear
+// and below `opaqueFrom` (down to the bottom) every pixel is solid, so only the rows between
+// are blended; a picture with a ridge along it blends a thin band instead of its whole top.
+struct StripeRows {
+    int visibleFrom = 0, opaqueFrom = 0;
+};
+// One entry per `stripeWidth` columns from the left (the last one may be narrower).
+std::vector<StripeRows> stripeRows(const Picture& picture, int stripeWidth);
 
 }  // namespace crestline

@@ -143,7 +143,7 @@ Gpu::FittedEntry* Gpu::findFitted(const std::string& name, int width, int height
         made.texture.width = width;
         made.texture.height = height;
         made.texture.revision = revision;
-        made.texture.opaqueFrom = opaqueFromRow(fit);
+        made.texture.stripes = stripeRows(fit, Texture::kStripeWidth);
     }
     // Drop an older copy of the same picture at this size (stale after a snapshot), then the
     // longest-unused one when full.

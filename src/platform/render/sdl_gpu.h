@@ -30,8 +30,9 @@ struct Texture {
     int slice = 0;
     bool keepAspect = false;
     std::uint64_t revision = 0;  // the picture bank's revision it was made from
-    // Rows from this one down are fully opaque and may be copied without blending.
-    int opaqueFrom = 0x7fffffff;
+    // For a fitted picture, per stripe of kStripeWidth columns, the rows that need blending.
+    static constexpr int kStripeWidth = 128;
+    std::vector<StripeRows> stripes;
 };
 
 struct TextTexture {
