@@ -115,8 +115,8 @@ public:
     Vec2 viewMax() const override { return view_.max; }
 
     float pictureAspect(const std::string& picture) override {
-        const Texture* t = gpu_.texture(picture);
-        return t && t->height > 0 ? static_cast<float>(t->width) / t->height : 1.f;
+        const Picture* p = gpu_.pixels(picture);
+        return p && p->height > 0 ? static_cast<float>(p->width) / p->height : 1.f;
     }
 
 private:
