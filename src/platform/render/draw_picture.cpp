@@ -54,11 +54,45 @@ void Gpu::drawPicture(const std::string& name, SDL_FRect dst, float clockwise, C
 // Each output pixel of the turned box samples the picture between its four nearest pixels,
 // premultiplied so the transparent surround does not darken the outline.
 bool Gpu::drawTurned(const Picture& p, SDL_FPoint centre, float clockwise, SDL_Color tint, int flip) {
+    const int pw = p.width, ph = p.height;
+    int left = pw, right = 0, top = ph, bottom = 0;
+    // Per picture row, the columns that have anything in them: most of a needle or a wheel's
+    // box is empty, and this small table answers that without touching the picture.
+    static thread_local std::vector<int> firstSeen, lastSeen;
+    firstSeen.assign(static_cast<std::size_t>(ph) + 1, pw);
+    lastSeen.assign(static_cast<std::size_t>(ph) + 1, -1);
+    for (int y = 0; y < ph; ++y) {
+        const std::uint8_t* r = p.rgba.data() + static_cast<std::size_t>(y) * pw * 4;
+        int x = 0;
+        while (x < pw && r[x * 4 + 3] == 0) ++x;
+        if (x == pw) continue;
+        int last = pw - 1;
+        while (r[last * 4 + 3] == 0) --last;
+        firstSeen[y] = x;
+        lastSeen[y] = last;
+        left = std::min(left, x);
+        right = std::max(right, last + 1);
+        top = std::min(top, y);
+        bottom = y + 1;
+    }
+    if (right <= left) return true;  // nothing to draw
     const float cs = std::cos(clockwise * kRadians), sn = std::sin(clockwise * kRadians);
-    const float hw = p.width / 2.f, hh = p.height / 2.f;
-    const float ex = std::fabs(cs) * hw + std::fabs(sn) * hh + 1, ey = std::fabs(sn) * hw + std::fabs(cs) * hh + 1;
-    const int x0 = std::max(0, static_cast<int>(std::floor(centre.x - ex))), y0 = std::max(0, static_cast<int>(std::floor(centre.y - ey)));
-    const int x1 = std::min(outW_, static_cast<int>(std::ceil(centre.x + ex))), y1 = std::min(outH_, static_cast<int>(std::ceil(centre.y + ey)));
+    const float hw = pw / 2.f, hh = ph / 2.f;
+    const float fx = (flip & SDL_FLIP_HORIZONTAL) ? -1.f : 1.f, fy = (flip & SDL_FLIP_VERTICAL) ? -1.f : 1.f;
+    // The box on the output is that of what the picture holds (a needle is a thin part of
+    // its square), turned and flipped, with a pixel for the filter.
+    float boxLo[2] = {1e30f, 1e30f}, boxHi[2] = {-1e30f, -1e30f};
+    for (float cu : {left - hw, right - hw})
+        for (float cv : {top - hh, bottom - hh}) {
+            const float a = fx * cu, b = fy * cv;
+            const float dx = cs * a - sn * b, dy = sn * a + cs * b;
+            boxLo[0] = std::min(boxLo[0], dx);
+            boxHi[0] = std::max(boxHi[0], dx);
+            boxLo[1] = std::min(boxLo[1], dy);
+            boxHi[1] = std::max(boxHi[1], dy);
+        }
+    const int x0 = std::max(0, static_cast<int>(std::floor(centre.x + boxLo[0] - 1))), y0 = std::max(0, static_cast<int>(std::floor(centre.y + boxLo[1] - 1)));
+    const int x1 = std::min(outW_, static_cast<int>(std::ceil(centre.x + boxHi[0] + 1))), y1 = std::min(outH_, static_cast<int>(std::ceil(centre.y + boxHi[1] + 1)));
     if (x1 <= x0 || y1 <= y0) return true;  // all of it off the output
     const int bw = x1 - x0, bh = y1 - y0;
     SDL_Texture* tex = scratch(bw, bh);
@@ -67,8 +101,6 @@ bool Gpu::drawTurned(const Picture& p, SDL_FPoint centre, float clockwise, SDL_C
     void* locked = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(tex, &area, &locked, &pitch) != 0) return false;
-    const float fx = (flip & SDL_FLIP_HORIZONTAL) ? -1.f : 1.f, fy = (flip & SDL_FLIP_VERTICAL) ? -1.f : 1.f;
-    const int pw = p.width, ph = p.height;
     const std::uint8_t* base = p.rgba.data();
     static const std::uint8_t kClear[4] = {0, 0, 0, 0};
     auto texel = [&](int x, int y) { return x < 0 || y < 0 || x >= pw || y >= ph ? kClear : base + (static_cast<std::size_t>(y) * pw + x) * 4; };
@@ -85,21 +117,6 @@ bool Gpu::drawTurned(const Picture& p, SDL_FPoint centre, float clockwise, SDL_C
         from = std::max(from, a);
         to = std::min(to, b);
     };
-    // Per picture row, the columns that have anything in them: most of a needle or a wheel's
-    // box is empty, and this small table answers that without touching the picture.
-    static thread_local std::vector<int> firstSeen, lastSeen;
-    firstSeen.assign(static_cast<std::size_t>(ph) + 1, pw);
-    lastSeen.assign(static_cast<std::size_t>(ph) + 1, -1);
-    for (int y = 0; y < ph; ++y) {
-        const std::uint8_t* r = base + static_cast<std::size_t>(y) * pw * 4;
-        int x = 0;
-        while (x < pw && r[x * 4 + 3] == 0) ++x;
-        if (x == pw) continue;
-        int last = pw - 1;
-        while (r[last * 4 + 3] == 0) --last;
-        firstSeen[y] = x;
-        lastSeen[y] = last;
-    }
     for (int y = 0; y < bh; ++y) {
         std::uint8_t* row = static_cast<std::uint8_t*>(locked) + static_cast<std::size_t>(y) * pitch;
         const float dy = y0 + y + 0.5f - centre.y, dx0 = x0 + 0.5f - centre.x;
