@@ -107,5 +107,34 @@ TEST_F(FastDrawing, ABackdropDrawnAfterTheGroundStillShowsOverIt) {
     }
 }
 
+TEST_F(FastDrawing, AViewThatChangesSizeEveryFrameStillShowsItsBackdrops) {
+    // A window being resized: the copies made for one size are stretched to the next.
+    putFlat("test_green", {0, 200, 0, 255});
+    GameObject& camObj = addCamera({0, 0});
+    Camera& cam = *camObj.get<Camera>();
+    auto& sky = engine.createObject("Sky").add<Backdrop>();
+    sky.picture = "test_green";
+    sky.fillView = true;
+    GameObject& hills = engine.createObject("Hills");
+    hills.setPosition({0, -3, 0});
+    auto& band = hills.add<Backdrop>();
+    band.picture = "test_magenta";
+    putFlat("test_magenta", {255, 0, 255, 255});
+    band.height = 2;
+    band.sortingLayer = "Far";
+    Picture got;
+    cam.afterRender = [&](const Picture& p) { got = p; };
+    for (int f = 0; f < 6; ++f) {
+        SCOPED_TRACE(f);
+        const int w = 300 + f * 37, h = 200 + f * 11;
+        cam.setTarget(w, h);
+        frame();
+        ASSERT_EQ(got.width, w);
+        // The view is 10 units high: the sky a unit below the top, the band 3 units below the middle.
+        EXPECT_TRUE(near(at(got, w / 2, h - h / 10), {0, 200, 0, 255}));
+        EXPECT_TRUE(near(at(got, w / 3, h / 2 - 3 * h / 10), {255, 0, 255, 255}));
+    }
+}
+
 }  // namespace
 }  // namespace crestline::testing

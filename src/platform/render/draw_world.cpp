@@ -87,7 +87,12 @@ public:
         if (measuring_) return;
         const SDL_Rect& clip = pixels_.clip;
         if (b.fillView) {
-            const Texture* t = gpu_.fitted(b.picture, clip.w, clip.h, b.tint, {});
+            const Texture* t = backdropAt(b, clip.w, clip.h, {});
+            if (t && (t->width != clip.w || t->height != clip.h)) {
+                clearIfPending();
+                stretch(*t, {clip.x, clip.y, clip.w, clip.h});
+                return;
+            }
             // A solid picture over the whole view leaves nothing of the clear to see.
             if (t && std::all_of(t->stripes.begin(), t->stripes.end(), [](const StripeRows& r) { return r.opaqueFrom == 0; }))
                 pendingClear_ = false;
@@ -103,12 +108,32 @@ public:
         if (w <= 0 || h <= 0) return;
         const int y = static_cast<int>(std::lround(top_ + (view_.max.y - (b.y + b.height / 2)) * ky_));
         if (y >= clip.y + clip.h || y + h <= clip.y) return;
-        const Texture* t = gpu_.fitted(b.picture, w, h, b.tint, {true, false});
+        const Texture* t = backdropAt(b, w, h, {true, false});
         if (!t) return;
+        const bool exact = t->width == w && t->height == h;
         // In double: far along the world the band's origin is many tiles away.
         const double origin = std::round(left_ + (static_cast<double>(b.originX) - view_.min.x) * kx_);
         double first = origin + std::floor((clip.x - origin) / w) * w;
-        for (double x = first; x < clip.x + clip.w; x += w) copy(*t, static_cast<int>(x), y);
+        for (double x = first; x < clip.x + clip.w; x += w) {
+            if (exact) copy(*t, static_cast<int>(x), y);
+            else stretch(*t, {static_cast<int>(x), y, w, h});
+        }
+    }
+
+    // The backdrop's copy at this size; while the size is still changing from frame to frame
+    // (a window being resized), the copy made for an earlier size, to be stretched, rather than
+    // a full-view picture made anew every frame.
+    const Texture* backdropAt(const BackdropBand& b, int w, int h, Wrap wrap) {
+        if (!gpu_.settled(b.picture, w, h))
+            if (const Texture* earlier = gpu_.fittedAnySize(b.picture, b.tint, wrap)) return earlier;
+        return gpu_.fitted(b.picture, w, h, b.tint, wrap);
+    }
+
+    void stretch(const Texture& t, SDL_Rect dst) {
+        SDL_SetTextureColorMod(t.texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(t.texture, 255);
+        SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+        SDL_RenderCopy(gpu_.sdl(), t.texture, nullptr, &dst);
     }
 
     Vec2 viewMin() const override { return view_.min; }

@@ -14,9 +14,10 @@ namespace {
 constexpr std::size_t kTextCacheSize = 384;
 constexpr std::uint64_t kTextIdleFrames = 300;
 // The backdrops and ground of two views (the screen and a snapshot) and every picture of a
-// busy screen, with room to spare; a view that changes size every frame must not pile up
-// full-screen pictures.
+// busy screen, with room to spare, in count and in bytes: a view that changes size every
+// frame must not pile up full-screen pictures.
 constexpr std::size_t kFittedCacheSize = 64;
+constexpr std::size_t kFittedCacheBytes = std::size_t{64} << 20;
 constexpr std::size_t kScratchCacheSize = 4;
 
 bool sameColor(SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
@@ -153,14 +154,17 @@ Gpu::FittedEntry* Gpu::findFitted(const std::string& name, int width, int height
         if (stale && e.texture.texture) SDL_DestroyTexture(e.texture.texture);
         return stale;
     });
-    if (fitted_.size() >= kFittedCacheSize) {
+    auto bytes = [](const FittedEntry& e) { return static_cast<std::size_t>(e.width) * e.height * 4; };
+    std::size_t held = bytes(made);
+    for (const FittedEntry& e : fitted_) held += bytes(e);
+    while (!fitted_.empty() && (fitted_.size() >= kFittedCacheSize || held > kFittedCacheBytes)) {
         auto oldest = std::min_element(fitted_.begin(), fitted_.end(),
                                        [](const FittedEntry& a, const FittedEntry& b) { return a.lastUsed < b.lastUsed; });
         // Never one this frame still draws with.
-        if (oldest->lastUsed < frame_) {
-            if (oldest->texture.texture) SDL_DestroyTexture(oldest->texture.texture);
-            fitted_.erase(oldest);
-        }
+        if (oldest->lastUsed >= frame_) break;
+        held -= bytes(*oldest);
+        if (oldest->texture.texture) SDL_DestroyTexture(oldest->texture.texture);
+        fitted_.erase(oldest);
     }
     fitted_.push_back(std::move(made));
     return &fitted_.back();
@@ -169,6 +173,18 @@ Gpu::FittedEntry* Gpu::findFitted(const std::string& name, int width, int height
 const Texture* Gpu::fitted(const std::string& name, int width, int height, Color tint, Wrap wrap) {
     FittedEntry* e = findFitted(name, width, height, tint, wrap, false);
     return e ? &e->texture : nullptr;
+}
+
+const Texture* Gpu::fittedAnySize(const std::string& name, Color tint, Wrap wrap) {
+    const SDL_Color key = gpu::toSdl(tint);
+    FittedEntry* best = nullptr;
+    for (FittedEntry& e : fitted_)
+        if (!e.onCpu && e.name == name && sameColor(e.tint, key) && e.wrap.x == wrap.x && e.wrap.y == wrap.y &&
+            (!best || e.lastUsed > best->lastUsed))
+            best = &e;
+    if (!best) return nullptr;
+    best->lastUsed = frame_;
+    return &best->texture;
 }
 
 const Picture* Gpu::fittedPixels(const std::string& name, int width, int height, Color tint, Wrap wrap) {

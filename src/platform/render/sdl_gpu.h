@@ -68,6 +68,8 @@ public:
     // without a GPU. Made on first use and let go when not drawn for a while (after a resize
     // or a scene change); null for an unknown name or an empty size.
     const Texture* fitted(const std::string& name, int width, int height, Color tint, Wrap wrap);
+    // The most recently drawn copy of that picture made at any size; null if there is none.
+    const Texture* fittedAnySize(const std::string& name, Color tint, Wrap wrap);
     // The same, as pixels for drawing done on the CPU.
     const Picture* fittedPixels(const std::string& name, int width, int height, Color tint, Wrap wrap);
     std::size_t cachedFitted() const { return fitted_.size(); }
@@ -82,6 +84,9 @@ public:
     // (turned on the CPU when it is turned); a size that changes every frame, as in the
     // middle of an animation, is stretched from the full picture instead.
     void drawPicture(const std::string& name, SDL_FRect dst, float clockwise, Color tint, int flip = 0);
+    // Whether the picture was drawn at this whole-pixel size in this frame or the one before;
+    // notes that it is drawn at it now.
+    bool settled(const std::string& name, int width, int height);
     // The ground's own drawing and what it keeps between frames.
     GroundColumns& ground() { return *ground_; }
 
@@ -125,7 +130,6 @@ private:
         int width = 0, height = 0;
         std::uint64_t lastUsed = 0;
     };
-    bool settled(const std::string& name, int width, int height);
     bool drawTurned(const Picture& picture, SDL_FPoint centre, float clockwise, SDL_Color tint, int flip);
     FittedEntry* findFitted(const std::string& name, int width, int height, Color tint, Wrap wrap, bool onCpu);
 
