@@ -69,6 +69,22 @@ void BM_RenderFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderFrame)->Args({1280, 720})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
 
+// The same for each world (Level0 to Level4: desert, city, ice, night, forest) at 1280x720,
+// 5 s into a drive with the gas held, so the car, its dust and the gauges are moving too.
+void BM_RenderWorld(benchmark::State& state) {
+    GameSession session(CRESTLINE_ASSET_DIR, std::nullopt);
+    CommandLine cl;
+    cl.scene = "Level" + std::to_string(state.range(0));
+    session.start(cl);
+    session.frame(GameTime::kFixedStepSeconds);
+    session.engine().findFirst<CarController>()->Acceleration();
+    for (int i = 0; i < 300; ++i) session.frame(GameTime::kFixedStepSeconds);
+    auto renderer = Renderer::createHeadless(1280, 720);
+    for (int i = 0; i < 3; ++i) renderer->draw(session.engine());
+    for (auto _ : state) renderer->draw(session.engine());
+}
+BENCHMARK(BM_RenderWorld)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+
 // Level0 with the default car driving, gas held, 5 s into the run; no drawing.
 std::unique_ptr<GameSession> drivingLevel() {
     auto session = std::make_unique<GameSession>(CRESTLINE_ASSET_DIR, std::nullopt);
