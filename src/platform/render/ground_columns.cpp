@@ -146,6 +146,9 @@ void GroundColumns::draw(Gpu& gpu, const GroundFill& g, const ViewPixels& v) {
         return rows + static_cast<std::size_t>(d) * stride;
     };
     const int edgeH = l.edgeH, edgeW = l.edgeW;
+    direct_.resize(fillTop_.size());
+    for (std::size_t i = 0; i < fillTop_.size(); ++i)
+        direct_[i] = fillU_[i] - static_cast<std::ptrdiff_t>(fillTop_[i]) * stride;
     SDL_Renderer* sdl = gpu.sdl();
     // Stripe by stripe, so the ragged band that needs blending is only as tall as the ground
     // rises and falls inside one stripe.
@@ -162,6 +165,10 @@ void GroundColumns::draw(Gpu& gpu, const GroundFill& g, const ViewPixels& v) {
         if (end <= top) continue;
         opaqueFrom = std::clamp(opaqueFrom, top, end);
         plainFrom = std::clamp(plainFrom, top, end);
+        // Down to where the deepest column would run past the hanging rows and repeat, a
+        // pixel is found without the repeat's test and division.
+        int directTo = end;
+        for (int i = i0; i < i0 + n; ++i) directTo = std::min(directTo, fillTop_[i] + hangRows);
 
         SDL_Rect area{s0 - v.clip.x, top - v.clip.y, n, end - top};
         void* locked = nullptr;
@@ -169,6 +176,12 @@ void GroundColumns::draw(Gpu& gpu, const GroundFill& g, const ViewPixels& v) {
         if (SDL_LockTexture(tex, &area, &locked, &pitch) != 0) return;
         for (int r = top; r < end; ++r) {
             auto* out = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(locked) + static_cast<std::size_t>(r - top) * pitch);
+            if (r >= plainFrom && r < directTo) {
+                // Each column's pixel is its hanging column at this row: one offset a column.
+                const std::ptrdiff_t down = static_cast<std::ptrdiff_t>(r) * stride;
+                for (int i = 0; i < n; ++i) out[i] = rows[direct_[i0 + i] + down];
+                continue;
+            }
             if (r >= plainFrom) {
                 for (int i = 0; i < n; ++i) out[i] = hung(r - fillTop_[i0 + i])[fillU_[i0 + i]];
                 continue;

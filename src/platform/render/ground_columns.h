@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -72,6 +73,7 @@ private:
     std::vector<Hanging> hanging_;
     // Per column of the piece drawn, reused every frame.
     std::vector<int> fillTop_, edgeTop_, fillU_, edgeU_;
+    std::vector<std::ptrdiff_t> direct_;  // where each column's hanging pixels start, row 0 being the output's
 };
 
 }  // namespace crestline::gpu
