@@ -74,27 +74,27 @@ public:
     // Centred on `centre`; shrunk to fit `maxWidth` pixels when it would overflow.
     void text(const std::string& s, SDL_FPoint centre, float points, float maxWidth, Color c, bool shadow) {
         int px = std::max(1, static_cast<int>(std::lround(points * k_)));
-        const TextTexture* t = g_.text(s, px);
+        const TextTexture* t = g_.text(s, px, c);
         if (!t) return;
         if (maxWidth > 0 && t->width > maxWidth) {
             int fitted = std::max(6, static_cast<int>(std::floor(px * maxWidth / t->width)));
             if (fitted < px) {
                 px = fitted;
-                t = g_.text(s, px);
+                t = g_.text(s, px, c);
                 if (!t) return;
             }
         }
         // Whole pixels: glyphs drawn at their own size stay crisp.
         SDL_FRect dst{std::round(centre.x - t->width / 2.f), std::round(centre.y - t->height / 2.f),
                       static_cast<float>(t->width), static_cast<float>(t->height)};
+        // Each colour is its own copy of the glyphs, drawn untinted.
         if (shadow) {
             float drop = std::max(1.f, std::round(px * 0.07f));
             SDL_FRect sd{dst.x, dst.y + drop, dst.w, dst.h};
-            tint(t->texture, {0.05f, 0.07f, 0.12f, 0.55f * c.a});
-            SDL_RenderCopyF(g_.sdl(), t->texture, nullptr, &sd);
+            if (const TextTexture* dark = g_.text(s, px, {0.05f, 0.07f, 0.12f, 0.55f * c.a}))
+                SDL_RenderCopyF(g_.sdl(), dark->texture, nullptr, &sd);
         }
-        tint(t->texture, c);
-        SDL_RenderCopyF(g_.sdl(), t->texture, nullptr, &dst);
+        if (const TextTexture* lit = g_.text(s, px, c)) SDL_RenderCopyF(g_.sdl(), lit->texture, nullptr, &dst);
     }
 
     Gpu& gpu() { return g_; }

@@ -237,19 +237,37 @@ TTF_Font* Gpu::font(int pixelSize) {
     return f;
 }
 
-const TextTexture* Gpu::text(const std::string& text, int pixelSize) {
+const TextTexture* Gpu::text(const std::string& text, int pixelSize, Color color) {
     if (text.empty() || pixelSize <= 0) return nullptr;
+    const SDL_Color c = gpu::toSdl(color);
     key_.assign(text);
     key_.push_back('\x1f');
     key_.append(std::to_string(pixelSize));
+    key_.push_back('\x1f');
+    for (Uint8 channel : {c.r, c.g, c.b, c.a}) key_.push_back(static_cast<char>(channel));
     if (auto it = texts_.find(key_); it != texts_.end()) {
         it->second.lastUsed = frame_;
         return &it->second.tex;
     }
     TTF_Font* f = font(pixelSize);
     if (!f) return nullptr;
-    SDL_Surface* s = TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255});
+    SDL_Surface* glyphs = TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255});
+    if (!glyphs) return nullptr;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(glyphs);
     if (!s) return nullptr;
+    // White glyphs times the colour, alpha and all.
+    SDL_LockSurface(s);
+    for (int y = 0; y < s->h; ++y) {
+        Uint8* p = static_cast<Uint8*>(s->pixels) + static_cast<std::size_t>(y) * s->pitch;
+        for (int x = 0; x < s->w; ++x, p += 4) {
+            p[0] = static_cast<Uint8>(p[0] * c.r / 255);
+            p[1] = static_cast<Uint8>(p[1] * c.g / 255);
+            p[2] = static_cast<Uint8>(p[2] * c.b / 255);
+            p[3] = static_cast<Uint8>(p[3] * c.a / 255);
+        }
+    }
+    SDL_UnlockSurface(s);
     TextEntry e;
     e.tex.texture = SDL_CreateTextureFromSurface(sdl_, s);
     e.tex.width = s->w;

@@ -90,9 +90,10 @@ public:
     // The ground's own drawing and what it keeps between frames.
     GroundColumns& ground() { return *ground_; }
 
-    // White glyphs of the text at that pixel size (tint them when drawing); null when there
+    // Glyphs of the text at that pixel size in that colour, to be copied as they are (a
+    // tinted copy is several times slower without a GPU than a plain one); null when there
     // is no font or nothing to draw. Kept until not used for a while.
-    const TextTexture* text(const std::string& text, int pixelSize);
+    const TextTexture* text(const std::string& text, int pixelSize, Color color = {1, 1, 1, 1});
     std::size_t cachedTexts() const { return texts_.size(); }
     bool hasFont();
     // Ages the text cache: textures not drawn in the last few hundred frames are let go.
