@@ -91,8 +91,10 @@ bool Gpu::drawTurned(const Picture& p, SDL_FPoint centre, float clockwise, SDL_C
             boxLo[1] = std::min(boxLo[1], dy);
             boxHi[1] = std::max(boxHi[1], dy);
         }
-    const int x0 = std::max(0, static_cast<int>(std::floor(centre.x + boxLo[0] - 1))), y0 = std::max(0, static_cast<int>(std::floor(centre.y + boxLo[1] - 1)));
-    const int x1 = std::min(outW_, static_cast<int>(std::ceil(centre.x + boxHi[0] + 1))), y1 = std::min(outH_, static_cast<int>(std::ceil(centre.y + boxHi[1] + 1)));
+    const int x0 = std::max(0, static_cast<int>(std::floor(centre.x + boxLo[0] - 1)));
+    const int y0 = std::max(0, static_cast<int>(std::floor(centre.y + boxLo[1] - 1)));
+    const int x1 = std::min(outW_, static_cast<int>(std::ceil(centre.x + boxHi[0] + 1)));
+    const int y1 = std::min(outH_, static_cast<int>(std::ceil(centre.y + boxHi[1] + 1)));
     if (x1 <= x0 || y1 <= y0) return true;  // all of it off the output
     const int bw = x1 - x0, bh = y1 - y0;
     SDL_Texture* tex = scratch(bw, bh);
@@ -103,7 +105,9 @@ bool Gpu::drawTurned(const Picture& p, SDL_FPoint centre, float clockwise, SDL_C
     if (SDL_LockTexture(tex, &area, &locked, &pitch) != 0) return false;
     const std::uint8_t* base = p.rgba.data();
     static const std::uint8_t kClear[4] = {0, 0, 0, 0};
-    auto texel = [&](int x, int y) { return x < 0 || y < 0 || x >= pw || y >= ph ? kClear : base + (static_cast<std::size_t>(y) * pw + x) * 4; };
+    auto texel = [&](int x, int y) {
+        return x < 0 || y < 0 || x >= pw || y >= ph ? kClear : base + (static_cast<std::size_t>(y) * pw + x) * 4;
+    };
     // Along a row, u and v change by fixed steps; only the span where both are inside the
     // picture (give or take the filter's pixel) has anything to sample.
     const float du = fx * cs, dv = -fy * sn;
@@ -125,7 +129,8 @@ bool Gpu::drawTurned(const Picture& p, SDL_FPoint centre, float clockwise, SDL_C
         float from = 0, to = static_cast<float>(bw);
         inside(u0, du, -1, static_cast<float>(pw), from, to);
         inside(v0, dv, -1, static_cast<float>(ph), from, to);
-        const int xa = std::clamp(static_cast<int>(std::ceil(from)), 0, bw), xb = std::clamp(static_cast<int>(std::floor(to)) + 1, xa, bw);
+        const int xa = std::clamp(static_cast<int>(std::ceil(from)), 0, bw);
+        const int xb = std::clamp(static_cast<int>(std::floor(to)) + 1, xa, bw);
         std::memset(row, 0, static_cast<std::size_t>(xa) * 4);
         std::memset(row + xb * 4, 0, static_cast<std::size_t>(bw - xb) * 4);
         std::uint8_t* o = row + xa * 4;
@@ -162,7 +167,8 @@ bool Gpu::drawTurned(const Picture& p, SDL_FPoint centre, float clockwise, SDL_C
                 continue;
             }
             const std::uint8_t k[3] = {tint.r, tint.g, tint.b};
-            for (int c = 0; c < 3; ++c) o[c] = static_cast<std::uint8_t>(std::min<std::uint64_t>(255, (static_cast<std::uint64_t>(sc[c]) / sa * k[c] + 127) / 255));
+            for (int c = 0; c < 3; ++c)
+                o[c] = static_cast<std::uint8_t>(std::min<std::uint64_t>(255, (static_cast<std::uint64_t>(sc[c]) / sa * k[c] + 127) / 255));
             o[3] = static_cast<std::uint8_t>(alpha);
         }
     }

@@ -175,7 +175,8 @@ void GroundColumns::draw(Gpu& gpu, const GroundFill& g, const ViewPixels& v) {
         int pitch = 0;
         if (SDL_LockTexture(tex, &area, &locked, &pitch) != 0) return;
         for (int r = top; r < end; ++r) {
-            auto* out = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(locked) + static_cast<std::size_t>(r - top) * pitch);
+            auto* out =
+                reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(locked) + static_cast<std::size_t>(r - top) * pitch);
             if (r >= plainFrom && r < directTo) {
                 // Each column's pixel is its hanging column at this row: one offset a column.
                 const std::ptrdiff_t down = static_cast<std::ptrdiff_t>(r) * stride;
