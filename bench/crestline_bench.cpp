@@ -62,10 +62,28 @@ void BM_RenderFrame(benchmark::State& state) {
     session.start(cl);
     for (int i = 0; i < 60; ++i) session.frame(GameTime::kFixedStepSeconds);
     auto renderer = Renderer::createHeadless(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    renderer->draw(session.engine());  // the art is drawn once, on first use
+    // The art is drawn on first use, and each picture is made at its drawn size once that
+    // size has held for two frames.
+    for (int i = 0; i < 3; ++i) renderer->draw(session.engine());
     for (auto _ : state) renderer->draw(session.engine());
 }
 BENCHMARK(BM_RenderFrame)->Args({1280, 720})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
+
+// The same for each world (Level0 to Level4: desert, city, ice, night, forest) at 1280x720,
+// 5 s into a drive with the gas held, so the car, its dust and the gauges are moving too.
+void BM_RenderWorld(benchmark::State& state) {
+    GameSession session(CRESTLINE_ASSET_DIR, std::nullopt);
+    CommandLine cl;
+    cl.scene = "Level" + std::to_string(state.range(0));
+    session.start(cl);
+    session.frame(GameTime::kFixedStepSeconds);
+    session.engine().findFirst<CarController>()->Acceleration();
+    for (int i = 0; i < 300; ++i) session.frame(GameTime::kFixedStepSeconds);
+    auto renderer = Renderer::createHeadless(1280, 720);
+    for (int i = 0; i < 3; ++i) renderer->draw(session.engine());
+    for (auto _ : state) renderer->draw(session.engine());
+}
+BENCHMARK(BM_RenderWorld)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 // Level0 with the default car driving, gas held, 5 s into the run; no drawing.
 std::unique_ptr<GameSession> drivingLevel() {
@@ -102,7 +120,8 @@ void BM_FullFrame(benchmark::State& state) {
     auto session = drivingLevel();
     auto renderer = Renderer::createHeadless(1280, 720);
     renderer->attach(session->engine());
-    session->frame(GameTime::kFixedStepSeconds);  // the art is drawn once, on first use
+    // The art is drawn on first use, and pictures settle at their drawn size.
+    for (int i = 0; i < 3; ++i) session->frame(GameTime::kFixedStepSeconds);
     for (auto _ : state) session->frame(GameTime::kFixedStepSeconds);
     renderer->detach();
 }

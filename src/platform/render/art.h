@@ -30,6 +30,8 @@ const ThemeArt& themeArt(WorldTheme theme);
 // A world's pictures: part is "sky", "far", "near", "ground" (a tile that repeats both ways)
 // or "edge" (a strip that repeats sideways); gives e.g. "far_city".
 std::string themePicture(WorldTheme theme, std::string_view part);
+// Whether a name is one of those.
+bool isThemePicture(std::string_view name);
 
 struct ArtPiece {
     Picture picture;

@@ -43,6 +43,13 @@ std::string themePicture(WorldTheme theme, std::string_view part) {
     return std::string(part) + "_" + themeName(theme);
 }
 
+bool isThemePicture(std::string_view name) {
+    for (WorldTheme t : kWorldThemes)
+        for (const char* part : {"sky", "far", "near", "ground", "edge"})
+            if (name == themePicture(t, part)) return true;
+    return false;
+}
+
 const std::vector<std::string>& artNames() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> n;

@@ -33,19 +33,19 @@ public:
         SDL_SetTextureAlphaMod(t, s.a);
     }
 
-    void picture(const Texture& t, SDL_FRect dst, float degrees, Color c) {
-        if (t.keepAspect && t.width > 0 && t.height > 0) {
-            float fit = std::min(dst.w / t.width, dst.h / t.height);
-            float w = t.width * fit, h = t.height * fit;
+    void picture(const std::string& name, SDL_FRect dst, float degrees, Color c) {
+        const Texture* t = g_.texture(name);
+        if (!t) return;
+        if (t->keepAspect && t->width > 0 && t->height > 0) {
+            float fit = std::min(dst.w / t->width, dst.h / t->height);
+            float w = t->width * fit, h = t->height * fit;
             dst = {dst.x + (dst.w - w) / 2, dst.y + (dst.h - h) / 2, w, h};
         }
-        tint(t.texture, c);
-        if (t.slice > 0 && std::fabs(degrees) < 1e-3f) {
-            nine(t, dst, t.slice * 0.5f * k_, c);
+        if (t->slice > 0 && std::fabs(degrees) < 1e-3f) {
+            nine(*t, dst, t->slice * 0.5f * k_, c);
             return;
         }
-        if (std::fabs(degrees) < 1e-3f) SDL_RenderCopyF(g_.sdl(), t.texture, nullptr, &dst);
-        else SDL_RenderCopyExF(g_.sdl(), t.texture, nullptr, &dst, -degrees, nullptr, SDL_FLIP_NONE);
+        g_.drawPicture(name, dst, -degrees, c);
     }
 
     // Corners keep their size, edges stretch one way, the middle both ways.
@@ -74,27 +74,27 @@ public:
     // Centred on `centre`; shrunk to fit `maxWidth` pixels when it would overflow.
     void text(const std::string& s, SDL_FPoint centre, float points, float maxWidth, Color c, bool shadow) {
         int px = std::max(1, static_cast<int>(std::lround(points * k_)));
-        const TextTexture* t = g_.text(s, px);
+        const TextTexture* t = g_.text(s, px, c);
         if (!t) return;
         if (maxWidth > 0 && t->width > maxWidth) {
             int fitted = std::max(6, static_cast<int>(std::floor(px * maxWidth / t->width)));
             if (fitted < px) {
                 px = fitted;
-                t = g_.text(s, px);
+                t = g_.text(s, px, c);
                 if (!t) return;
             }
         }
         // Whole pixels: glyphs drawn at their own size stay crisp.
         SDL_FRect dst{std::round(centre.x - t->width / 2.f), std::round(centre.y - t->height / 2.f),
                       static_cast<float>(t->width), static_cast<float>(t->height)};
+        // Each colour is its own copy of the glyphs, drawn untinted.
         if (shadow) {
             float drop = std::max(1.f, std::round(px * 0.07f));
             SDL_FRect sd{dst.x, dst.y + drop, dst.w, dst.h};
-            tint(t->texture, {0.05f, 0.07f, 0.12f, 0.55f * c.a});
-            SDL_RenderCopyF(g_.sdl(), t->texture, nullptr, &sd);
+            if (const TextTexture* dark = g_.text(s, px, {0.05f, 0.07f, 0.12f, 0.55f * c.a}))
+                SDL_RenderCopyF(g_.sdl(), dark->texture, nullptr, &sd);
         }
-        tint(t->texture, c);
-        SDL_RenderCopyF(g_.sdl(), t->texture, nullptr, &dst);
+        if (const TextTexture* lit = g_.text(s, px, c)) SDL_RenderCopyF(g_.sdl(), lit->texture, nullptr, &dst);
     }
 
     Gpu& gpu() { return g_; }
@@ -119,14 +119,13 @@ void drawWidget(CanvasPainter& p, const Widget* w) {
     Vec2 size{w->size.x * std::fabs(sc.x), w->size.y * std::fabs(sc.y)};
     SDL_FRect r = p.rect({pos.x, pos.y}, size * shrink);
     if (auto* img = dynamic_cast<const Image*>(w)) {
-        const Texture* t = p.gpu().texture(img->picture);
-        if (t) p.picture(*t, r, o.rotation(), times(img->color, pressed));
+        p.picture(img->picture, r, o.rotation(), times(img->color, pressed));
     } else if (auto* label = dynamic_cast<const TextLabel*>(w)) {
         if (!label->drawn || label->text.empty()) return;
         p.text(label->text, middle(r), label->fontSize * std::fabs(sc.y), r.w, label->color, true);
     } else if (auto* b = dynamic_cast<const Button*>(w)) {
         if (image) return;  // the picture on the same object is the button's face
-        if (const Texture* t = p.gpu().texture("button")) p.picture(*t, r, 0, times({1, 1, 1, 1}, pressed));
+        p.picture("button", r, 0, times({1, 1, 1, 1}, pressed));
         (void)b;
     } else if (auto* s = dynamic_cast<const Slider*>(w)) {
         float span = s->maxValue - s->minValue;

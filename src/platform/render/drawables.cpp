@@ -307,27 +307,47 @@ void TerrainRenderer::draw(WorldPainter& painter) const {
     std::size_t n = points.size() / 2;
     if (n < 2 || tileSize <= 0) return;
     static thread_local std::vector<Vec2> surface;
-    static thread_local std::vector<DrawVertex> fill, edge;
     surface.clear();
-    fill.clear();
-    edge.clear();
-    float lowest = 1e30f;
+    float lowest = 1e30f, highest = -1e30f;
     for (std::size_t i = 0; i < n; ++i) {
         surface.push_back(toWorld(object(), {points[2 * i], points[2 * i + 1]}));
         lowest = std::min(lowest, surface.back().y);
+        highest = std::max(highest, surface.back().y);
     }
-    const float bottom = lowest - depth;
+    Vec2 vmin = painter.viewMin(), vmax = painter.viewMax();
+    if (surface.back().x < vmin.x || surface.front().x > vmax.x || lowest - depth > vmax.y ||
+        highest + edgeWidth * 0.25f < vmin.y)
+        return;
     const ThemeArt& art = themeArt(theme);
     // The tile is the ground colour; deeper down it is tinted towards the deep colour.
-    auto tint = [&](float below) {
-        float t = clamp(below / 10.f, 0.f, 1.f);
-        auto ratio = [&](float deep, float top) { return top > 0 ? clamp(deep / top, 0.f, 1.f) : 1.f; };
-        return Color{1 + (ratio(art.groundDeep.r, art.ground.r) - 1) * t, 1 + (ratio(art.groundDeep.g, art.ground.g) - 1) * t,
-                     1 + (ratio(art.groundDeep.b, art.ground.b) - 1) * t, 1};
-    };
-    Vec2 vmin = painter.viewMin(), vmax = painter.viewMax();
-    const float T = tileSize;
-    const float edgeTile = edgeWidth * 4;  // the strip picture is four times as wide as high
+    auto ratio = [](float deep, float top) { return top > 0 ? clamp(deep / top, 0.f, 1.f) : 1.f; };
+    GroundFill fill;
+    fill.surface = surface;
+    fill.bottom = lowest - depth;
+    fill.fill = themePicture(theme, "ground");
+    fill.tileSize = tileSize;
+    fill.deep = {ratio(art.groundDeep.r, art.ground.r), ratio(art.groundDeep.g, art.ground.g),
+                 ratio(art.groundDeep.b, art.ground.b), 1};
+    fill.edge = themePicture(theme, "edge");
+    fill.edgeWidth = edgeWidth;
+    painter.ground(fill);
+}
+
+// ---------------------------------------------------------------- the painter's defaults
+
+Color GroundFill::tintAt(float below) const {
+    float t = clamp(below / kDeepDepth, 0.f, 1.f);
+    return {1 + (deep.r - 1) * t, 1 + (deep.g - 1) * t, 1 + (deep.b - 1) * t, 1};
+}
+
+void WorldPainter::ground(const GroundFill& g) {
+    static thread_local std::vector<DrawVertex> fill, edge;
+    fill.clear();
+    edge.clear();
+    const std::span<const Vec2> surface = g.surface;
+    Vec2 vmin = viewMin(), vmax = viewMax();
+    const float T = g.tileSize, bottom = g.bottom, edgeWidth = g.edgeWidth;
+    const float edgeTile = edgeWidth * 4;
     for (std::size_t i = 0; i + 1 < surface.size(); ++i) {
         Vec2 a = surface[i], b = surface[i + 1];
         if (b.x < vmin.x || a.x > vmax.x || b.x <= a.x) continue;
@@ -347,8 +367,9 @@ void TerrainRenderer::draw(WorldPainter& painter) const {
                 float bot0 = std::max(bottom, top0 - T), bot1 = std::max(bottom, top1 - T);
                 if (top1 < vmin.y && top0 < vmin.y) break;
                 if (bot0 > vmax.y && bot1 > vmax.y) continue;
-                quad(fill, {{x, top0}, tint(ya - top0), {u0, 0}}, {{x1, top1}, tint(yb - top1), {u1, 0}},
-                     {{x1, bot1}, tint(yb - bot1), {u1, (top1 - bot1) / T}}, {{x, bot0}, tint(ya - bot0), {u0, (top0 - bot0) / T}});
+                quad(fill, {{x, top0}, g.tintAt(ya - top0), {u0, 0}}, {{x1, top1}, g.tintAt(yb - top1), {u1, 0}},
+                     {{x1, bot1}, g.tintAt(yb - bot1), {u1, (top1 - bot1) / T}},
+                     {{x, bot0}, g.tintAt(ya - bot0), {u0, (top0 - bot0) / T}});
             }
             x = x1;
         }
@@ -367,8 +388,23 @@ void TerrainRenderer::draw(WorldPainter& painter) const {
             }
         }
     }
-    painter.triangles(themePicture(theme, "ground"), fill);
-    painter.triangles(themePicture(theme, "edge"), edge);
+    triangles(g.fill, fill);
+    triangles(g.edge, edge);
+}
+
+void WorldPainter::backdrop(const BackdropBand& band) {
+    Vec2 vmin = viewMin(), vmax = viewMax();
+    if (band.fillView) {
+        sprite(band.picture, {(vmin.x + vmax.x) / 2, (vmin.y + vmax.y) / 2}, {vmax.x - vmin.x, vmax.y - vmin.y}, 0, band.tint);
+        return;
+    }
+    float tileW = band.height * pictureAspect(band.picture);
+    if (tileW <= 0) return;
+    int first = static_cast<int>(std::floor((vmin.x - band.originX) / tileW));
+    int last = static_cast<int>(std::floor((vmax.x - band.originX) / tileW));
+    // A hair of overlap hides the seam filtering can leave between two tiles.
+    for (int k = first; k <= last; ++k)
+        sprite(band.picture, {band.originX + (k + 0.5f) * tileW, band.y}, {tileW * 1.004f, band.height}, 0, band.tint);
 }
 
 // ---------------------------------------------------------------- Backdrop
@@ -383,24 +419,18 @@ ClassTable Backdrop::describe() {
 }
 
 void Backdrop::draw(WorldPainter& painter) const {
-    Vec2 vmin = painter.viewMin(), vmax = painter.viewMax();
-    Vec2 cam{(vmin.x + vmax.x) / 2, (vmin.y + vmax.y) / 2};
     if (fillView) {
-        painter.sprite(picture, cam, {vmax.x - vmin.x, vmax.y - vmin.y}, 0, color);
+        painter.backdrop({picture, color, true});
         return;
     }
     if (height <= 0) return;
+    Vec2 vmin = painter.viewMin(), vmax = painter.viewMax();
+    Vec2 cam{(vmin.x + vmax.x) / 2, (vmin.y + vmax.y) / 2};
     Vec3 p = object().position();
     float follow = 1 - clamp(parallax, 0.f, 1.f);
-    float tileW = height * painter.pictureAspect(picture);
-    if (tileW <= 0) return;
     float originX = p.x + cam.x * follow, y = p.y + cam.y * follow;
     if (y - height / 2 > vmax.y || y + height / 2 < vmin.y) return;
-    int first = static_cast<int>(std::floor((vmin.x - originX) / tileW));
-    int last = static_cast<int>(std::floor((vmax.x - originX) / tileW));
-    // A hair of overlap hides the seam filtering can leave between two tiles.
-    for (int k = first; k <= last; ++k)
-        painter.sprite(picture, {originX + (k + 0.5f) * tileW, y}, {tileW * 1.004f, height}, 0, color);
+    painter.backdrop({picture, color, false, originX, y, height});
 }
 
 }  // namespace crestline

@@ -26,6 +26,35 @@ struct DrawVertex {
     Vec2 uv;        // 0..1 across the picture, from its top-left corner
 };
 
+// The ground under a surface line, handed to a painter in one piece so that it can draw it
+// the fastest way it has; WorldPainter::ground draws it as textured triangles.
+struct GroundFill {
+    // How far below the surface the fill reaches its deep tint.
+    static constexpr float kDeepDepth = 10;
+
+    std::span<const Vec2> surface;  // world units, x rising
+    float bottom = 0;               // the world y the fill reaches down to
+    std::string fill;               // a tile hung from the surface, repeating every tileSize both ways
+    float tileSize = 1;
+    Color deep{1, 1, 1, 1};         // multiplies the fill from kDeepDepth below the surface down
+    std::string edge;               // a strip along the surface, four times as wide as high
+    float edgeWidth = 0;            // its height; it reaches a quarter of that above the surface
+
+    // What the fill is multiplied by `below` world units under the surface, at the tile rows'
+    // corners; the triangles blend linearly between them, and so must any other painter.
+    Color tintAt(float below) const;
+};
+
+// A backdrop: the picture stretched over the whole view (fillView), or repeated sideways in a
+// band `height` high centred on y, one copy's left edge at originX, each copy as wide as the
+// picture's aspect makes it.
+struct BackdropBand {
+    const std::string& picture;
+    Color tint;
+    bool fillView = false;
+    float originX = 0, y = 0, height = 0;
+};
+
 class WorldPainter {
 public:
     virtual ~WorldPainter() = default;
@@ -40,6 +69,11 @@ public:
     virtual Vec2 viewMax() const = 0;
     // Width over height of a picture; 1 for an unknown one.
     virtual float pictureAspect(const std::string& picture) = 0;
+
+    // The big pieces, which a painter may draw its own faster way as long as they look the
+    // same. By default the ground is textured triangles and a backdrop is sprites.
+    virtual void ground(const GroundFill& ground);
+    virtual void backdrop(const BackdropBand& band);
 };
 
 class Drawable : public Component {

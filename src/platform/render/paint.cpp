@@ -140,7 +140,7 @@ Contour translate(Contour c, Vec2 by) {
 
 Sheet::Sheet(int width, int height, int supersample)
     : width_(width), height_(height), ss_(std::max(1, supersample)), sw_(width * ss_), sh_(height * ss_),
-      px_(static_cast<std::size_t>(sw_) * sh_ * 4, 0.f) {}
+      px_(static_cast<std::size_t>(sw_) * sh_ * 4, 0) {}
 
 void Sheet::fill(const std::vector<Contour>& contours, const Shade& shade) {
     struct Edge {
@@ -177,12 +177,11 @@ void Sheet::fill(const std::vector<Contour>& contours, const Shade& shade) {
                 Color s = shade((col + 0.5f) * inv, y * inv);
                 float a = clamp(s.a, 0.f, 1.f);
                 if (a <= 0) continue;
-                float* d = &px_[(static_cast<std::size_t>(row) * sw_ + col) * 4];
-                float keep = 1 - a;
-                d[0] = s.r * a + d[0] * keep;
-                d[1] = s.g * a + d[1] * keep;
-                d[2] = s.b * a + d[2] * keep;
-                d[3] = a + d[3] * keep;
+                std::uint16_t* d = &px_[(static_cast<std::size_t>(row) * sw_ + col) * 4];
+                const float keep = 1 - a;
+                const float src[4] = {clamp(s.r, 0.f, 1.f) * a, clamp(s.g, 0.f, 1.f) * a, clamp(s.b, 0.f, 1.f) * a, a};
+                for (int c = 0; c < 4; ++c)
+                    d[c] = static_cast<std::uint16_t>(std::min(65535.f, src[c] * 65535.f + d[c] * keep + 0.5f));
             }
         }
     }
@@ -195,12 +194,12 @@ void Sheet::polyline(const std::vector<Vec2>& points, float width, Color c) {
 
 Picture Sheet::finish() const {
     Picture out(width_, height_);
-    const float norm = 1.f / static_cast<float>(ss_ * ss_);
+    const float norm = 1.f / (static_cast<float>(ss_ * ss_) * 65535.f);
     for (int y = 0; y < height_; ++y)
         for (int x = 0; x < width_; ++x) {
             float sum[4] = {0, 0, 0, 0};
             for (int j = 0; j < ss_; ++j) {
-                const float* row = &px_[(static_cast<std::size_t>(y * ss_ + j) * sw_ + x * ss_) * 4];
+                const std::uint16_t* row = &px_[(static_cast<std::size_t>(y * ss_ + j) * sw_ + x * ss_) * 4];
                 for (int i = 0; i < ss_ * 4; ++i) sum[i % 4] += row[i];
             }
             float a = sum[3] * norm;

@@ -59,7 +59,10 @@ public:
 private:
     int width_, height_, ss_;
     int sw_, sh_;
-    std::vector<float> px_;  // premultiplied RGBA at the supersampled size
+    // Premultiplied RGBA at the supersampled size, in 1/65535ths: half the memory of floats
+    // (the largest sheets are tens of megabytes while the art is drawn) and still far finer
+    // than the 8 bits the picture ends in.
+    std::vector<std::uint16_t> px_;
 };
 
 // A small deterministic generator, so the art is the same on every machine and every run.

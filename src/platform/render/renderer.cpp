@@ -247,7 +247,12 @@ Vec2 Renderer::outputToCanvas(Vec2 pixel) const {
 }
 
 void Renderer::preloadArt() {
-    for (const std::string& name : artNames()) impl_->gpu->texture(name);
+    // A world's sky, hills and ground are only ever drawn from copies made at their shown
+    // size, so only their pixels are made here: a texture of each would be memory for nothing.
+    for (const std::string& name : artNames()) {
+        if (isThemePicture(name)) gpu::artPiece(name);
+        else impl_->gpu->texture(name);
+    }
 }
 
 void Renderer::setOverlay(std::string text) { impl_->overlay = std::move(text); }

@@ -5,12 +5,22 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/render/ground_columns.h"
+
 namespace crestline::gpu {
 
 namespace {
 // Enough for every label of a busy screen with room for counters that change each frame.
 constexpr std::size_t kTextCacheSize = 384;
 constexpr std::uint64_t kTextIdleFrames = 300;
+// The backdrops and ground of two views (the screen and a snapshot) and every picture of a
+// busy screen, with room to spare, in count and in bytes: a view that changes size every
+// frame must not pile up full-screen pictures.
+constexpr std::size_t kFittedCacheSize = 64;
+constexpr std::size_t kFittedCacheBytes = std::size_t{64} << 20;
+constexpr std::size_t kScratchCacheSize = 4;
+
+bool sameColor(SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 }  // namespace
 
 const ArtPiece* artPiece(std::string_view name) {
@@ -44,7 +54,7 @@ SDL_Color toSdl(Color c) {
     return {ch(c.r), ch(c.g), ch(c.b), ch(c.a)};
 }
 
-Gpu::Gpu(SDL_Renderer* sdl) : sdl_(sdl) {
+Gpu::Gpu(SDL_Renderer* sdl) : sdl_(sdl), ground_(std::make_unique<GroundColumns>()) {
     Picture w(4, 4);
     std::fill(w.rgba.begin(), w.rgba.end(), 255);
     white_.texture = upload(sdl_, w);
@@ -59,6 +69,10 @@ Gpu::~Gpu() {
         if (e.tex.texture) SDL_DestroyTexture(e.tex.texture);
     if (white_.texture) SDL_DestroyTexture(white_.texture);
     for (auto& [size, f] : fonts_) TTF_CloseFont(f);
+    for (FittedEntry& e : fitted_)
+        if (e.texture.texture) SDL_DestroyTexture(e.texture.texture);
+    for (ScratchEntry& e : scratch_)
+        if (e.texture) SDL_DestroyTexture(e.texture);
 }
 
 const Texture& Gpu::white() { return white_; }
@@ -92,6 +106,117 @@ const Texture* Gpu::texture(const std::string& name) {
     return it->second.texture ? &it->second : nullptr;
 }
 
+const Picture* Gpu::pixels(const std::string& name) {
+    if (const Picture* p = PictureBank::shared().find(name)) return p;
+    const ArtPiece* a = artPiece(name);
+    return a ? &a->picture : nullptr;
+}
+
+Gpu::FittedEntry* Gpu::findFitted(const std::string& name, int width, int height, Color tint, Wrap wrap, bool onCpu) {
+    if (width <= 0 || height <= 0) return nullptr;
+    const SDL_Color key = gpu::toSdl(tint);
+    const std::uint64_t revision = PictureBank::shared().revision(name);
+    for (FittedEntry& e : fitted_) {
+        if (e.width != width || e.height != height || e.onCpu != onCpu || e.wrap.x != wrap.x || e.wrap.y != wrap.y ||
+            !sameColor(e.tint, key) || e.name != name)
+            continue;
+        if (e.revision != revision) break;  // a fresh snapshot under this name: made again below
+        e.lastUsed = frame_;
+        return &e;
+    }
+    const Picture* source = pixels(name);
+    if (!source || source->empty()) return nullptr;
+    FittedEntry made;
+    made.name = name;
+    made.revision = revision;
+    made.width = width;
+    made.height = height;
+    made.tint = key;
+    made.wrap = wrap;
+    made.onCpu = onCpu;
+    made.lastUsed = frame_;
+    Picture fit = resample(*source, width, height, tint, wrap);
+    if (onCpu) {
+        made.pixels = std::move(fit);
+    } else {
+        made.texture.texture = upload(sdl_, fit);
+        if (!made.texture.texture) return nullptr;
+        made.texture.width = width;
+        made.texture.height = height;
+        made.texture.revision = revision;
+        made.texture.stripes = stripeRows(fit, Texture::kStripeWidth);
+    }
+    // Drop an older copy of the same picture at this size (stale after a snapshot), then the
+    // longest-unused one when full.
+    std::erase_if(fitted_, [&](FittedEntry& e) {
+        bool stale = e.name == name && e.width == width && e.height == height && e.onCpu == onCpu &&
+                     e.wrap.x == wrap.x && e.wrap.y == wrap.y && sameColor(e.tint, key);
+        if (stale && e.texture.texture) SDL_DestroyTexture(e.texture.texture);
+        return stale;
+    });
+    auto bytes = [](const FittedEntry& e) { return static_cast<std::size_t>(e.width) * e.height * 4; };
+    std::size_t held = bytes(made);
+    for (const FittedEntry& e : fitted_) held += bytes(e);
+    while (!fitted_.empty() && (fitted_.size() >= kFittedCacheSize || held > kFittedCacheBytes)) {
+        auto oldest = std::min_element(fitted_.begin(), fitted_.end(),
+                                       [](const FittedEntry& a, const FittedEntry& b) { return a.lastUsed < b.lastUsed; });
+        // Never one this frame still draws with.
+        if (oldest->lastUsed >= frame_) break;
+        held -= bytes(*oldest);
+        if (oldest->texture.texture) SDL_DestroyTexture(oldest->texture.texture);
+        fitted_.erase(oldest);
+    }
+    fitted_.push_back(std::move(made));
+    return &fitted_.back();
+}
+
+const Texture* Gpu::fitted(const std::string& name, int width, int height, Color tint, Wrap wrap) {
+    FittedEntry* e = findFitted(name, width, height, tint, wrap, false);
+    return e ? &e->texture : nullptr;
+}
+
+const Texture* Gpu::fittedAnySize(const std::string& name, Color tint, Wrap wrap) {
+    const SDL_Color key = gpu::toSdl(tint);
+    FittedEntry* best = nullptr;
+    for (FittedEntry& e : fitted_)
+        if (!e.onCpu && e.name == name && sameColor(e.tint, key) && e.wrap.x == wrap.x && e.wrap.y == wrap.y &&
+            (!best || e.lastUsed > best->lastUsed))
+            best = &e;
+    if (!best) return nullptr;
+    best->lastUsed = frame_;
+    return &best->texture;
+}
+
+const Picture* Gpu::fittedPixels(const std::string& name, int width, int height, Color tint, Wrap wrap) {
+    FittedEntry* e = findFitted(name, width, height, tint, wrap, true);
+    return e ? &e->pixels : nullptr;
+}
+
+SDL_Texture* Gpu::scratch(int width, int height) {
+    if (width <= 0 || height <= 0) return nullptr;
+    for (ScratchEntry& e : scratch_)
+        if (e.width >= width && e.height >= height) {
+            e.lastUsed = frame_;
+            return e.texture;
+        }
+    // Rounded up, so that sprites turned to a slightly different box reuse it.
+    width = (width + 127) / 128 * 128;
+    height = (height + 127) / 128 * 128;
+    SDL_Texture* t = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (!t) return nullptr;
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    if (scratch_.size() >= kScratchCacheSize) {
+        auto oldest = std::min_element(scratch_.begin(), scratch_.end(),
+                                       [](const ScratchEntry& a, const ScratchEntry& b) { return a.lastUsed < b.lastUsed; });
+        if (oldest->lastUsed < frame_) {
+            SDL_DestroyTexture(oldest->texture);
+            scratch_.erase(oldest);
+        }
+    }
+    scratch_.push_back({t, width, height, frame_});
+    return t;
+}
+
 bool Gpu::hasFont() { return font(16) != nullptr; }
 
 TTF_Font* Gpu::font(int pixelSize) {
@@ -112,19 +237,37 @@ TTF_Font* Gpu::font(int pixelSize) {
     return f;
 }
 
-const TextTexture* Gpu::text(const std::string& text, int pixelSize) {
+const TextTexture* Gpu::text(const std::string& text, int pixelSize, Color color) {
     if (text.empty() || pixelSize <= 0) return nullptr;
+    const SDL_Color c = gpu::toSdl(color);
     key_.assign(text);
     key_.push_back('\x1f');
     key_.append(std::to_string(pixelSize));
+    key_.push_back('\x1f');
+    for (Uint8 channel : {c.r, c.g, c.b, c.a}) key_.push_back(static_cast<char>(channel));
     if (auto it = texts_.find(key_); it != texts_.end()) {
         it->second.lastUsed = frame_;
         return &it->second.tex;
     }
     TTF_Font* f = font(pixelSize);
     if (!f) return nullptr;
-    SDL_Surface* s = TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255});
+    SDL_Surface* glyphs = TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255});
+    if (!glyphs) return nullptr;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(glyphs);
     if (!s) return nullptr;
+    // White glyphs times the colour, alpha and all.
+    SDL_LockSurface(s);
+    for (int y = 0; y < s->h; ++y) {
+        Uint8* p = static_cast<Uint8*>(s->pixels) + static_cast<std::size_t>(y) * s->pitch;
+        for (int x = 0; x < s->w; ++x, p += 4) {
+            p[0] = static_cast<Uint8>(p[0] * c.r / 255);
+            p[1] = static_cast<Uint8>(p[1] * c.g / 255);
+            p[2] = static_cast<Uint8>(p[2] * c.b / 255);
+            p[3] = static_cast<Uint8>(p[3] * c.a / 255);
+        }
+    }
+    SDL_UnlockSurface(s);
     TextEntry e;
     e.tex.texture = SDL_CreateTextureFromSurface(sdl_, s);
     e.tex.width = s->w;
@@ -145,7 +288,18 @@ const TextTexture* Gpu::text(const std::string& text, int pixelSize) {
 
 void Gpu::endFrame() {
     ++frame_;
+    std::erase_if(drawnSizes_, [&](const auto& e) { return e.second + 1 < frame_; });
     if (frame_ % 60 != 0) return;
+    std::erase_if(fitted_, [&](FittedEntry& e) {
+        bool idle = frame_ - e.lastUsed > kTextIdleFrames;
+        if (idle && e.texture.texture) SDL_DestroyTexture(e.texture.texture);
+        return idle;
+    });
+    std::erase_if(scratch_, [&](ScratchEntry& e) {
+        bool idle = frame_ - e.lastUsed > kTextIdleFrames;
+        if (idle) SDL_DestroyTexture(e.texture);
+        return idle;
+    });
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (frame_ - it->second.lastUsed > kTextIdleFrames) {
             SDL_DestroyTexture(it->second.tex.texture);

@@ -8,16 +8,21 @@
 #include <cstdint>
 #include <list>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/math.h"
 #include "platform/render/art.h"
 #include "platform/render/camera.h"
 #include "platform/render/picture.h"
+#include "platform/render/resample.h"
 
 namespace crestline::gpu {
+
+class GroundColumns;
 
 struct Texture {
     SDL_Texture* texture = nullptr;
@@ -25,6 +30,9 @@ struct Texture {
     int slice = 0;
     bool keepAspect = false;
     std::uint64_t revision = 0;  // the picture bank's revision it was made from
+    // For a fitted picture, per stripe of kStripeWidth columns, the rows that need blending.
+    static constexpr int kStripeWidth = 128;
+    std::vector<StripeRows> stripes;
 };
 
 struct TextTexture {
@@ -51,10 +59,41 @@ public:
     // name neither knows. The empty name is a plain white texture.
     const Texture* texture(const std::string& name);
     const Texture& white();
+    // The pixels behind a named picture, the same way texture() finds them; null for an
+    // unknown name.
+    const Picture* pixels(const std::string& name);
 
-    // White glyphs of the text at that pixel size (tint them when drawing); null when there
+    // A named picture resampled to exactly width x height pixels and tinted, to be copied
+    // 1:1: how the big pieces are drawn, since stretching them every frame is what costs most
+    // without a GPU. Made on first use and let go when not drawn for a while (after a resize
+    // or a scene change); null for an unknown name or an empty size.
+    const Texture* fitted(const std::string& name, int width, int height, Color tint, Wrap wrap);
+    // The most recently drawn copy of that picture made at any size; null if there is none.
+    const Texture* fittedAnySize(const std::string& name, Color tint, Wrap wrap);
+    // The same, as pixels for drawing done on the CPU.
+    const Picture* fittedPixels(const std::string& name, int width, int height, Color tint, Wrap wrap);
+    std::size_t cachedFitted() const { return fitted_.size(); }
+
+    // A streaming texture at least that large for pixels written on the CPU each frame;
+    // kept while used.
+    SDL_Texture* scratch(int width, int height);
+
+    // A named picture into `dst` (output pixels, y down), turned `clockwise` degrees about
+    // its centre, tinted and flipped (SDL_RendererFlip bits). Once it is drawn at the same
+    // whole-pixel size two frames running it is copied 1:1 from a copy made at that size
+    // (turned on the CPU when it is turned); a size that changes every frame, as in the
+    // middle of an animation, is stretched from the full picture instead.
+    void drawPicture(const std::string& name, SDL_FRect dst, float clockwise, Color tint, int flip = 0);
+    // Whether the picture was drawn at this whole-pixel size in this frame or the one before;
+    // notes that it is drawn at it now.
+    bool settled(const std::string& name, int width, int height);
+    // The ground's own drawing and what it keeps between frames.
+    GroundColumns& ground() { return *ground_; }
+
+    // Glyphs of the text at that pixel size in that colour, to be copied as they are (a
+    // tinted copy is several times slower without a GPU than a plain one); null when there
     // is no font or nothing to draw. Kept until not used for a while.
-    const TextTexture* text(const std::string& text, int pixelSize);
+    const TextTexture* text(const std::string& text, int pixelSize, Color color = {1, 1, 1, 1});
     std::size_t cachedTexts() const { return texts_.size(); }
     bool hasFont();
     // Ages the text cache: textures not drawn in the last few hundred frames are let go.
@@ -76,6 +115,24 @@ private:
         TextTexture tex;
         std::uint64_t lastUsed = 0;
     };
+    struct FittedEntry {
+        std::string name;
+        std::uint64_t revision = 0;
+        int width = 0, height = 0;
+        SDL_Color tint{};
+        Wrap wrap;
+        bool onCpu = false;
+        Texture texture;
+        Picture pixels;
+        std::uint64_t lastUsed = 0;
+    };
+    struct ScratchEntry {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+        std::uint64_t lastUsed = 0;
+    };
+    bool drawTurned(const Picture& picture, SDL_FPoint centre, float clockwise, SDL_Color tint, int flip);
+    FittedEntry* findFitted(const std::string& name, int width, int height, Color tint, Wrap wrap, bool onCpu);
 
     SDL_Renderer* sdl_;
     std::unordered_map<std::string, Texture> textures_;
@@ -83,6 +140,12 @@ private:
     std::map<int, TTF_Font*> fonts_;
     bool fontMissing_ = false;
     std::unordered_map<std::string, TextEntry> texts_;
+    // (picture, whole-pixel size) to the frame it was last drawn in: tells a settled size
+    // from one in the middle of an animation.
+    std::unordered_map<std::uint64_t, std::uint64_t> drawnSizes_;
+    std::list<FittedEntry> fitted_;  // a list: what a frame was handed stays put while it adds more
+    std::vector<ScratchEntry> scratch_;
+    std::unique_ptr<GroundColumns> ground_;
     std::string key_;
     std::uint64_t frame_ = 0;
     int outW_ = 0, outH_ = 0;

@@ -1,0 +1,118 @@
+#include "platform/render/resample.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace crestline {
+
+namespace {
+
+struct Tap {
+    int index;
+    float weight;
+};
+
+// For each output pixel along one axis, the source pixels it is made of and their weights.
+// The tent is one source pixel wide when enlarging and one output pixel wide when shrinking.
+struct Taps {
+    std::vector<int> first;  // per output pixel, its first tap in `taps`
+    std::vector<Tap> taps;
+};
+
+Taps tapsFor(int from, int to, bool wrap) {
+    Taps out;
+    out.first.reserve(static_cast<std::size_t>(to) + 1);
+    const double scale = static_cast<double>(from) / to;
+    const double support = std::max(1.0, scale);
+    for (int i = 0; i < to; ++i) {
+        out.first.push_back(static_cast<int>(out.taps.size()));
+        double centre = (i + 0.5) * scale - 0.5;
+        int lo = static_cast<int>(std::floor(centre - support)) + 1;
+        int hi = static_cast<int>(std::floor(centre + support));
+        float sum = 0;
+        std::size_t start = out.taps.size();
+        for (int j = lo; j <= hi; ++j) {
+            float w = static_cast<float>(1 - std::fabs(j - centre) / support);
+            if (w <= 0) continue;
+            int k = wrap ? ((j % from) + from) % from : std::clamp(j, 0, from - 1);
+            out.taps.push_back({k, w});
+            sum += w;
+        }
+        if (sum <= 0) {
+            out.taps.push_back({std::clamp(static_cast<int>(std::lround(centre)), 0, from - 1), 1});
+            sum = 1;
+        }
+        for (std::size_t t = start; t < out.taps.size(); ++t) out.taps[t].weight /= sum;
+    }
+    out.first.push_back(static_cast<int>(out.taps.size()));
+    return out;
+}
+
+}  // namespace
+
+Picture resample(const Picture& source, int width, int height, Color tint, Wrap wrap) {
+    if (source.empty() || width <= 0 || height <= 0) return {};
+    const Taps across = tapsFor(source.width, width, wrap.x), down = tapsFor(source.height, height, wrap.y);
+    // Premultiplied, so a transparent pixel's colour never bleeds into its neighbours.
+    std::vector<float> premultiplied(source.rgba.size());
+    for (std::size_t i = 0; i < source.rgba.size(); i += 4) {
+        float a = source.rgba[i + 3] / 255.f;
+        premultiplied[i] = source.rgba[i] / 255.f * a;
+        premultiplied[i + 1] = source.rgba[i + 1] / 255.f * a;
+        premultiplied[i + 2] = source.rgba[i + 2] / 255.f * a;
+        premultiplied[i + 3] = a;
+    }
+    const float k[4] = {clamp(tint.r, 0, 1) * clamp(tint.a, 0, 1), clamp(tint.g, 0, 1) * clamp(tint.a, 0, 1),
+                        clamp(tint.b, 0, 1) * clamp(tint.a, 0, 1), clamp(tint.a, 0, 1)};
+    Picture out(width, height);
+    std::vector<float> row(static_cast<std::size_t>(source.width) * 4);
+    const std::size_t stride = static_cast<std::size_t>(source.width) * 4;
+    for (int y = 0; y < height; ++y) {
+        std::fill(row.begin(), row.end(), 0.f);
+        for (int t = down.first[y]; t < down.first[y + 1]; ++t) {
+            const float* src = &premultiplied[down.taps[t].index * stride];
+            const float w = down.taps[t].weight;
+            for (std::size_t i = 0; i < stride; ++i) row[i] += src[i] * w;
+        }
+        std::uint8_t* dst = &out.rgba[static_cast<std::size_t>(y) * width * 4];
+        for (int x = 0; x < width; ++x, dst += 4) {
+            float sum[4] = {0, 0, 0, 0};
+            for (int t = across.first[x]; t < across.first[x + 1]; ++t) {
+                const float* p = &row[static_cast<std::size_t>(across.taps[t].index) * 4];
+                const float w = across.taps[t].weight;
+                for (int c = 0; c < 4; ++c) sum[c] += p[c] * w;
+            }
+            float a = clamp(sum[3] * k[3], 0, 1);
+            if (a <= 0) {
+                dst[0] = dst[1] = dst[2] = dst[3] = 0;
+                continue;
+            }
+            for (int c = 0; c < 3; ++c) dst[c] = static_cast<std::uint8_t>(std::lround(clamp(sum[c] * k[c] / a, 0, 1) * 255));
+            dst[3] = static_cast<std::uint8_t>(std::lround(a * 255));
+        }
+    }
+    return out;
+}
+
+std::vector<StripeRows> stripeRows(const Picture& picture, int stripeWidth) {
+    std::vector<StripeRows> out;
+    if (picture.empty() || stripeWidth <= 0) return out;
+    for (int x0 = 0; x0 < picture.width; x0 += stripeWidth) {
+        const int x1 = std::min(picture.width, x0 + stripeWidth);
+        StripeRows s{picture.height, 0};
+        for (int x = x0; x < x1; ++x) {
+            int first = 0;
+            while (first < picture.height && picture.rgba[(static_cast<std::size_t>(first) * picture.width + x) * 4 + 3] == 0) ++first;
+            int solid = picture.height;
+            while (solid > 0 && picture.rgba[(static_cast<std::size_t>(solid - 1) * picture.width + x) * 4 + 3] == 255) --solid;
+            s.visibleFrom = std::min(s.visibleFrom, first);
+            s.opaqueFrom = std::max(s.opaqueFrom, solid);
+        }
+        s.visibleFrom = std::min(s.visibleFrom, s.opaqueFrom);
+        out.push_back(s);
+    }
+    return out;
+}
+
+}  // namespace crestline

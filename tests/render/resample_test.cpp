@@ -1,0 +1,102 @@
+// Pictures made at the size they are shown, and the rows of them that need blending.
+#include <gtest/gtest.h>
+
+#include "platform/render/resample.h"
+
+namespace crestline::testing {
+namespace {
+
+using Rgba = std::array<std::uint8_t, 4>;
+
+Picture filled(int w, int h, Rgba c) {
+    Picture p(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) p.set(x, y, c);
+    return p;
+}
+
+bool close(Rgba a, Rgba b, int tolerance = 2) {
+    for (int i = 0; i < 4; ++i)
+        if (std::abs(a[i] - b[i]) > tolerance) return false;
+    return true;
+}
+
+TEST(Resample, AFlatPictureStaysFlatAtAnySizeAndTakesTheTint) {
+    struct Case {
+        const char* name;
+        int w, h;
+        Color tint;
+        Rgba expected;
+    };
+    const Rgba orange{240, 120, 40, 255};
+    const Case cases[] = {
+        {"enlarged", 37, 23, {1, 1, 1, 1}, orange},
+        {"shrunk", 3, 2, {1, 1, 1, 1}, orange},
+        {"shrunk to one pixel", 1, 1, {1, 1, 1, 1}, orange},
+        {"tinted", 10, 10, {0.5f, 1, 0, 1}, {120, 120, 0, 255}},
+        {"faded", 10, 10, {1, 1, 1, 0.5f}, {240, 120, 40, 128}},
+    };
+    const Picture source = filled(8, 6, orange);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Picture out = resample(source, c.w, c.h, c.tint);
+        ASSERT_EQ(out.width, c.w);
+        ASSERT_EQ(out.height, c.h);
+        for (auto [x, y] : {std::pair{0, 0}, std::pair{c.w - 1, c.h - 1}, std::pair{c.w / 2, c.h / 2}})
+            EXPECT_TRUE(close(out.at(x, y), c.expected)) << x << "," << y;
+    }
+}
+
+TEST(Resample, NothingToMakeGivesAnEmptyPicture) {
+    EXPECT_TRUE(resample(Picture{}, 4, 4).empty());
+    EXPECT_TRUE(resample(filled(2, 2, {1, 2, 3, 255}), 0, 4).empty());
+    EXPECT_TRUE(resample(filled(2, 2, {1, 2, 3, 255}), 4, -1).empty());
+}
+
+TEST(Resample, AClearNeighbourDoesNotDarkenTheEdge) {
+    // Red on the left, clear black on the right: filtered straight, the border would turn brown.
+    Picture p(4, 1);
+    p.set(0, 0, {255, 0, 0, 255});
+    p.set(1, 0, {255, 0, 0, 255});
+    Picture out = resample(p, 16, 1);
+    for (int x = 0; x < 16; ++x) {
+        SCOPED_TRACE(x);
+        if (out.at(x, 0)[3] > 0) EXPECT_GE(out.at(x, 0)[0], 250);
+    }
+    EXPECT_EQ(out.at(15, 0)[3], 0);
+}
+
+TEST(Resample, AWrappedTileBlendsItsEdgeWithTheOtherSide) {
+    // Blue at the right edge: a repeating band's left edge leans blue, a held one stays red.
+    Picture p = filled(8, 2, {255, 0, 0, 255});
+    for (int y = 0; y < 2; ++y) p.set(7, y, {0, 0, 255, 255});
+    Picture held = resample(p, 32, 2, {1, 1, 1, 1}, {false, false});
+    Picture wrapped = resample(p, 32, 2, {1, 1, 1, 1}, {true, false});
+    EXPECT_EQ(held.at(0, 0)[2], 0);
+    EXPECT_GT(wrapped.at(0, 0)[2], 40);
+    EXPECT_GT(wrapped.at(0, 0)[0], 100);
+}
+
+TEST(StripeRows, OnlyTheRidgeBandNeedsBlending) {
+    // Columns 0-3 solid from row 2, columns 4-7 from row 5 with one soft pixel at row 4.
+    Picture p(8, 8);
+    for (int x = 0; x < 8; ++x)
+        for (int y = x < 4 ? 2 : 5; y < 8; ++y) p.set(x, y, {9, 9, 9, 255});
+    p.set(6, 4, {9, 9, 9, 100});
+    auto rows = stripeRows(p, 4);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].visibleFrom, 2);
+    EXPECT_EQ(rows[0].opaqueFrom, 2);
+    EXPECT_EQ(rows[1].visibleFrom, 4);
+    EXPECT_EQ(rows[1].opaqueFrom, 5);
+    auto whole = stripeRows(p, 8);
+    ASSERT_EQ(whole.size(), 1u);
+    EXPECT_EQ(whole[0].visibleFrom, 2);
+    EXPECT_EQ(whole[0].opaqueFrom, 5);
+    auto narrow = stripeRows(p, 3);
+    EXPECT_EQ(narrow.size(), 3u) << "the last stripe is narrower";
+    EXPECT_EQ(stripeRows(Picture(4, 4), 4)[0].visibleFrom, 4) << "a clear stripe has nothing to draw";
+}
+
+}  // namespace
+}  // namespace crestline::testing
