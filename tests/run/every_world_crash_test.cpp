@@ -1,11 +1,13 @@
-// A real crash on the shipped Level0, played as a player would: the jeep with its engine, top
-// speed and tilt upgraded takes the dune with the gas held, goes over backwards in the air and
-// lands on its roof; the lost panel comes up with its snapshot, and the panel's continue button
-// pays for a fresh car behind and above the wreck. A new player's cars land the same jump on
-// their wheels.
+// A real crash in every shipped world, played as a player would: the jeep with its engine, top
+// speed and tilt upgraded takes the world's first jump (the desert's dune, the city's kicker, the
+// ice's drift, the night's ramp, the forest's mound) with the gas held, goes over backwards in
+// the air and lands on its roof; the lost panel comes up with its snapshot, and the panel's
+// continue button pays for a fresh car behind and above the wreck. A new player's cars land the
+// same jump on their wheels.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "command_line.h"
 #include "core/saved_keys.h"
@@ -25,12 +27,21 @@ constexpr const char* kCrashScript =
     "9 click LostPanel/ContinueButton\n";
 constexpr double kContinueAt = 9;
 
-class Level0Crash : public ::testing::Test {
+// Each world with its first jump, which sits on the flat start in every one of them.
+struct World {
+    const char* scene;
+    const char* jump;
+};
+constexpr World kWorlds[] = {
+    {"Level0", "Dune"}, {"Level1", "Kicker"}, {"Level2", "Drift"}, {"Level3", "Ramp"}, {"Level4", "Mound"},
+};
+
+class EveryWorldCrash : public ::testing::TestWithParam<World> {
 protected:
     void start(std::vector<StoreSetting> settings, const char* script) {
         session = std::make_unique<GameSession>(CRESTLINE_ASSET_DIR, std::nullopt);
         CommandLine cl;
-        cl.scene = "Level0";
+        cl.scene = GetParam().scene;
         cl.settings = std::move(settings);
         session->start(cl);
         player = std::make_unique<ScriptedPlayer>(parseInputScript(script, "input.txt"), "input.txt");
@@ -57,9 +68,11 @@ protected:
     long long frames = 0;
 };
 
-TEST_F(Level0Crash, TheRoofLandsTheLostPanelFollowsAndTheContinueButtonPaysForAFreshCar) {
+TEST_P(EveryWorldCrash, TheRoofLandsTheLostPanelFollowsAndTheContinueButtonPaysForAFreshCar) {
     start({{keys::engine(0), 5}, {keys::speed(0), 5}, {keys::suspension(0), 5}, {std::string(keys::Coins), 5000}},
           kCrashScript);
+    const GameObject* jump = engine().findByName(GetParam().jump);
+    ASSERT_NE(jump, nullptr);
     // Drive until the panel is up, noting when the roof last came down on the ground.
     double roofDownSince = -1;
     while (!lostPanelShown() && now() < kContinueAt) {
@@ -73,6 +86,7 @@ TEST_F(Level0Crash, TheRoofLandsTheLostPanelFollowsAndTheContinueButtonPaysForAF
     GameObject* wreck = engine().findWithTag("Player");
     ASSERT_NE(wreck, nullptr);
     EXPECT_GT(std::fabs(std::remainder(wreck->rotation(), 360.f)), 120.f) << "on its roof";
+    EXPECT_GT(wreck->position().x, jump->position().x) << "turned over by the jump, not before it";
 
     // The snapshot of the moment is in the panel's picture frame 0.2 s after the panel.
     while (now() < kContinueAt - 1e-9) frame();
@@ -105,8 +119,8 @@ TEST_F(Level0Crash, TheRoofLandsTheLostPanelFollowsAndTheContinueButtonPaysForAF
     EXPECT_EQ(session->store().readInt(keys::Coins), coinsBefore - 3000);
 }
 
-// The desert stays the gentlest world: with stock parts every car clears the dune upright.
-TEST_F(Level0Crash, StockCarsHoldingTheGasLandTheDuneOnTheirWheels) {
+// Only the upgrades make the jump a crash: with stock parts every car clears it upright.
+TEST_P(EveryWorldCrash, StockCarsHoldingTheGasLandTheJumpOnTheirWheels) {
     for (int car : {0, 1, 2}) {
         SCOPED_TRACE(car);
         start({{std::string(keys::SelectedCar), car}}, "0.2 down GasPedal\n");
@@ -123,6 +137,9 @@ TEST_F(Level0Crash, StockCarsHoldingTheGasLandTheDuneOnTheirWheels) {
         EXPECT_FALSE(roofTouched);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Worlds, EveryWorldCrash, ::testing::ValuesIn(kWorlds),
+                         [](const auto& info) { return std::string(info.param.scene); });
 
 }  // namespace
 }  // namespace crestline
