@@ -1,0 +1,81 @@
+// The pause menu as a player uses it, on every world: the pause button stops the run, and the
+// menu's own buttons resume it, start the level over, or leave for the main menu — each
+// leaving the world running at full speed again.
+#include <gtest/gtest.h>
+
+#include "command_line.h"
+#include "game_session.h"
+#include "input_script.h"
+#include "run/game_manager.h"
+#include "scripted_player.h"
+
+namespace crestline {
+namespace {
+
+struct PauseChoice {
+    const char* button;
+    const char* sceneAfter;  // a second and a bit after the press
+    bool sameRun;            // the run manager that paused is still the one playing
+};
+
+class PauseMenu : public ::testing::TestWithParam<std::tuple<const char*, PauseChoice>> {
+protected:
+    void play(const char* scene, const std::string& script, double seconds) {
+        session = std::make_unique<GameSession>(CRESTLINE_ASSET_DIR, std::nullopt);
+        CommandLine cl;
+        cl.scene = scene;
+        session->start(cl);
+        ScriptedPlayer player(parseInputScript(script, "input.txt"), "input.txt");
+        EngineInputSink sink(session->engine());
+        for (long long frame = 0; frame < static_cast<long long>(seconds * GameTime::kStepsPerSecond); ++frame) {
+            if (frame == 60) firstRun = runId();
+            player.sendDue(static_cast<double>(frame) / GameTime::kStepsPerSecond, session->engine(), sink);
+            session->frame(GameTime::kFixedStepSeconds);
+            if (frame == 100) pausedScale = session->engine().timeScale();
+        }
+    }
+    // Object numbers are never given twice, so a restarted level's run has a new one.
+    std::uint64_t runId() {
+        const GameManager* run = session->engine().findFirst<GameManager>();
+        return run ? run->object().id() : 0;
+    }
+    std::unique_ptr<GameSession> session;
+    std::uint64_t firstRun = 0;
+    float pausedScale = -1;
+};
+
+TEST_P(PauseMenu, EachButtonLeavesTheRunWhereItSays) {
+    const auto& [scene, choice] = GetParam();
+    play(scene, std::string("1.5 click PauseButton\n2.5 click PauseMenu/") + choice.button + "\n", 3.7);
+    Engine& engine = session->engine();
+    EXPECT_EQ(pausedScale, 0.f) << "the pause button stops the world";
+    EXPECT_EQ(engine.timeScale(), 1.f);
+    EXPECT_EQ(engine.activeScene(), choice.sceneAfter);
+    EXPECT_EQ(runId() != 0 && runId() == firstRun, choice.sameRun);
+    if (GameObject* menu = engine.findByPath("Canvas/PauseMenu")) EXPECT_FALSE(menu->shown());
+}
+
+constexpr PauseChoice kChoices[] = {
+    {"ResumeButton", "", true},  // the level's own name, filled in below
+    {"RetryButton", "", false},
+    {"ExitButton", "MainMenu", false},
+};
+
+std::vector<std::tuple<const char*, PauseChoice>> everyWorldAndChoice() {
+    static const char* const worlds[] = {"Level0", "Level1", "Level2", "Level3", "Level4"};
+    std::vector<std::tuple<const char*, PauseChoice>> cases;
+    for (const char* world : worlds)
+        for (PauseChoice c : kChoices) {
+            if (*c.sceneAfter == '\0') c.sceneAfter = world;
+            cases.emplace_back(world, c);
+        }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWorld, PauseMenu, ::testing::ValuesIn(everyWorldAndChoice()),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param)) + "_" + std::get<1>(info.param).button;
+                         });
+
+}  // namespace
+}  // namespace crestline
