@@ -130,6 +130,9 @@ void drawWidget(CanvasPainter& p, const Widget* w) {
     } else if (auto* s = dynamic_cast<const Slider*>(w)) {
         float span = s->maxValue - s->minValue;
         float f = span != 0 ? clamp((s->value - s->minValue) / span, 0.f, 1.f) : 0.f;
+        // A pale rim keeps the dark track visible over a night sky.
+        float rim = std::max(1.f, r.h * 0.08f);
+        p.pill({r.x - rim, r.y - rim, r.w + 2 * rim, r.h + 2 * rim}, {1, 1, 1, 0.3f});
         p.pill(r, {0.06f, 0.09f, 0.16f, 0.85f});
         float inset = std::max(2.f, r.h * 0.16f);
         SDL_FRect inner{r.x + inset, r.y + inset, r.w - 2 * inset, r.h - 2 * inset};
