@@ -37,7 +37,7 @@ namespace crestline {
 class SavedProgress;
 class Widget;
 class TextBox;
-struct ObjectSpec;
+struct ObjectDescription;
 
 // Engine parts that join the frame from outside the core (physics, drawing). Each hook runs
 // at its place in the frame order above.
@@ -62,7 +62,7 @@ public:
     // Adds the objects of the named scene; throws SceneFileError when it cannot.
     virtual void build(Engine& engine, const std::string& sceneName) = 0;
     // Adds a copy of the description under `parent` (or at the root) and returns its root.
-    virtual GameObject& build(Engine& engine, const ObjectSpec& description, GameObject* parent) = 0;
+    virtual GameObject& build(Engine& engine, const ObjectDescription& description, GameObject* parent) = 0;
 };
 
 // Progress of an asynchronous scene load: progress climbs to 0.9 while loading, then the

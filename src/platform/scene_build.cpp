@@ -5,7 +5,7 @@
 #include <variant>
 
 #include "platform/engine.h"
-#include "platform/object_spec.h"
+#include "platform/object_description.h"
 
 namespace crestline {
 
@@ -15,7 +15,7 @@ class Builder {
 public:
     explicit Builder(Engine& engine) : engine_(engine) {}
 
-    GameObject& create(const ObjectSpec& description, GameObject* parent) {
+    GameObject& create(const ObjectDescription& description, GameObject* parent) {
         GameObject& o = engine_.createDormant(description.name, parent);
         o.setTag(description.tag);
         o.setShown(description.shown);
@@ -26,7 +26,7 @@ public:
         built_.push_back(Built{&o, &description, {}});
         for (const ComponentDescription& c : description.components)
             built_[index].components.push_back(&o.add(c.table->create()));
-        for (const ObjectSpec& child : description.children) create(child, &o);
+        for (const ObjectDescription& child : description.children) create(child, &o);
         return o;
     }
 
@@ -50,7 +50,7 @@ public:
 private:
     struct Built {
         GameObject* object;
-        const ObjectSpec* description;
+        const ObjectDescription* description;
         std::vector<Component*> components;
     };
 
@@ -89,11 +89,11 @@ private:
 
 }  // namespace
 
-std::vector<GameObject*> buildObjects(Engine& engine, std::span<const ObjectSpec> roots, GameObject* parent) {
+std::vector<GameObject*> buildObjects(Engine& engine, std::span<const ObjectDescription> roots, GameObject* parent) {
     std::vector<GameObject*> out;
     Builder builder(engine);
     try {
-        for (const ObjectSpec& root : roots) out.push_back(&builder.create(root, parent));
+        for (const ObjectDescription& root : roots) out.push_back(&builder.create(root, parent));
         builder.setFields();
     } catch (...) {
         // A component that throws from its constructor or a setter: leave nothing behind.

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/object_spec.h"
+#include "platform/object_description.h"
 #include "platform/scene_error.h"
 
 namespace crestline {
@@ -41,7 +41,7 @@ void SceneFiles::build(Engine& engine, const std::string& sceneName) {
     engine.enterScene(roots);
 }
 
-GameObject& SceneFiles::build(Engine& engine, const ObjectSpec& description, GameObject* parent) {
+GameObject& SceneFiles::build(Engine& engine, const ObjectDescription& description, GameObject* parent) {
     // Only a template's root reaches here, and its file numbers its objects from that root.
     return *buildObjects(engine, std::span(&description, 1), parent).front();
 }
@@ -81,10 +81,10 @@ Template SceneFiles::templateFor(const std::string& name, const FilePlace* from)
     if (!text) refuse(from ? "no such template \"" + name + "\" (" + file + ")" : "no such template");
 
     loading_.push_back(name);
-    std::shared_ptr<const ObjectSpec> description;
+    std::shared_ptr<const ObjectDescription> description;
     try {
         Context context(*this);
-        description = std::make_shared<const ObjectSpec>(readTemplateFile(*text, file, context));
+        description = std::make_shared<const ObjectDescription>(readTemplateFile(*text, file, context));
     } catch (...) {
         loading_.pop_back();
         throw;

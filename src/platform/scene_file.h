@@ -37,7 +37,7 @@ public:
     // The whole scene; its roots enter the scene only once every field of it is set.
     void build(Engine& engine, const std::string& sceneName) override;
     // One copy, dormant: the caller (Engine::instantiate) enters it.
-    GameObject& build(Engine& engine, const ObjectSpec& description, GameObject* parent) override;
+    GameObject& build(Engine& engine, const ObjectDescription& description, GameObject* parent) override;
     // Read once and kept; throws SceneFileError.
     Template loadTemplate(const std::string& name);
     // Reads and checks the scene and every template it names, building nothing.

@@ -11,7 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/component.h"
-#include "platform/object_spec.h"
+#include "platform/object_description.h"
 #include "platform/scene_error.h"
 
 namespace crestline {
@@ -28,7 +28,7 @@ struct FileObject {
     std::string name;
     std::string path;
     const json* node = nullptr;
-    ObjectSpec* description = nullptr;
+    ObjectDescription* description = nullptr;
 };
 
 [[noreturn]] void refuse(const FilePlace& place, std::string problem) {
@@ -162,7 +162,7 @@ public:
 
     // Pass one: names, placement, children and component classes. `label` stands in for
     // the path until the object's name is known.
-    void readObject(const json& node, ObjectSpec& out, const std::string& parentPath,
+    void readObject(const json& node, ObjectDescription& out, const std::string& parentPath,
                     const std::string& label);
     // Pass two: every component field, now that every path of the file can be resolved.
     void readFields();
@@ -179,7 +179,7 @@ private:
     std::vector<FileObject> objects_;
 };
 
-void FileReader::readObject(const json& node, ObjectSpec& out, const std::string& parentPath,
+void FileReader::readObject(const json& node, ObjectDescription& out, const std::string& parentPath,
                             const std::string& label) {
     FilePlace place{file_, label, ""};
     if (!node.is_object()) wrongType(at(place, ""), "an object", node);
@@ -429,9 +429,9 @@ SceneDescription readSceneFile(const std::string& text, const std::string& file,
     return scene;
 }
 
-ObjectSpec readTemplateFile(const std::string& text, const std::string& file, ReadContext& context) {
+ObjectDescription readTemplateFile(const std::string& text, const std::string& file, ReadContext& context) {
     json doc = parseFile(text, file);
-    ObjectSpec root;
+    ObjectDescription root;
     FileReader reader(file, context);
     reader.readObject(doc, root, "", "(template root)");
     reader.readFields();

@@ -7,20 +7,20 @@
 
 namespace crestline {
 
-struct ObjectSpec;  // the parsed description; see scene_file.h
+struct ObjectDescription;  // the parsed description; see scene_file.h
 
 class Template {
 public:
     Template() = default;
-    Template(std::string name, std::shared_ptr<const ObjectSpec> spec)
-        : name_(std::move(name)), spec_(std::move(spec)) {}
+    Template(std::string name, std::shared_ptr<const ObjectDescription> description)
+        : name_(std::move(name)), description_(std::move(description)) {}
     const std::string& name() const { return name_; }
-    const ObjectSpec* description() const { return spec_.get(); }
-    explicit operator bool() const { return bool(spec_); }
+    const ObjectDescription* description() const { return description_.get(); }
+    explicit operator bool() const { return bool(description_); }
 
 private:
     std::string name_;
-    std::shared_ptr<const ObjectSpec> spec_;
+    std::shared_ptr<const ObjectDescription> description_;
 };
 
 }  // namespace crestline

@@ -255,7 +255,7 @@ TEST_F(MixerTest, APlayOnAHiddenObjectIsOverAtOnce) {
 class EmptyScenes : public SceneSource {
 public:
     void build(Engine&, const std::string&) override {}
-    GameObject& build(Engine&, const ObjectSpec&, GameObject*) override { throw std::logic_error("no templates"); }
+    GameObject& build(Engine&, const ObjectDescription&, GameObject*) override { throw std::logic_error("no templates"); }
 };
 
 TEST_F(MixerTest, TheSceneUnloadingStopsAllButKeptObjectsSounds) {

@@ -263,7 +263,7 @@ public:
         floor.setPosition({0, -20.5f, 0});
         floor.add<BoxCollider2D>().setSize({100, 1});
     }
-    GameObject& build(Engine&, const ObjectSpec&, GameObject*) override { throw std::logic_error("no templates"); }
+    GameObject& build(Engine&, const ObjectDescription&, GameObject*) override { throw std::logic_error("no templates"); }
 };
 
 TEST(Contacts, HandlerSwitchingTheSceneWithContactsStillPending) {

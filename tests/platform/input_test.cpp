@@ -196,7 +196,7 @@ TEST_F(InputTest, ButtonRemovedWhileHeldGetsNoRelease) {
 TEST_F(InputTest, KeptButtonHeldThroughASceneSwitchIsStillReleased) {
     struct EmptyScenes : SceneSource {
         void build(Engine&, const std::string&) override {}
-        GameObject& build(Engine&, const ObjectSpec&, GameObject*) override { throw std::logic_error("no templates"); }
+        GameObject& build(Engine&, const ObjectDescription&, GameObject*) override { throw std::logic_error("no templates"); }
     } scenes;
     engine.setSceneSource(&scenes);
     Button& gas = button("Gas", {100, 100});

@@ -20,7 +20,7 @@ public:
         if (it == scenes.end()) throw SceneFileError(name + ".json", "", "", "no such scene");
         it->second(engine);
     }
-    GameObject& build(Engine&, const ObjectSpec&, GameObject*) override {
+    GameObject& build(Engine&, const ObjectDescription&, GameObject*) override {
         throw std::logic_error("these scenes have no templates");
     }
 };

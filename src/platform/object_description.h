@@ -58,7 +58,7 @@ struct ComponentDescription {
     std::vector<ReferenceSetting> references;
 };
 
-struct ObjectSpec {
+struct ObjectDescription {
     std::string name;
     std::string tag;
     bool shown = true;
@@ -66,11 +66,11 @@ struct ObjectSpec {
     float rotation = 0;
     Vec3 scale{1, 1, 1};
     std::vector<ComponentDescription> components;
-    std::vector<ObjectSpec> children;
+    std::vector<ObjectDescription> children;
 };
 
 struct SceneDescription {
-    std::vector<ObjectSpec> roots;
+    std::vector<ObjectDescription> roots;
 };
 
 // Where a value sits, for the refusal.
@@ -94,10 +94,10 @@ public:
 
 // Both throw SceneFileError naming `file` (as the messages should show it).
 SceneDescription readSceneFile(const std::string& text, const std::string& file, ReadContext& context);
-ObjectSpec readTemplateFile(const std::string& text, const std::string& file, ReadContext& context);
+ObjectDescription readTemplateFile(const std::string& text, const std::string& file, ReadContext& context);
 
 // Creates the objects dormant under `parent` and sets every field, plain ones first, then the
 // references; nothing has entered the scene yet. Returns the roots' objects.
-std::vector<GameObject*> buildObjects(Engine& engine, std::span<const ObjectSpec> roots, GameObject* parent);
+std::vector<GameObject*> buildObjects(Engine& engine, std::span<const ObjectDescription> roots, GameObject* parent);
 
 }  // namespace crestline
