@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/saved_keys.h"
+#include "core/world_scene.h"
 #include "platform/debug_log.h"
 #include "platform/engine.h"
 #include "platform/saved_progress.h"
@@ -65,7 +66,7 @@ void QuickPlay::PreviousWorld() { step(-1); }
 void QuickPlay::Play() {
     // The run reads the world from the store for its records, so the two must agree.
     store().writeInt(keys::SelectedLevel, chosen_);
-    engine().loadScene(kLevelScenePrefix + std::to_string(chosen_));
+    engine().loadScene(worldScene(chosen_));
 }
 
 }  // namespace crestline

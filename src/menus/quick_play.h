@@ -20,8 +20,6 @@ class QuickPlay : public ComponentOf<QuickPlay> {
 public:
     static constexpr const char* kClassName = "QuickPlay";
     static ClassTable describe();
-    // World n is played in the scene "Level" followed by n.
-    static constexpr const char* kLevelScenePrefix = "Level";
 
     TextLabel* CoinsTXT = nullptr;
     std::vector<GameObject*> worlds;     // a card per world index

@@ -1,0 +1,11 @@
+#pragma once
+// World n is played in the scene "Level" followed by n: the menu that starts a run and the
+// level flow that follows one agree on it here.
+
+#include <string>
+
+namespace crestline {
+
+inline std::string worldScene(int world) { return "Level" + std::to_string(world); }
+
+}  // namespace crestline
