@@ -179,18 +179,15 @@ Picture farHills(WorldTheme theme) {
         case WorldTheme::Ice: {
             // Sharp peaks: the ridge folded over, with snow above a line.
             Ridge r = makeRidge(w, h * 0.55f, 45, 21, 3);
-            Contour c;
-            for (float x = 0; x <= w; x += 2) {
-                float y = r.base - std::fabs(r.at(x) - r.base) * 1.6f + 20;
-                c.push_back({x, y});
-            }
-            Contour snow = c;
+            Contour peaks;
+            for (float x = 0; x <= w; x += 2) peaks.push_back({x, r.base - std::fabs(r.at(x) - r.base) * 1.6f + 20});
+            Contour c = peaks;
             c.push_back({static_cast<float>(w), h + 1.f});
             c.push_back({0, h + 1.f});
             s.fill(c, linear({0, 40}, top, {0, h}, bottom));
+            Contour snow = peaks;
             for (auto& p : snow) p.y = std::min(p.y + 22, std::max(p.y, r.base - 20));
-            Contour cap;
-            for (float x = 0; x <= w; x += 2) cap.push_back({x, r.base - std::fabs(r.at(x) - r.base) * 1.6f + 20});
+            Contour cap = peaks;
             for (auto it = snow.rbegin(); it != snow.rend(); ++it) cap.push_back(*it);
             s.fill(cap, withAlpha(hex(0xffffff), 0.9f));
             break;
