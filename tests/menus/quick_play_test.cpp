@@ -1,45 +1,38 @@
 // The main menu as shipped: the coins, the chosen world, picking another owned world, Play.
 #include <gtest/gtest.h>
 
-#include "command_line.h"
+#include "../support/scripted_play.h"
 #include "core/saved_keys.h"
-#include "game_session.h"
-#include "input_script.h"
 #include "menus/quick_play.h"
 #include "platform/widgets.h"
-#include "scripted_player.h"
 
 namespace crestline {
 namespace {
 
 class MainMenu : public ::testing::Test {
 protected:
-    void start(std::vector<StoreSetting> settings = {}) {
-        session = std::make_unique<GameSession>(findAssetDir(std::nullopt), std::nullopt);
-        CommandLine cl;
-        cl.scene = "MainMenu";
-        cl.settings = std::move(settings);
-        session->start(cl);
+    void start(std::vector<StoreSetting> settings = {}, const std::string& script = "") {
+        play = std::make_unique<ScriptedPlay>("MainMenu", std::move(settings), script);
         frames(1);
         menu = engine().findFirst<QuickPlay>();
         ASSERT_NE(menu, nullptr);
     }
     void frames(int n) {
-        for (int i = 0; i < n; ++i) session->frame(GameTime::kFixedStepSeconds);
+        for (int i = 0; i < n; ++i) play->frame();
     }
-    Engine& engine() { return session->engine(); }
+    Engine& engine() { return play->engine(); }
     bool shown(const char* path) {
         GameObject* o = engine().findByPath(path);
         return o && o->shown();
     }
-    int selected() { return session->store().readInt(keys::SelectedLevel); }
+    int selected() { return play->session().store().readInt(keys::SelectedLevel); }
     int linesSaying(std::string_view text) {
         int n = 0;
-        for (auto& line : session->log().lines()) n += line.text.find(text) != std::string::npos ? 1 : 0;
+        for (auto& line : play->session().log().lines()) n += line.text.find(text) != std::string::npos ? 1 : 0;
         return n;
     }
 
-    std::unique_ptr<GameSession> session;
+    std::unique_ptr<ScriptedPlay> play;
     QuickPlay* menu = nullptr;
 };
 
@@ -95,13 +88,8 @@ TEST_F(MainMenu, WithOnlyTheFirstWorldThereIsNothingToPick) {
 
 // The buttons as a finger presses them: the next arrow, then Play, and the world is on.
 TEST_F(MainMenu, PressingTheNextArrowThenPlayStartsThatWorld) {
-    start({{keys::level(1), 3}});
-    ScriptedPlayer player(parseInputScript("0.1 click NextButton\n0.3 click PlayButton\n", "menu.txt"), "menu.txt");
-    EngineInputSink sink(engine());
-    for (int frame = 0; frame < 40; ++frame) {
-        player.sendDue(frame / 60.0, engine(), sink);
-        session->frame(GameTime::kFixedStepSeconds);
-    }
+    start({{keys::level(1), 3}}, "0.1 click NextButton\n0.3 click PlayButton\n");
+    frames(39);
     EXPECT_EQ(engine().activeScene(), "Level1");
     EXPECT_EQ(selected(), 1);
 }

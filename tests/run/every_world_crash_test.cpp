@@ -9,14 +9,11 @@
 #include <cmath>
 #include <string>
 
-#include "command_line.h"
+#include "../support/scripted_play.h"
 #include "core/saved_keys.h"
-#include "game_session.h"
-#include "input_script.h"
 #include "platform/widgets.h"
 #include "run/dead_trigger.h"
 #include "run/game_manager.h"
-#include "scripted_player.h"
 
 namespace crestline {
 namespace {
@@ -39,33 +36,19 @@ constexpr World kWorlds[] = {
 class EveryWorldCrash : public ::testing::TestWithParam<World> {
 protected:
     void start(std::vector<StoreSetting> settings, const char* script) {
-        session = std::make_unique<GameSession>(CRESTLINE_ASSET_DIR, std::nullopt);
-        CommandLine cl;
-        cl.scene = GetParam().scene;
-        cl.settings = std::move(settings);
-        session->start(cl);
-        player = std::make_unique<ScriptedPlayer>(parseInputScript(script, "input.txt"), "input.txt");
-        sink = std::make_unique<EngineInputSink>(session->engine());
-        frames = 0;
+        play = std::make_unique<ScriptedPlay>(GetParam().scene, std::move(settings), script);
     }
-    // One frame of the headless runner: the script's due input, then the frame.
-    void frame() {
-        player->sendDue(static_cast<double>(frames) / GameTime::kStepsPerSecond, session->engine(), *sink);
-        session->frame(GameTime::kFixedStepSeconds);
-        ++frames;
-    }
-    double now() const { return static_cast<double>(frames) / GameTime::kStepsPerSecond; }
-    Engine& engine() { return session->engine(); }
+    void frame() { play->frame(); }
+    double now() const { return play->now(); }
+    Engine& engine() { return play->engine(); }
+    SavedProgress& store() { return play->session().store(); }
     bool lostPanelShown() { return engine().findByPath("Canvas/LostPanel")->shown(); }
     bool roofDown() {
         DeadTrigger* roof = engine().findFirst<DeadTrigger>();
         return roof && roof->enter;
     }
 
-    std::unique_ptr<GameSession> session;
-    std::unique_ptr<ScriptedPlayer> player;
-    std::unique_ptr<EngineInputSink> sink;
-    long long frames = 0;
+    std::unique_ptr<ScriptedPlay> play;
 };
 
 TEST_P(EveryWorldCrash, TheRoofLandsTheLostPanelFollowsAndTheContinueButtonPaysForAFreshCar) {
@@ -94,17 +77,17 @@ TEST_P(EveryWorldCrash, TheRoofLandsTheLostPanelFollowsAndTheContinueButtonPaysF
     EXPECT_TRUE(engine().findByPath("Canvas/LostPanel/Snapshot")->get<Image>()->picture.starts_with("snapshot-"));
 
     GameManager* run = engine().findFirst<GameManager>();
-    const int coinsBefore = session->store().readInt(keys::Coins);
+    const int coinsBefore = store().readInt(keys::Coins);
     ASSERT_GT(coinsBefore, 3000);
     frame();  // the press on the button
     frame();  // and the release over it: the click
     EXPECT_FALSE(lostPanelShown());
-    EXPECT_EQ(session->store().readInt(keys::Coins), coinsBefore - 3000);
+    EXPECT_EQ(store().readInt(keys::Coins), coinsBefore - 3000);
     EXPECT_GT(run->TotalFuel, 99.f) << "refilled; the fuel clock may tick once in the same frame";
     EXPECT_TRUE(wreck->removed());
     EXPECT_EQ(engine().findWithTag("Player"), nullptr);
 
-    const float lastX = session->store().readFloat(keys::LastPosX), lastY = session->store().readFloat(keys::LastPosY);
+    const float lastX = store().readFloat(keys::LastPosX), lastY = store().readFloat(keys::LastPosY);
     const double clickedAt = now();
     GameObject* fresh = nullptr;
     while (!fresh && now() < clickedAt + 0.5) {
@@ -116,7 +99,7 @@ TEST_P(EveryWorldCrash, TheRoofLandsTheLostPanelFollowsAndTheContinueButtonPaysF
     EXPECT_NEAR(fresh->position().x, lastX - 5, 1e-3);
     EXPECT_NEAR(fresh->position().y, lastY + 5, 1e-3);
     EXPECT_GT(run->TotalFuel, 99.f) << "the fresh car sets off with a full tank";
-    EXPECT_EQ(session->store().readInt(keys::Coins), coinsBefore - 3000);
+    EXPECT_EQ(store().readInt(keys::Coins), coinsBefore - 3000);
 }
 
 // Only the upgrades make the jump a crash: with stock parts every car clears it upright.

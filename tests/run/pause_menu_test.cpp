@@ -3,11 +3,8 @@
 // leaving the world running at full speed again.
 #include <gtest/gtest.h>
 
-#include "command_line.h"
-#include "game_session.h"
-#include "input_script.h"
+#include "../support/scripted_play.h"
 #include "run/game_manager.h"
-#include "scripted_player.h"
 
 namespace crestline {
 namespace {
@@ -20,26 +17,22 @@ struct PauseChoice {
 
 class PauseMenu : public ::testing::TestWithParam<std::tuple<const char*, PauseChoice>> {
 protected:
+    // Plays the scene with the script, noting the run that was playing before the pause and
+    // the time scale while paused.
     void play(const char* scene, const std::string& script, double seconds) {
-        session = std::make_unique<GameSession>(CRESTLINE_ASSET_DIR, std::nullopt);
-        CommandLine cl;
-        cl.scene = scene;
-        session->start(cl);
-        ScriptedPlayer player(parseInputScript(script, "input.txt"), "input.txt");
-        EngineInputSink sink(session->engine());
-        for (long long frame = 0; frame < static_cast<long long>(seconds * GameTime::kStepsPerSecond); ++frame) {
-            if (frame == 60) firstRun = runId();
-            player.sendDue(static_cast<double>(frame) / GameTime::kStepsPerSecond, session->engine(), sink);
-            session->frame(GameTime::kFixedStepSeconds);
-            if (frame == 100) pausedScale = session->engine().timeScale();
-        }
+        game = std::make_unique<ScriptedPlay>(scene, std::vector<StoreSetting>{}, script);
+        game->until(1);
+        firstRun = runId();
+        game->until(1.7);
+        pausedScale = game->engine().timeScale();
+        game->until(seconds);
     }
     // Object numbers are never given twice, so a restarted level's run has a new one.
     std::uint64_t runId() {
-        const GameManager* run = session->engine().findFirst<GameManager>();
+        const GameManager* run = game->engine().findFirst<GameManager>();
         return run ? run->object().id() : 0;
     }
-    std::unique_ptr<GameSession> session;
+    std::unique_ptr<ScriptedPlay> game;
     std::uint64_t firstRun = 0;
     float pausedScale = -1;
 };
@@ -47,7 +40,7 @@ protected:
 TEST_P(PauseMenu, EachButtonLeavesTheRunWhereItSays) {
     const auto& [scene, choice] = GetParam();
     play(scene, std::string("1.5 click PauseButton\n2.5 click PauseMenu/") + choice.button + "\n", 3.7);
-    Engine& engine = session->engine();
+    Engine& engine = game->engine();
     EXPECT_EQ(pausedScale, 0.f) << "the pause button stops the world";
     EXPECT_EQ(engine.timeScale(), 1.f);
     EXPECT_EQ(engine.activeScene(), choice.sceneAfter);
