@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/saved_progress.h"
+#include "platform/store/saved_progress.h"
 
 namespace crestline {
 

@@ -6,7 +6,7 @@
 #include "game_settings.h"
 #include "menus/menu_components.h"
 #include "platform/physics/physics_components.h"
-#include "platform/platform_components.h"
+#include "platform/ui/platform_components.h"
 #include "platform/render/render_components.h"
 #include "run/run_components.h"
 #include "run/snapshot_components.h"

@@ -7,12 +7,12 @@
 #include <string>
 
 #include "core/connectivity_probe.h"
-#include "platform/class_table.h"
-#include "platform/debug_log.h"
-#include "platform/engine.h"
-#include "platform/progress_file.h"
-#include "platform/saved_progress.h"
-#include "platform/scene_file.h"
+#include "platform/engine/class_table.h"
+#include "platform/engine/debug_log.h"
+#include "platform/engine/engine.h"
+#include "platform/store/progress_file.h"
+#include "platform/store/saved_progress.h"
+#include "platform/scene/scene_file.h"
 #include "platform/audio/mixer.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/renderer.h"

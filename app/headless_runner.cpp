@@ -12,7 +12,7 @@
 #include "scripted_player.h"
 #include "object_paths.h"
 #include "platform/render/renderer.h"
-#include "platform/widgets.h"
+#include "platform/ui/widgets.h"
 #include "report.h"
 
 namespace crestline {

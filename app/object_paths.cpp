@@ -1,6 +1,6 @@
 #include "object_paths.h"
 
-#include "platform/engine.h"
+#include "platform/engine/engine.h"
 
 namespace crestline {
 

@@ -4,9 +4,9 @@
 #include <cstdlib>
 
 #include "object_paths.h"
-#include "platform/engine.h"
-#include "platform/saved_progress.h"
-#include "platform/widgets.h"
+#include "platform/engine/engine.h"
+#include "platform/store/saved_progress.h"
+#include "platform/ui/widgets.h"
 #include "platform/physics/rigid_body_2d.h"
 #include "platform/physics/wheel_joint_2d.h"
 #include "run/game_manager.h"

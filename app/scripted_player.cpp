@@ -3,8 +3,8 @@
 #include <stdexcept>
 
 #include "object_paths.h"
-#include "platform/engine.h"
-#include "platform/widgets.h"
+#include "platform/engine/engine.h"
+#include "platform/ui/widgets.h"
 
 namespace crestline {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "input_script.h"
-#include "platform/math.h"
+#include "platform/engine/math.h"
 
 namespace crestline {
 

@@ -5,8 +5,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/debug_log.h"
+#include "platform/engine/component.h"
+#include "platform/engine/debug_log.h"
 #include "platform/web/web_requests.h"
 
 namespace crestline {

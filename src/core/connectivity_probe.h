@@ -10,7 +10,7 @@
 #include <functional>
 
 #include "core/probe_settings.h"
-#include "platform/routine.h"
+#include "platform/engine/routine.h"
 
 namespace crestline {
 

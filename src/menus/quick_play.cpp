@@ -4,10 +4,10 @@
 
 #include "core/saved_keys.h"
 #include "core/world_scene.h"
-#include "platform/debug_log.h"
-#include "platform/engine.h"
-#include "platform/saved_progress.h"
-#include "platform/widgets.h"
+#include "platform/engine/debug_log.h"
+#include "platform/engine/engine.h"
+#include "platform/store/saved_progress.h"
+#include "platform/ui/widgets.h"
 
 namespace crestline {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/component.h"
+#include "platform/engine/component.h"
 
 namespace crestline {
 

@@ -1,7 +1,7 @@
 #include "run/animate_panel.h"
 
-#include "platform/game_object.h"
-#include "platform/tween.h"
+#include "platform/engine/game_object.h"
+#include "platform/ui/tween.h"
 
 namespace crestline {
 

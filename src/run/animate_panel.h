@@ -2,7 +2,7 @@
 // The results panel's entrance: each time the panel is shown, its two parts (the run's
 // figures and the snapshot) spring from where they wait into the places marked for them.
 
-#include "platform/component.h"
+#include "platform/engine/component.h"
 
 namespace crestline {
 

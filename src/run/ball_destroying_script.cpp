@@ -1,7 +1,7 @@
 #include "run/ball_destroying_script.h"
 
-#include "platform/engine.h"
-#include "platform/game_object.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
 
 namespace crestline {
 

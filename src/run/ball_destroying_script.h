@@ -3,7 +3,7 @@
 // knocks loose: it goes away two seconds after the first touch. Later touches only ask again
 // for the same removal; a ball removed meanwhile by anything else is simply gone.
 
-#include "platform/component.h"
+#include "platform/engine/component.h"
 
 namespace crestline {
 

@@ -1,6 +1,6 @@
 #include "run/dead_collider.h"
 
-#include "platform/engine.h"
+#include "platform/engine/engine.h"
 #include "run/game_manager.h"
 
 namespace crestline {

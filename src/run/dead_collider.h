@@ -3,7 +3,7 @@
 // the run manager's crash routine. It does not say the car is down, so the routine ends the
 // run only if the roof sensor says so when it looks.
 
-#include "platform/component.h"
+#include "platform/engine/component.h"
 
 namespace crestline {
 

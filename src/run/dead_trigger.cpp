@@ -1,6 +1,6 @@
 #include "run/dead_trigger.h"
 
-#include "platform/engine.h"
+#include "platform/engine/engine.h"
 #include "run/game_manager.h"
 
 namespace crestline {

@@ -4,7 +4,7 @@
 // the roof is still down. Every touch starts one more routine; lifting off clears the flag
 // the routines look at, so a car that rolls back onto its wheels in time drives on.
 
-#include "platform/component.h"
+#include "platform/engine/component.h"
 
 namespace crestline {
 

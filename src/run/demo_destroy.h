@@ -2,7 +2,7 @@
 // A breakable prop: the first time a car wheel (any object whose name contains "CarWheel")
 // runs into it, it is gone.
 
-#include "platform/component.h"
+#include "platform/engine/component.h"
 
 namespace crestline {
 

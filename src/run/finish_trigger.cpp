@@ -1,6 +1,6 @@
 #include "run/finish_trigger.h"
 
-#include "platform/game_object.h"
+#include "platform/engine/game_object.h"
 #include "platform/physics/trigger_3d.h"
 
 namespace crestline {

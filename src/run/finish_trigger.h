@@ -4,7 +4,7 @@
 // colliders are all 2D. It never fires in play, and the scenes that place it keep working
 // exactly as before. Levels end through the run manager's distance check instead.
 
-#include "platform/component.h"
+#include "platform/engine/component.h"
 
 namespace crestline {
 

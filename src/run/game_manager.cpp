@@ -4,10 +4,11 @@
 
 #include "core/coin_math.h"
 #include "core/saved_keys.h"
-#include "platform/engine.h"
-#include "platform/saved_progress.h"
-#include "platform/widgets.h"
+#include "platform/engine/engine.h"
+#include "platform/store/saved_progress.h"
+#include "platform/ui/widgets.h"
 #include "run/milestones.h"
+#include "platform/engine/audio_source.h"
 
 namespace crestline {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/template.h"
+#include "platform/engine/component.h"
+#include "platform/engine/template.h"
 
 namespace crestline {
 

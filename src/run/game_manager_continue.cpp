@@ -1,11 +1,11 @@
 // Going on after a loss: paying 3000 coins or watching a video, and the fresh car.
 #include "core/coin_math.h"
 #include "core/saved_keys.h"
-#include "platform/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/render/camera.h"
-#include "platform/saved_progress.h"
-#include "platform/toast.h"
-#include "platform/widgets.h"
+#include "platform/store/saved_progress.h"
+#include "platform/ui/toast.h"
+#include "platform/ui/widgets.h"
 #include "run/game_manager.h"
 
 namespace crestline {

@@ -1,9 +1,9 @@
 // Losing the run: the crash routine and the fuel-out routine, and their snapshots.
 #include "core/connectivity_probe.h"
 #include "core/saved_keys.h"
-#include "platform/engine.h"
-#include "platform/saved_progress.h"
-#include "platform/widgets.h"
+#include "platform/engine/engine.h"
+#include "platform/store/saved_progress.h"
+#include "platform/ui/widgets.h"
 #include "run/game_manager.h"
 #include "run/screenshot_handler.h"
 

@@ -3,14 +3,15 @@
 
 #include "core/connectivity_probe.h"
 #include "core/saved_keys.h"
-#include "platform/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/physics/rigid_body_2d.h"
-#include "platform/saved_progress.h"
-#include "platform/tween.h"
-#include "platform/widgets.h"
+#include "platform/store/saved_progress.h"
+#include "platform/ui/tween.h"
+#include "platform/ui/widgets.h"
 #include "run/game_manager.h"
 #include "run/milestones.h"
 #include "run/screenshot_handler.h"
+#include "platform/ui/animator.h"
 
 namespace crestline {
 

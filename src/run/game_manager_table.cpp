@@ -1,6 +1,8 @@
 // What the level designer sets on the run manager, and what buttons may call.
 #include "run/game_manager.h"
-#include "platform/widgets.h"
+#include "platform/ui/widgets.h"
+#include "platform/ui/animator.h"
+#include "platform/engine/audio_source.h"
 
 namespace crestline {
 

@@ -1,7 +1,7 @@
 #include "run/pause.h"
 
-#include "platform/engine.h"
-#include "platform/widgets.h"
+#include "platform/engine/engine.h"
+#include "platform/ui/widgets.h"
 
 namespace crestline {
 

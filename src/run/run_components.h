@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/class_table.h"
+#include "platform/engine/class_table.h"
 
 namespace crestline {
 // The run's components: the run manager and, as they come, pickups, sensors, pause, snapshot.

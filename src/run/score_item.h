@@ -5,8 +5,8 @@
 // it is invisible. An item pays once: touching it again while it floats away pays nothing.
 // An item nobody touches stays where it is.
 
-#include "platform/component.h"
-#include "platform/math.h"
+#include "platform/engine/component.h"
+#include "platform/engine/math.h"
 
 namespace crestline {
 

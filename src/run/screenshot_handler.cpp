@@ -1,7 +1,7 @@
 #include "run/screenshot_handler.h"
 
-#include "platform/engine.h"
-#include "platform/game_object.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
 #include "platform/render/picture.h"
 
 namespace crestline {

@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/component.h"
+#include "platform/engine/component.h"
 #include "platform/render/camera.h"
-#include "platform/widgets.h"
+#include "platform/ui/widgets.h"
 
 namespace crestline {
 

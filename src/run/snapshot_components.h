@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/class_table.h"
+#include "platform/engine/class_table.h"
 
 namespace crestline {
 // The results panel's snapshot of the run and its entrance (ScreenshotHandler, AnimatePanel).

@@ -1,6 +1,6 @@
 #include "run/the_end.h"
 
-#include "platform/debug_log.h"
+#include "platform/engine/debug_log.h"
 
 namespace crestline {
 

@@ -2,7 +2,7 @@
 // A marker at the far end of a level: the player's car running into it writes "The End" to
 // the debug log, which is how a test run tells that someone drove the whole level.
 
-#include "platform/component.h"
+#include "platform/engine/component.h"
 
 namespace crestline {
 

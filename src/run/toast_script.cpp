@@ -1,6 +1,6 @@
 #include "run/toast_script.h"
 
-#include "platform/toast.h"
+#include "platform/ui/toast.h"
 
 namespace crestline {
 

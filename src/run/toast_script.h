@@ -1,7 +1,7 @@
 #pragma once
 // The continue button's complaint when the player cannot pay for a continue.
 
-#include "platform/component.h"
+#include "platform/engine/component.h"
 
 namespace crestline {
 

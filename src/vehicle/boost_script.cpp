@@ -1,9 +1,9 @@
 #include "vehicle/boost_script.h"
 
 #include "core/saved_keys.h"
-#include "platform/game_object.h"
-#include "platform/game_time.h"
-#include "platform/saved_progress.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/game_time.h"
+#include "platform/store/saved_progress.h"
 #include "vehicle/car_controller.h"
 #include "vehicle/gauge_dial.h"
 

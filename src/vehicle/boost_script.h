@@ -4,7 +4,7 @@
 // to a reach set by the same upgrades; off the gas it sinks back at that rate. The upgrade
 // levels are read once, when the dial is created.
 
-#include "platform/component.h"
+#include "platform/engine/component.h"
 
 namespace crestline {
 

@@ -2,12 +2,13 @@
 
 #include <cmath>
 
-#include "platform/engine.h"
-#include "platform/game_object.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigid_body_2d.h"
 #include "platform/render/drawables.h"
-#include "platform/widgets.h"
+#include "platform/ui/widgets.h"
+#include "platform/engine/audio_source.h"
 
 namespace crestline {
 

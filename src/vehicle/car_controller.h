@@ -9,7 +9,7 @@
 // Within a frame the physics steps run before onLateFrame measures the speed and before the
 // end-of-frame ground check, so every step sees the previous frame's speed and isGrounded.
 
-#include "platform/component.h"
+#include "platform/engine/component.h"
 #include "platform/physics/wheel_joint_2d.h"
 
 namespace crestline {

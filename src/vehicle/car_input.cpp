@@ -1,7 +1,7 @@
 #include "vehicle/car_input.h"
 
-#include "platform/engine.h"
-#include "platform/game_object.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
 #include "vehicle/car_controller.h"
 
 namespace crestline {

@@ -4,7 +4,7 @@
 // replaced, and then a press does nothing). Wiring: gas down → Gas, gas up →
 // ReleaseGasBrake, brake down → Brake, brake up → ReleaseBrake.
 
-#include "platform/component.h"
+#include "platform/engine/component.h"
 
 namespace crestline {
 

@@ -3,12 +3,12 @@
 #include <cmath>
 
 #include "core/saved_keys.h"
-#include "platform/engine.h"
-#include "platform/game_object.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
 #include "platform/physics/rigid_body_2d.h"
 #include "platform/physics/wheel_joint_2d.h"
 #include "platform/render/camera.h"
-#include "platform/saved_progress.h"
+#include "platform/store/saved_progress.h"
 
 namespace crestline {
 

@@ -2,7 +2,7 @@
 // Where the car is, for the rest of the game: the store keeps its last position (a revived
 // run starts from there) and its current x (the gauges read it).
 
-#include "platform/component.h"
+#include "platform/engine/component.h"
 
 namespace crestline {
 

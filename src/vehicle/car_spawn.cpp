@@ -3,9 +3,9 @@
 #include <string>
 
 #include "core/saved_keys.h"
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/saved_progress.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
+#include "platform/store/saved_progress.h"
 #include "vehicle/car_controller.h"
 
 namespace crestline {

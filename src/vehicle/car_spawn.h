@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/template.h"
+#include "platform/engine/component.h"
+#include "platform/engine/template.h"
 
 namespace crestline {
 

@@ -1,6 +1,6 @@
 #include "vehicle/fuel_indicator.h"
 
-#include "platform/game_object.h"
+#include "platform/engine/game_object.h"
 #include "run/game_manager.h"
 
 namespace crestline {

@@ -2,7 +2,7 @@
 // The fuel dial's needle: upright at 96 units left and 2° round for every unit burned, so a
 // full tank of 100 leans it 8° the other way and an empty one has turned it 192°.
 
-#include "platform/component.h"
+#include "platform/engine/component.h"
 
 namespace crestline {
 

@@ -1,7 +1,7 @@
 #include "vehicle/fuel_warning_script.h"
 
-#include "platform/game_time.h"
-#include "platform/widgets.h"
+#include "platform/engine/game_time.h"
+#include "platform/ui/widgets.h"
 #include "run/game_manager.h"
 
 namespace crestline {

@@ -3,7 +3,7 @@
 // `ceiling` and back at two opacity units a second (one blink a second with the stock 0 and
 // 1); above that, or with the tank run dry (under 1), it is dark.
 
-#include "platform/component.h"
+#include "platform/engine/component.h"
 
 namespace crestline {
 

@@ -5,9 +5,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/debug_log.h"
-#include "platform/engine.h"
-#include "platform/widgets.h"
+#include "platform/engine/debug_log.h"
+#include "platform/engine/engine.h"
+#include "platform/ui/widgets.h"
 
 namespace crestline {
 

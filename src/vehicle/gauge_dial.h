@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/game_object.h"
+#include "platform/engine/game_object.h"
 
 namespace crestline {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/class_table.h"
+#include "platform/engine/class_table.h"
 
 namespace crestline {
 // The dashboard's components: Speedometer, BoostScript, FuelIndicator, FuelWarningScript.

@@ -1,8 +1,8 @@
 #include "vehicle/speedometer.h"
 
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/game_time.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/game_time.h"
 #include "platform/physics/rigid_body_2d.h"
 #include "vehicle/car_controller.h"
 #include "vehicle/gauge_dial.h"

@@ -3,7 +3,7 @@
 // The needle never jumps: it climbs at most 20 a second and falls at 10 a second, and never
 // shows more than the car's present speed.
 
-#include "platform/component.h"
+#include "platform/engine/component.h"
 
 namespace crestline {
 

@@ -1,7 +1,7 @@
 #include "world/camera_mov_ment.h"
 
-#include "platform/engine.h"
-#include "platform/game_object.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
 #include "platform/render/camera.h"
 
 namespace crestline {

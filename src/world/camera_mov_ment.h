@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "platform/component.h"
+#include "platform/engine/component.h"
 
 namespace crestline {
 

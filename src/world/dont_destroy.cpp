@@ -1,6 +1,6 @@
 #include "world/dont_destroy.h"
 
-#include "platform/engine.h"
+#include "platform/engine/engine.h"
 
 namespace crestline {
 

@@ -2,7 +2,7 @@
 // Keeps its object (with the whole tree it belongs to) alive through scene switches: music
 // that plays on from the menu into a level, managers that outlive one scene.
 
-#include "platform/component.h"
+#include "platform/engine/component.h"
 
 namespace crestline {
 

@@ -1,7 +1,7 @@
 #include "world/follow_target.h"
 
-#include "platform/engine.h"
-#include "platform/game_object.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
 
 namespace crestline {
 

@@ -3,7 +3,7 @@
 // after every other per-frame update, so it lands where the target ended the frame, not
 // where it was before the target's own scripts moved it.
 
-#include "platform/component.h"
+#include "platform/engine/component.h"
 
 namespace crestline {
 

@@ -6,9 +6,9 @@
 #include <random>
 #include <string>
 
-#include "platform/debug_log.h"
-#include "platform/engine.h"
-#include "platform/game_object.h"
+#include "platform/engine/debug_log.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
 #include "platform/physics/edge_collider_2d.h"
 #include "platform/render/drawables.h"
 

@@ -18,8 +18,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/math.h"
+#include "platform/engine/component.h"
+#include "platform/engine/math.h"
 #include "platform/render/art.h"
 
 namespace crestline {

@@ -1,6 +1,6 @@
 #include "world/parallax_scrolling.h"
 
-#include "platform/game_object.h"
+#include "platform/engine/game_object.h"
 #include "platform/render/drawables.h"
 
 namespace crestline {

@@ -3,7 +3,7 @@
 // move slowly, near ones almost with the world) and jumps one picture width ahead whenever
 // the camera has gone past it, so a picture and its copies tile the whole level.
 
-#include "platform/component.h"
+#include "platform/engine/component.h"
 
 namespace crestline {
 

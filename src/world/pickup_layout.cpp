@@ -5,9 +5,9 @@
 #include <random>
 #include <utility>
 
-#include "platform/debug_log.h"
-#include "platform/engine.h"
-#include "platform/game_object.h"
+#include "platform/engine/debug_log.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
 #include "world/hills_ground.h"
 
 namespace crestline {

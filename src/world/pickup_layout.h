@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/template.h"
+#include "platform/engine/component.h"
+#include "platform/engine/template.h"
 
 namespace crestline {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/class_table.h"
+#include "platform/engine/class_table.h"
 
 namespace crestline {
 // How the world is looked at: the chase camera, endless and parallax backgrounds, drawing

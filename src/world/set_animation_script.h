@@ -2,7 +2,7 @@
 // A marker the scenes put on animated pieces; it does nothing by itself, but scenes name it,
 // so it has to load.
 
-#include "platform/component.h"
+#include "platform/engine/component.h"
 
 namespace crestline {
 

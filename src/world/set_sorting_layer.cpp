@@ -1,6 +1,6 @@
 #include "world/set_sorting_layer.h"
 
-#include "platform/game_object.h"
+#include "platform/engine/game_object.h"
 
 namespace crestline {
 

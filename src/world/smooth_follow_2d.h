@@ -7,8 +7,8 @@
 #include <limits>
 #include <string>
 
-#include "platform/component.h"
-#include "platform/math.h"
+#include "platform/engine/component.h"
+#include "platform/engine/math.h"
 
 namespace crestline {
 

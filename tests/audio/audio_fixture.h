@@ -10,11 +10,12 @@
 #include <vector>
 
 #include "platform/audio/mixer.h"
-#include "platform/debug_log.h"
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/saved_progress.h"
-#include "platform/widgets.h"
+#include "platform/engine/debug_log.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
+#include "platform/store/saved_progress.h"
+#include "platform/ui/widgets.h"
+#include "platform/engine/audio_source.h"
 
 namespace crestline::testing {
 

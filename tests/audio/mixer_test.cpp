@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "audio_fixture.h"
+#include "platform/engine/audio_source.h"
 
 namespace crestline::testing {
 namespace {

@@ -6,7 +6,7 @@
 #include <set>
 
 #include "platform/audio/sound_library.h"
-#include "platform/debug_log.h"
+#include "platform/engine/debug_log.h"
 
 namespace crestline {
 namespace {

@@ -8,10 +8,10 @@
 #include "../support/private_display.h"
 #include "../support/process.h"
 #include "../support/temp_assets.h"
-#include "platform/debug_log.h"
-#include "platform/progress_file.h"
+#include "platform/engine/debug_log.h"
+#include "platform/store/progress_file.h"
 #include "platform/render/picture.h"
-#include "platform/saved_progress.h"
+#include "platform/store/saved_progress.h"
 
 namespace crestline {
 namespace {

@@ -4,7 +4,7 @@
 #include "../support/scripted_play.h"
 #include "core/saved_keys.h"
 #include "menus/quick_play.h"
-#include "platform/widgets.h"
+#include "platform/ui/widgets.h"
 
 namespace crestline {
 namespace {

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/debug_log.h"
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/game_time.h"
+#include "platform/engine/debug_log.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/game_time.h"
 #include "platform/physics/box_collider_2d.h"
 #include "platform/physics/circle_collider_2d.h"
 #include "platform/physics/edge_collider_2d.h"
@@ -22,7 +22,7 @@
 #include "platform/physics/rigid_body_2d.h"
 #include "platform/physics/trigger_3d.h"
 #include "platform/physics/wheel_joint_2d.h"
-#include "platform/saved_progress.h"
+#include "platform/store/saved_progress.h"
 
 namespace crestline::physics_test {
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/debug_log.h"
-#include "platform/engine.h"
-#include "platform/saved_progress.h"
-#include "platform/widgets.h"
+#include "platform/engine/debug_log.h"
+#include "platform/engine/engine.h"
+#include "platform/store/saved_progress.h"
+#include "platform/ui/widgets.h"
 
 using namespace crestline;
 

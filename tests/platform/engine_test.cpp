@@ -14,11 +14,11 @@
 #include <utility>
 #include <vector>
 
-#include "platform/debug_log.h"
-#include "platform/engine.h"
-#include "platform/saved_progress.h"
-#include "platform/scene_error.h"
-#include "platform/widgets.h"
+#include "platform/engine/debug_log.h"
+#include "platform/engine/engine.h"
+#include "platform/store/saved_progress.h"
+#include "platform/scene/scene_error.h"
+#include "platform/ui/widgets.h"
 
 using namespace crestline;
 

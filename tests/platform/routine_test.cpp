@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/debug_log.h"
-#include "platform/engine.h"
-#include "platform/saved_progress.h"
+#include "platform/engine/debug_log.h"
+#include "platform/engine/engine.h"
+#include "platform/store/saved_progress.h"
 
 using namespace crestline;
 

@@ -1,4 +1,4 @@
-#include "platform/scene_file.h"
+#include "platform/scene/scene_file.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -11,12 +11,12 @@
 #include <utility>
 #include <vector>
 
-#include "platform/debug_log.h"
-#include "platform/engine.h"
-#include "platform/platform_components.h"
-#include "platform/saved_progress.h"
-#include "platform/scene_error.h"
-#include "platform/widgets.h"
+#include "platform/engine/debug_log.h"
+#include "platform/engine/engine.h"
+#include "platform/ui/platform_components.h"
+#include "platform/store/saved_progress.h"
+#include "platform/scene/scene_error.h"
+#include "platform/ui/widgets.h"
 
 namespace crestline {
 namespace {

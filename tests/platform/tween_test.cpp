@@ -8,10 +8,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/debug_log.h"
-#include "platform/engine.h"
-#include "platform/saved_progress.h"
-#include "platform/tween.h"
+#include "platform/engine/debug_log.h"
+#include "platform/engine/engine.h"
+#include "platform/store/saved_progress.h"
+#include "platform/ui/tween.h"
 
 using namespace crestline;
 

@@ -7,13 +7,13 @@
 #include <cstdlib>
 #include <memory>
 
-#include "platform/debug_log.h"
-#include "platform/engine.h"
-#include "platform/game_object.h"
+#include "platform/engine/debug_log.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
 #include "platform/render/render_components.h"
 #include "platform/render/renderer.h"
-#include "platform/saved_progress.h"
-#include "platform/widgets.h"
+#include "platform/store/saved_progress.h"
+#include "platform/ui/widgets.h"
 
 namespace crestline::testing {
 

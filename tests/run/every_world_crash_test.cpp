@@ -11,7 +11,7 @@
 
 #include "../support/scripted_play.h"
 #include "core/saved_keys.h"
-#include "platform/widgets.h"
+#include "platform/ui/widgets.h"
 #include "run/dead_trigger.h"
 #include "run/game_manager.h"
 

@@ -7,8 +7,9 @@
 #include "command_line.h"
 #include "core/saved_keys.h"
 #include "game_session.h"
-#include "platform/widgets.h"
+#include "platform/ui/widgets.h"
 #include "run/game_manager.h"
+#include "platform/engine/audio_source.h"
 
 namespace crestline {
 namespace {

@@ -12,9 +12,9 @@
 
 #include "../render/render_fixture.h"
 #include "../support/temp_assets.h"
-#include "platform/platform_components.h"
-#include "platform/scene_file.h"
-#include "platform/tween.h"
+#include "platform/ui/platform_components.h"
+#include "platform/scene/scene_file.h"
+#include "platform/ui/tween.h"
 #include "run/animate_panel.h"
 #include "run/screenshot_handler.h"
 #include "run/snapshot_components.h"

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/progress_file.h"
+#include "platform/store/progress_file.h"
 
 namespace crestline::test {
 namespace {

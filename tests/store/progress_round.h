@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/saved_progress.h"
+#include "platform/store/saved_progress.h"
 
 namespace crestline::test {
 

@@ -4,9 +4,9 @@
 
 #include <cstdio>
 
-#include "platform/debug_log.h"
-#include "platform/progress_file.h"
-#include "platform/saved_progress.h"
+#include "platform/engine/debug_log.h"
+#include "platform/store/progress_file.h"
+#include "platform/store/saved_progress.h"
 #include "progress_round.h"
 
 int main(int argc, char** argv) {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/debug_log.h"
-#include "platform/progress_file.h"
-#include "platform/saved_progress.h"
+#include "platform/engine/debug_log.h"
+#include "platform/store/progress_file.h"
+#include "platform/store/saved_progress.h"
 
 namespace crestline::test {
 

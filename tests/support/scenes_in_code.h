@@ -6,8 +6,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/engine.h"
-#include "platform/scene_error.h"
+#include "platform/engine/engine.h"
+#include "platform/scene/scene_error.h"
 
 namespace crestline::testing {
 

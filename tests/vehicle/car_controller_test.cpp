@@ -4,10 +4,11 @@
 
 #include <cmath>
 
-#include "platform/math.h"
+#include "platform/engine/math.h"
 #include "platform/render/drawables.h"
-#include "platform/widgets.h"
+#include "platform/ui/widgets.h"
 #include "vehicle_fixture.h"
+#include "platform/engine/audio_source.h"
 
 namespace crestline::vehicle_test {
 namespace {

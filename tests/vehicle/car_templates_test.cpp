@@ -7,8 +7,9 @@
 #include "platform/physics/box_collider_2d.h"
 #include "platform/physics/circle_collider_2d.h"
 #include "platform/render/drawables.h"
-#include "platform/widgets.h"
+#include "platform/ui/widgets.h"
 #include "vehicle_fixture.h"
+#include "platform/engine/audio_source.h"
 
 namespace crestline::vehicle_test {
 namespace {

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "local_server.h"
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/saved_progress.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
+#include "platform/store/saved_progress.h"
 #include "platform/web/web_requests.h"
 
 namespace crestline {

@@ -5,11 +5,11 @@
 
 #include <string>
 
-#include "platform/debug_log.h"
-#include "platform/engine.h"
-#include "platform/game_object.h"
+#include "platform/engine/debug_log.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
 #include "platform/render/camera.h"
-#include "platform/saved_progress.h"
+#include "platform/store/saved_progress.h"
 #include "world/smooth_follow_2d.h"
 
 namespace crestline {

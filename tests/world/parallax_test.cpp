@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/debug_log.h"
-#include "platform/engine.h"
-#include "platform/game_object.h"
+#include "platform/engine/debug_log.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
 #include "platform/render/camera.h"
 #include "platform/render/drawables.h"
-#include "platform/saved_progress.h"
+#include "platform/store/saved_progress.h"
 #include "world/camera_mov_ment.h"
 #include "world/parallax_scrolling.h"
 

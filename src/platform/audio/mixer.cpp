@@ -9,8 +9,9 @@
 #include <fstream>
 #include <string>
 
-#include "platform/game_object.h"
-#include "platform/widgets.h"
+#include "platform/engine/game_object.h"
+#include "platform/ui/widgets.h"
+#include "platform/engine/audio_source.h"
 
 namespace crestline {
 

@@ -1,4 +1,6 @@
 #pragma once
+// Room platform/audio: playing the scene's sound sources on SDL's audio device.
+//
 // The game's sound: a small mixer of our own on the machine's audio device. Every frame (in
 // the render phase, which every frame has, paused or not) it reads each AudioSource of the
 // scene and keeps one voice per source in step with it:
@@ -29,7 +31,7 @@
 #include <unordered_map>
 
 #include "platform/audio/sound_library.h"
-#include "platform/engine.h"
+#include "platform/engine/engine.h"
 
 namespace crestline {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "platform/debug_log.h"
+#include "platform/engine/debug_log.h"
 
 namespace crestline {
 

@@ -1,6 +1,6 @@
 #include "platform/physics/circle_collider_2d.h"
 
-#include "platform/physics/physics_internal.h"
+#include "platform/physics/detail/physics_internal.h"
 
 namespace crestline {
 

@@ -1,7 +1,7 @@
 #include "platform/physics/collider_2d.h"
 
-#include "platform/game_object.h"
-#include "platform/physics/physics_internal.h"
+#include "platform/engine/game_object.h"
+#include "platform/physics/detail/physics_internal.h"
 #include "platform/physics/rigid_body_2d.h"
 
 namespace crestline {

@@ -1,6 +1,6 @@
 #include "platform/physics/joint_2d.h"
 
-#include "platform/physics/physics_internal.h"
+#include "platform/physics/detail/physics_internal.h"
 #include "platform/physics/rigid_body_2d.h"
 
 namespace crestline {

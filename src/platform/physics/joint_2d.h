@@ -5,8 +5,8 @@
 // hidden, while it is switched off, or when either body goes. A joint kept across a scene
 // switch whose connected body is not kept is switched off and loses that body.
 
-#include "platform/component.h"
-#include "platform/math.h"
+#include "platform/engine/component.h"
+#include "platform/engine/math.h"
 
 class b2Joint;
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/class_table.h"
+#include "platform/engine/class_table.h"
 
 namespace crestline {
 // The physics layer's components: RigidBody2D, the four 2D colliders, WheelJoint2D,

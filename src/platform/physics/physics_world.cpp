@@ -4,10 +4,10 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "platform/game_object.h"
+#include "platform/engine/game_object.h"
 #include "platform/physics/collider_2d.h"
 #include "platform/physics/joint_2d.h"
-#include "platform/physics/physics_internal.h"
+#include "platform/physics/detail/physics_internal.h"
 #include "platform/physics/rigid_body_2d.h"
 
 namespace crestline {

@@ -1,4 +1,7 @@
 #pragma once
+// Room platform/physics: rigid bodies, colliders and joints on Box2D 2.4; Box2D stays in
+// detail/ and the .cpp files.
+//
 // The 2D physics world of one engine, on Box2D. Units are the game's: 1 world unit = 1 metre,
 // kilograms, seconds, angles in degrees counter-clockwise, gravity 9.81 m/s² downwards.
 //
@@ -39,8 +42,8 @@
 #include <memory>
 #include <optional>
 
-#include "platform/engine.h"
-#include "platform/math.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/math.h"
 
 class b2World;
 

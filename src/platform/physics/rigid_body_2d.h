@@ -8,8 +8,8 @@
 
 #include <optional>
 
-#include "platform/component.h"
-#include "platform/math.h"
+#include "platform/engine/component.h"
+#include "platform/engine/math.h"
 
 class b2Body;
 

@@ -4,8 +4,8 @@
 // through it unseen, and it adds nothing to the 2D world. It is kept so the scenes that place
 // it load and behave as the game always has.
 
-#include "platform/class_table.h"
-#include "platform/component.h"
+#include "platform/engine/class_table.h"
+#include "platform/engine/component.h"
 
 namespace crestline {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/physics/physics_internal.h"
+#include "platform/physics/detail/physics_internal.h"
 
 namespace crestline {
 

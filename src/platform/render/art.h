@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/math.h"
+#include "platform/engine/math.h"
 #include "platform/render/picture.h"
 
 namespace crestline {

@@ -13,8 +13,8 @@
 
 #include <functional>
 
-#include "platform/component.h"
-#include "platform/math.h"
+#include "platform/engine/component.h"
+#include "platform/engine/math.h"
 #include "platform/render/picture.h"
 
 namespace crestline {

@@ -2,11 +2,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/game_object.h"
-#include "platform/input.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/input.h"
 #include "platform/render/paint.h"
-#include "platform/render/renderer_impl.h"
-#include "platform/widgets.h"
+#include "platform/render/detail/renderer_impl.h"
+#include "platform/ui/widgets.h"
 
 namespace crestline::gpu {
 

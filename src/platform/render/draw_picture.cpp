@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/render/sdl_gpu.h"
+#include "platform/render/detail/sdl_gpu.h"
 
 namespace crestline::gpu {
 

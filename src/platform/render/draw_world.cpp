@@ -4,10 +4,10 @@
 #include <span>
 #include <vector>
 
-#include "platform/game_object.h"
+#include "platform/engine/game_object.h"
 #include "platform/render/drawables.h"
-#include "platform/render/ground_columns.h"
-#include "platform/render/renderer_impl.h"
+#include "platform/render/detail/ground_columns.h"
+#include "platform/render/detail/renderer_impl.h"
 
 namespace crestline::gpu {
 

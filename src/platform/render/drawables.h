@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/math.h"
+#include "platform/engine/component.h"
+#include "platform/engine/math.h"
 #include "platform/render/art.h"
 
 namespace crestline {

@@ -2,7 +2,7 @@
 #include <cmath>
 #include <string>
 
-#include "platform/render/renderer_impl.h"
+#include "platform/render/detail/renderer_impl.h"
 
 namespace crestline {
 

@@ -1,10 +1,10 @@
-#include "platform/render/ground_columns.h"
+#include "platform/render/detail/ground_columns.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
-#include "platform/render/sdl_gpu.h"
+#include "platform/render/detail/sdl_gpu.h"
 
 namespace crestline::gpu {
 

@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/math.h"
+#include "platform/engine/math.h"
 #include "platform/render/picture.h"
 
 namespace crestline::paint {

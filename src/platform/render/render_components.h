@@ -1,7 +1,7 @@
 #pragma once
 // The drawing layer's component classes: cameras and everything the world is drawn with.
 
-#include "platform/class_table.h"
+#include "platform/engine/class_table.h"
 #include "platform/render/camera.h"
 #include "platform/render/drawables.h"
 

@@ -6,9 +6,9 @@
 #include <optional>
 #include <vector>
 
-#include "platform/game_object.h"
+#include "platform/engine/game_object.h"
 #include "platform/render/art.h"
-#include "platform/render/renderer_impl.h"
+#include "platform/render/detail/renderer_impl.h"
 
 namespace crestline {
 

@@ -1,4 +1,7 @@
 #pragma once
+// Room platform/render: drawing on SDL, in a window or off-screen; cameras, sprites, text,
+// pictures. SDL stays in detail/ and the .cpp files.
+//
 // The drawing layer: every frame (phase 6 of the engine's frame) it draws the scene's world
 // through the main camera, then the screen-space canvas on top, onto a 1280 x 720 canvas
 // letterboxed into the output. The output is a real window, or an off-screen picture of a
@@ -16,9 +19,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/engine.h"
-#include "platform/input.h"
-#include "platform/math.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/input.h"
+#include "platform/engine/math.h"
 #include "platform/render/camera.h"
 #include "platform/render/picture.h"
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/math.h"
+#include "platform/engine/math.h"
 #include "platform/render/picture.h"
 
 namespace crestline {

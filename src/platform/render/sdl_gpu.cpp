@@ -1,11 +1,11 @@
-#include "platform/render/sdl_gpu.h"
+#include "platform/render/detail/sdl_gpu.h"
 
 #include <algorithm>
 #include <cmath>
 #include <mutex>
 #include <vector>
 
-#include "platform/render/ground_columns.h"
+#include "platform/render/detail/ground_columns.h"
 
 namespace crestline::gpu {
 

@@ -1,4 +1,6 @@
 #pragma once
+// Room platform/web: HTTP requests on libcurl's multi interface, polled from the frame.
+//
 // Web requests that never hold up a frame. A WebRequests pool drives every transfer it started
 // a little further each time it is polled, without blocking and without threads of its own;
 // a pool made for an engine polls itself once per frame, in the rendering phase, so a routine
@@ -16,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine.h"
+#include "platform/engine/engine.h"
 
 namespace crestline {
 

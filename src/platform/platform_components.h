@@ -1,7 +1,0 @@
-#pragma once
-#include "platform/class_table.h"
-
-namespace crestline {
-// The engine's own components: widgets, animation controller, audio source.
-void registerPlatformComponents(ComponentRegistry& registry);
-}

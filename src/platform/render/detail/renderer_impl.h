@@ -1,0 +1,62 @@
+#pragma once
+#ifndef CRESTLINE_INSIDE_RENDER
+#error "private to src/platform/render: include the room's public headers instead"
+#endif
+// Inside the drawing layer only: the renderer's state and its drawing passes.
+
+#include <SDL.h>
+
+#include <map>
+#include <memory>
+#include <vector>
+#include <string>
+#include <utility>
+
+#include "platform/engine/engine.h"
+#include "platform/render/camera.h"
+#include "platform/render/renderer.h"
+#include "platform/render/detail/sdl_gpu.h"
+
+namespace crestline {
+
+namespace gpu {
+
+// One camera's pass over the world.
+struct WorldView {
+    Vec2 min, max;     // world box shown
+    PixelRect rect;    // where it lands in the output, y up
+    Color background;
+    bool clear = true;
+};
+
+void drawWorld(Gpu& gpu, const Engine& engine, const WorldView& view);
+void drawCanvas(Gpu& gpu, const Engine& engine, const PixelRect& canvas);
+void drawOverlay(Gpu& gpu, const std::string& text, const PixelRect& canvas);
+
+}  // namespace gpu
+
+struct Renderer::Impl {
+    SDL_Window* window = nullptr;
+    SDL_Surface* surface = nullptr;  // off-screen output
+    SDL_Renderer* sdl = nullptr;
+    std::unique_ptr<gpu::Gpu> gpu;
+    bool ownsVideo = false;
+    bool ownsTtf = false;
+    bool screenDrawn = true;
+    bool stepBlending = false;
+    std::vector<Camera*> cameras;  // reused every frame
+    Engine* engine = nullptr;
+    bool quit = false;
+    bool fullscreen = false;
+    int outW = 0, outH = 0;
+    std::string overlay;
+    std::map<std::pair<int, int>, SDL_Texture*> targets;  // camera targets by size
+    SDL_GameController* controller = nullptr;
+    float stickX = 0, leftTrigger = 0, rightTrigger = 0;
+
+    ~Impl();
+    void refreshOutputSize();
+    SDL_Texture* target(int w, int h);
+};
+
+}  // namespace crestline

@@ -1,0 +1,160 @@
+#pragma once
+#ifndef CRESTLINE_INSIDE_RENDER
+#error "private to src/platform/render: include the room's public headers instead"
+#endif
+// Inside the drawing layer only (it includes SDL): the SDL renderer with its texture caches
+// for art, banked pictures and text. Game code never sees this header.
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstdint>
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/engine/math.h"
+#include "platform/render/art.h"
+#include "platform/render/camera.h"
+#include "platform/render/picture.h"
+#include "platform/render/resample.h"
+
+namespace crestline::gpu {
+
+class GroundColumns;
+
+struct Texture {
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;
+    int slice = 0;
+    bool keepAspect = false;
+    std::uint64_t revision = 0;  // the picture bank's revision it was made from
+    // For a fitted picture, per stripe of kStripeWidth columns, the rows that need blending.
+    static constexpr int kStripeWidth = 128;
+    std::vector<StripeRows> stripes;
+};
+
+struct TextTexture {
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;
+};
+
+// The art library's pictures, drawn once per process and shared by every renderer.
+const ArtPiece* artPiece(std::string_view name);
+
+SDL_Texture* upload(SDL_Renderer* sdl, const Picture& picture);
+Picture readPixels(SDL_Renderer* sdl, int width, int height);
+SDL_Color toSdl(Color c);
+
+class Gpu {
+public:
+    explicit Gpu(SDL_Renderer* sdl);
+    ~Gpu();
+    Gpu(const Gpu&) = delete;
+    Gpu& operator=(const Gpu&) = delete;
+
+    SDL_Renderer* sdl() const { return sdl_; }
+    // A named picture as a texture: the picture bank first, then the art library; null for a
+    // name neither knows. The empty name is a plain white texture.
+    const Texture* texture(const std::string& name);
+    const Texture& white();
+    // The pixels behind a named picture, the same way texture() finds them; null for an
+    // unknown name.
+    const Picture* pixels(const std::string& name);
+
+    // A named picture resampled to exactly width x height pixels and tinted, to be copied
+    // 1:1: how the big pieces are drawn, since stretching them every frame is what costs most
+    // without a GPU. Made on first use and let go when not drawn for a while (after a resize
+    // or a scene change); null for an unknown name or an empty size.
+    const Texture* fitted(const std::string& name, int width, int height, Color tint, Wrap wrap);
+    // The most recently drawn copy of that picture made at any size; null if there is none.
+    const Texture* fittedAnySize(const std::string& name, Color tint, Wrap wrap);
+    // The same, as pixels for drawing done on the CPU.
+    const Picture* fittedPixels(const std::string& name, int width, int height, Color tint, Wrap wrap);
+    std::size_t cachedFitted() const { return fitted_.size(); }
+
+    // A streaming texture at least that large for pixels written on the CPU each frame;
+    // kept while used.
+    SDL_Texture* scratch(int width, int height);
+
+    // A named picture into `dst` (output pixels, y down), turned `clockwise` degrees about
+    // its centre, tinted and flipped (SDL_RendererFlip bits). Once it is drawn at the same
+    // whole-pixel size two frames running it is copied 1:1 from a copy made at that size
+    // (turned on the CPU when it is turned); a size that changes every frame, as in the
+    // middle of an animation, is stretched from the full picture instead.
+    void drawPicture(const std::string& name, SDL_FRect dst, float clockwise, Color tint, int flip = 0);
+    // Whether the picture was drawn at this whole-pixel size in this frame or the one before;
+    // notes that it is drawn at it now.
+    bool settled(const std::string& name, int width, int height);
+    // The ground's own drawing and what it keeps between frames.
+    GroundColumns& ground() { return *ground_; }
+
+    // Glyphs of the text at that pixel size in that colour, to be copied as they are (a
+    // tinted copy is several times slower without a GPU than a plain one); null when there
+    // is no font or nothing to draw. Kept until not used for a while.
+    const TextTexture* text(const std::string& text, int pixelSize, Color color = {1, 1, 1, 1});
+    std::size_t cachedTexts() const { return texts_.size(); }
+    bool hasFont();
+    // Ages the text cache: textures not drawn in the last few hundred frames are let go.
+    void endFrame();
+
+    // The output being drawn to (the window's pixels, or a camera target's).
+    void setOutput(int width, int height) { outW_ = width; outH_ = height; }
+    int outputWidth() const { return outW_; }
+    int outputHeight() const { return outH_; }
+    // Pixel rect with y up to SDL's y down.
+    SDL_FRect toSdl(const PixelRect& r) const {
+        return {r.x, static_cast<float>(outH_) - r.y - r.h, r.w, r.h};
+    }
+
+private:
+    TTF_Font* font(int pixelSize);
+
+    struct TextEntry {
+        TextTexture tex;
+        std::uint64_t lastUsed = 0;
+    };
+    struct FittedEntry {
+        std::string name;
+        std::uint64_t revision = 0;
+        int width = 0, height = 0;
+        SDL_Color tint{};
+        Wrap wrap;
+        bool onCpu = false;
+        Texture texture;
+        Picture pixels;
+        std::uint64_t lastUsed = 0;
+    };
+    struct ScratchEntry {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+        std::uint64_t lastUsed = 0;
+    };
+    bool drawTurned(const Picture& picture, SDL_FPoint centre, float clockwise, SDL_Color tint, int flip);
+    FittedEntry* findFitted(const std::string& name, int width, int height, Color tint, Wrap wrap, bool onCpu);
+
+    SDL_Renderer* sdl_;
+    std::unordered_map<std::string, Texture> textures_;
+    Texture white_;
+    std::map<int, TTF_Font*> fonts_;
+    bool fontMissing_ = false;
+    std::unordered_map<std::string, TextEntry> texts_;
+    // (picture, whole-pixel size) to the frame it was last drawn in: tells a settled size
+    // from one in the middle of an animation.
+    std::unordered_map<std::uint64_t, std::uint64_t> drawnSizes_;
+    std::list<FittedEntry> fitted_;  // a list: what a frame was handed stays put while it adds more
+    std::vector<ScratchEntry> scratch_;
+    std::unique_ptr<GroundColumns> ground_;
+    std::string key_;
+    std::uint64_t frame_ = 0;
+    int outW_ = 0, outH_ = 0;
+};
+
+// Where the game's text face lives on a Debian machine.
+inline constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+}  // namespace crestline::gpu

@@ -1,0 +1,126 @@
+#include "platform/store/detail/progress_file_recovery.h"
+
+#include <array>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+namespace crestline {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// SQLite keeps part of a database's state in these files beside it, and they travel with the
+// main file: SQLite deletes a -wal or -journal it finds beside an empty database, so left
+// behind they would be lost when the fresh file is made.
+constexpr std::array<const char*, 3> kCompanions = {"-wal", "-shm", "-journal"};
+
+// A name that cannot even be looked up (too long, say) is not there; using it fails later
+// with the real reason.
+bool present(const std::string& name) {
+    std::error_code ec;
+    fs::file_type type = fs::symlink_status(name, ec).type();
+    return !ec && type != fs::file_type::not_found;
+}
+
+bool anyPresent(const std::string& path) {
+    if (present(path)) return true;
+    for (const char* suffix : kCompanions)
+        if (present(path + suffix)) return true;
+    return false;
+}
+
+std::string utcStamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+    return text;
+}
+
+constexpr const char* unsaved = "; progress will not be saved this session";
+
+}  // namespace
+
+std::string moveAside(const std::string& path, std::string& error) {
+    const std::string base = path + ".unreadable-" + utcStamp();
+    std::string aside = base;
+    for (int n = 2; anyPresent(aside); ++n) {
+        if (n > 1000) {
+            error = "no free name beside it";
+            return {};
+        }
+        aside = base + "-" + std::to_string(n);
+    }
+
+    // Companions go first: should we die halfway, what is left at `path` is at worst the main
+    // file without its -wal (which is safe aside), never a lone -wal the next start deletes.
+    std::vector<std::pair<std::string, std::string>> moved;
+    auto undo = [&] {
+        std::error_code ignored;
+        for (auto& [from, to] : moved) fs::rename(to, from, ignored);
+    };
+    for (const char* suffix : kCompanions) {
+        if (!present(path + suffix)) continue;
+        std::error_code ec;
+        fs::rename(path + suffix, aside + suffix, ec);
+        if (ec) {
+            error = ec.message();
+            undo();
+            return {};
+        }
+        moved.emplace_back(path + suffix, aside + suffix);
+    }
+    if (present(path)) {
+        std::error_code ec;
+        fs::rename(path, aside, ec);
+        if (ec) {
+            error = ec.message();
+            undo();
+            return {};
+        }
+    }
+    return aside;
+}
+
+ProgressDb::Opened openOrRecover(const std::string& path, DebugLog& log) {
+    fs::path folder = fs::path(path).parent_path();
+    if (!folder.empty()) {
+        std::error_code ec;
+        fs::create_directories(folder, ec);
+        if (ec) {
+            log.write("progress: cannot create the folder " + folder.string() + " (" + ec.message() + ")" + unsaved);
+            return {};
+        }
+    }
+
+    bool existed = anyPresent(path);
+    ProgressDb::Opened opened = ProgressDb::open(path);
+    if (opened.db) return opened;
+    if (!existed) {
+        log.write("progress: cannot create " + path + " (" + opened.error + ")" + unsaved);
+        return {};
+    }
+
+    const std::string why = opened.error;
+    std::string moveError;
+    const std::string aside = moveAside(path, moveError);
+    if (aside.empty()) {
+        log.write("progress: cannot read " + path + " (" + why + ") nor move it aside (" + moveError + ")" + unsaved);
+        return {};
+    }
+    ProgressDb::Opened fresh = ProgressDb::open(path);
+    if (!fresh.db) {
+        log.write("progress: cannot read " + path + " (" + why + "); moved it to " + aside +
+                  " but cannot start a new file (" + fresh.error + ")" + unsaved);
+        return {};
+    }
+    log.write("progress: cannot read " + path + " (" + why + "); moved it to " + aside +
+              " and started with empty progress");
+    return fresh;
+}
+
+}  // namespace crestline

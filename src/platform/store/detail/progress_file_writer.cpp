@@ -1,0 +1,74 @@
+#include "platform/store/detail/progress_file_writer.h"
+
+#include <utility>
+
+namespace crestline {
+
+ProgressWriter::ProgressWriter(std::unique_ptr<ProgressDb> db, std::string path)
+    : db_(std::move(db)), path_(std::move(path)), thread_([this] { run(); }) {}
+
+ProgressWriter::~ProgressWriter() {
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+    }
+    wake_.notify_one();
+    thread_.join();
+}
+
+void ProgressWriter::hand(SavedProgress::Changes changes) {
+    {
+        std::lock_guard lock(mutex_);
+        queue_.push_back(std::move(changes));
+        ++requested_;
+    }
+    wake_.notify_one();
+}
+
+void ProgressWriter::waitUntilTried() {
+    std::unique_lock lock(mutex_);
+    std::uint64_t ticket = ++requested_;
+    wake_.notify_one();
+    tried_.wait(lock, [&] { return done_ >= ticket; });
+}
+
+std::vector<std::string> ProgressWriter::takeMessages() {
+    std::lock_guard lock(mutex_);
+    hasMessages_.store(false, std::memory_order_release);
+    return std::exchange(messages_, {});
+}
+
+void ProgressWriter::run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [&] { return stop_ || requested_ > done_; });
+        if (requested_ == done_) return;  // stopping, and nothing left to try
+        std::vector<SavedProgress::Changes> batches = std::exchange(queue_, {});
+        std::uint64_t upTo = requested_;
+        lock.unlock();
+
+        // Everything queued so far goes out as one transaction; merging in order keeps the
+        // result what applying each batch in turn would give.
+        for (auto& batch : batches) pending_.merge(std::move(batch));
+        if (!pending_.empty()) {
+            if (auto failure = db_->commit(pending_)) report(*failure);
+            else pending_.clear();
+        }
+
+        lock.lock();
+        done_ = upTo;
+        tried_.notify_all();
+    }
+}
+
+void ProgressWriter::report(const ProgressDb::Failure& failure) {
+    // A full disk fails every flush the same way; one line per kind says it without flooding.
+    if (!reportedKinds_.insert(failure.code).second) return;
+    std::string line = "progress: could not save to " + path_ + " (" + failure.message +
+                       "); keeping the changes in memory to retry at the next flush";
+    std::lock_guard lock(mutex_);
+    messages_.push_back(std::move(line));
+    hasMessages_.store(true, std::memory_order_release);
+}
+
+}  // namespace crestline

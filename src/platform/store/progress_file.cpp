@@ -1,0 +1,95 @@
+#include "platform/store/progress_file.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <utility>
+#include <vector>
+
+#include "platform/store/detail/progress_file_recovery.h"
+#include "platform/store/detail/progress_file_writer.h"
+
+namespace crestline {
+
+namespace {
+
+std::string environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+std::string homeFolder() {
+    if (std::string home = environment("HOME"); !home.empty()) return home;
+    // HOME can be missing under service managers; the password database still knows.
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir)
+        return found->pw_dir;
+    return {};
+}
+
+}  // namespace
+
+std::string ProgressFile::defaultPath() {
+    namespace fs = std::filesystem;
+    if (std::string store = environment("CRESTLINE_STORE"); !store.empty()) return store;
+    // The XDG rules say an empty or relative XDG_DATA_HOME is to be ignored.
+    if (std::string data = environment("XDG_DATA_HOME"); !data.empty() && data.front() == '/')
+        return (fs::path(data) / "crestline" / "progress.db").string();
+    std::string home = homeFolder();
+    if (home.empty()) return "progress.db";  // nowhere better than the working folder
+    return (fs::path(home) / ".local" / "share" / "crestline" / "progress.db").string();
+}
+
+ProgressFile::ProgressFile(std::string path, SavedProgress& store, DebugLog& log)
+    : ProgressFile(std::move(path), store, log, Clock{}) {}
+
+ProgressFile::ProgressFile(std::string path, SavedProgress& store, DebugLog& log, Clock clock)
+    : path_(std::move(path)), store_(store), log_(log), clock_(std::move(clock)) {
+    lastFlush_ = now();
+    ProgressDb::Opened opened = openOrRecover(path_, log_);
+    if (!opened.db) return;
+    store_.load(std::move(opened.entries));
+    writer_ = std::make_unique<ProgressWriter>(std::move(opened.db), path_);
+}
+
+ProgressFile::~ProgressFile() {
+    flushNow();
+    writer_.reset();
+}
+
+std::chrono::steady_clock::time_point ProgressFile::now() const {
+    return clock_ ? clock_() : std::chrono::steady_clock::now();
+}
+
+void ProgressFile::flushSoon() {
+    lastFlush_ = now();
+    SavedProgress::Changes changes = store_.takeChanges();
+    // Without a file the changes are still taken, so the store stops counting as dirty.
+    if (writer_ && !changes.empty()) writer_->hand(std::move(changes));
+    relayWriterMessages();
+}
+
+void ProgressFile::tick() {
+    relayWriterMessages();
+    if (!store_.dirty()) return;
+    if (now() - lastFlush_ < kFlushInterval) return;
+    flushSoon();
+}
+
+void ProgressFile::flushNow() {
+    flushSoon();
+    if (!writer_) return;
+    writer_->waitUntilTried();
+    relayWriterMessages();
+}
+
+void ProgressFile::relayWriterMessages() {
+    if (!writer_ || !writer_->hasMessages()) return;
+    for (std::string& line : writer_->takeMessages()) log_.write(std::move(line));
+}
+
+}  // namespace crestline

@@ -1,0 +1,76 @@
+#include "platform/store/saved_progress.h"
+
+namespace crestline {
+
+int SavedProgress::readInt(std::string_view key, int fallback) const {
+    auto it = entries_.find(key);
+    if (it == entries_.end()) return fallback;
+    if (auto* v = std::get_if<int>(&it->second.value)) return *v;
+    return fallback;
+}
+
+float SavedProgress::readFloat(std::string_view key, float fallback) const {
+    auto it = entries_.find(key);
+    if (it == entries_.end()) return fallback;
+    if (auto* v = std::get_if<float>(&it->second.value)) return *v;
+    return fallback;
+}
+
+std::string SavedProgress::readText(std::string_view key) const {
+    auto it = entries_.find(key);
+    if (it == entries_.end()) return {};
+    if (auto* v = std::get_if<std::string>(&it->second.value)) return *v;
+    return {};
+}
+
+template <class V>
+void SavedProgress::write(std::string_view key, V&& value) {
+    auto it = entries_.find(key);
+    if (it == entries_.end()) it = entries_.emplace(std::string(key), Entry{}).first;
+    Entry& e = it->second;
+    using Stored = std::conditional_t<std::is_same_v<std::decay_t<V>, std::string_view>, std::string, std::decay_t<V>>;
+    if (auto* same = std::get_if<Stored>(&e.value)) *same = value;  // reuses a text's buffer
+    else e.value = Stored(value);
+    if (!e.dirty) {
+        e.dirty = true;
+        ++dirtyCount_;
+    }
+}
+
+void SavedProgress::writeInt(std::string_view key, int value) { write(key, value); }
+void SavedProgress::writeFloat(std::string_view key, float value) { write(key, value); }
+void SavedProgress::writeText(std::string_view key, std::string_view value) { write(key, value); }
+
+void SavedProgress::eraseAll() {
+    entries_.clear();
+    dirtyCount_ = 0;
+    erasedAll_ = true;
+}
+
+SavedProgress::Changes SavedProgress::takeChanges() {
+    Changes changes;
+    changes.erasedAll = erasedAll_;
+    erasedAll_ = false;
+    if (dirtyCount_ == 0) return changes;
+    changes.written.reserve(dirtyCount_);
+    for (auto& [key, entry] : entries_) {
+        if (!entry.dirty) continue;
+        entry.dirty = false;
+        changes.written.emplace_back(key, entry.value);
+    }
+    dirtyCount_ = 0;
+    return changes;
+}
+
+void SavedProgress::load(std::vector<std::pair<std::string, StoredValue>> entries) {
+    for (auto& [key, value] : entries) entries_[key] = Entry{std::move(value), false};
+}
+
+std::vector<std::pair<std::string, StoredValue>> SavedProgress::snapshot() const {
+    std::vector<std::pair<std::string, StoredValue>> out;
+    out.reserve(entries_.size());
+    for (auto& [key, entry] : entries_) out.emplace_back(key, entry.value);
+    return out;
+}
+
+}  // namespace crestline

@@ -1,0 +1,20 @@
+#include "platform/ui/platform_components.h"
+
+#include "platform/ui/widgets.h"
+#include "platform/engine/audio_source.h"
+#include "platform/ui/animator.h"
+
+namespace crestline {
+
+void registerPlatformComponents(ComponentRegistry& registry) {
+    registry.add(Button::classTable());
+    registry.add(TextLabel::classTable());
+    registry.add(Slider::classTable());
+    registry.add(Toggle::classTable());
+    registry.add(Image::classTable());
+    registry.add(TextBox::classTable());
+    registry.add(Animator::classTable());
+    registry.add(AudioSource::classTable());
+}
+
+}  // namespace crestline

@@ -1,0 +1,89 @@
+#include "platform/ui/widgets.h"
+
+#include <algorithm>
+
+#include "platform/engine/game_object.h"
+
+namespace crestline {
+
+namespace {
+// The place and size every widget shares in the scene files.
+template <class T>
+TableBuilder<T> widgetTable() {
+    TableBuilder<T> b;
+    b.field("size", &Widget::size).field("interactable", &Widget::interactable);
+    return b;
+}
+}  // namespace
+
+bool Widget::contains(Vec2 p) const {
+    Vec3 c = object().position();
+    Vec3 s = object().scale();
+    float halfW = size.x * std::abs(s.x) / 2, halfH = size.y * std::abs(s.y) / 2;
+    return p.x >= c.x - halfW && p.x <= c.x + halfW && p.y >= c.y - halfH && p.y <= c.y + halfH;
+}
+
+Vec2 Widget::center() const {
+    Vec3 c = object().position();
+    return {c.x, c.y};
+}
+
+void Button::press() {
+    held_ = true;
+    for (auto& call : onDown) call.invoke();
+}
+
+void Button::release(bool stillInside) {
+    held_ = false;
+    for (auto& call : onUp) call.invoke();
+    if (stillInside)
+        for (auto& call : onClick) call.invoke();
+}
+
+ClassTable Button::describe() {
+    return widgetTable<Button>().field("onDown", &Button::onDown).field("onUp", &Button::onUp)
+                         .field("onClick", &Button::onClick);
+}
+
+ClassTable TextLabel::describe() {
+    return widgetTable<TextLabel>().field("text", &TextLabel::text).field("color", &TextLabel::color)
+                         .field("fontSize", &TextLabel::fontSize).field("drawn", &TextLabel::drawn);
+}
+
+void Slider::setValue(float v) {
+    float next = clamp(v, minValue, maxValue);
+    if (next == value) return;
+    value = next;
+    for (auto& call : onChanged) call.invoke();
+}
+
+ClassTable Slider::describe() {
+    return widgetTable<Slider>().field("minValue", &Slider::minValue).field("maxValue", &Slider::maxValue)
+                         .field("value", &Slider::value).field("onChanged", &Slider::onChanged);
+}
+
+void Toggle::release(bool stillInside) {
+    if (!stillInside) return;
+    isOn = !isOn;
+    for (auto& call : onChanged) call.invoke();
+}
+
+ClassTable Toggle::describe() {
+    return widgetTable<Toggle>().field("isOn", &Toggle::isOn).field("onChanged", &Toggle::onChanged);
+}
+
+ClassTable Image::describe() {
+    return widgetTable<Image>().field("picture", &Image::picture).field("color", &Image::color);
+}
+
+void TextBox::receiveText(const std::string& typed) {
+    text += typed;
+    if (text.size() > maxLength) text.resize(maxLength);
+    for (auto& call : onChanged) call.invoke();
+}
+
+ClassTable TextBox::describe() {
+    return widgetTable<TextBox>().field("text", &TextBox::text).field("onChanged", &TextBox::onChanged);
+}
+
+}  // namespace crestline

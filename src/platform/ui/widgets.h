@@ -1,0 +1,105 @@
+#pragma once
+// Room platform/ui: widgets, the animation controller, tweens and toasts: what the canvas
+// shows and takes presses on. Drawing them is the render room's job.
+//
+// On-screen widgets on the screen-space canvas. Their objects sit under a canvas root; a
+// widget's place is its object's position (canvas points, see input.h) and its size. Their
+// state is plain data the game and the headless report read; drawing is the renderer's.
+
+#include <map>
+#include <string>
+
+#include "platform/engine/component.h"
+
+namespace crestline {
+
+// Anything on the canvas that takes a press: the engine hit-tests the topmost shown widget.
+class Widget : public Component {
+public:
+    Vec2 size{100, 40};  // canvas points, before the object's scale
+    bool interactable = false;
+
+    bool contains(Vec2 canvasPoint) const;
+    Vec2 center() const;
+
+    // Called by the engine's input phase.
+    virtual void press() {}
+    virtual void release(bool /*stillInside*/) {}
+    virtual void receiveText(const std::string&) {}
+};
+
+// A button. The pedals are hold-to-drive: onDown on press, onUp on release; onClick when a
+// press is released over the button.
+class Button : public ComponentOf<Button, Widget> {
+public:
+    static constexpr const char* kClassName = "Button";
+    static ClassTable describe();
+    Button() { interactable = true; }
+
+    WidgetCalls onDown, onUp, onClick;
+    bool held() const { return held_; }
+
+    void press() override;
+    void release(bool stillInside) override;
+
+private:
+    bool held_ = false;
+};
+
+class TextLabel : public ComponentOf<TextLabel, Widget> {
+public:
+    static constexpr const char* kClassName = "TextLabel";
+    static ClassTable describe();
+
+    std::string text;
+    Color color{1, 1, 1, 1};
+    float fontSize = 32;
+    bool drawn = true;  // the label's drawing switch; the object stays shown
+};
+
+class Slider : public ComponentOf<Slider, Widget> {
+public:
+    static constexpr const char* kClassName = "Slider";
+    static ClassTable describe();
+
+    float minValue = 0, maxValue = 1;
+    float value = 0;
+    WidgetCalls onChanged;
+    void setValue(float v);
+};
+
+class Toggle : public ComponentOf<Toggle, Widget> {
+public:
+    static constexpr const char* kClassName = "Toggle";
+    static ClassTable describe();
+    Toggle() { interactable = true; }
+
+    bool isOn = false;
+    WidgetCalls onChanged;
+    void release(bool stillInside) override;
+};
+
+// A picture on the canvas; `picture` names a drawn piece of art (or a snapshot).
+class Image : public ComponentOf<Image, Widget> {
+public:
+    static constexpr const char* kClassName = "Image";
+    static ClassTable describe();
+
+    std::string picture;
+    Color color{1, 1, 1, 1};
+};
+
+// A text input box: a press gives it the keyboard; typed text is appended.
+class TextBox : public ComponentOf<TextBox, Widget> {
+public:
+    static constexpr const char* kClassName = "TextBox";
+    static ClassTable describe();
+    TextBox() { interactable = true; }
+
+    std::string text;
+    std::size_t maxLength = 64;
+    WidgetCalls onChanged;
+    void receiveText(const std::string& typed) override;
+};
+
+}  // namespace crestline

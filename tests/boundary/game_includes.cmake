@@ -1,0 +1,18 @@
+# Fails when a game folder reaches past the platform layer: an engine library's header, or a
+# room's private detail/ header. Run as: cmake -DSRC=<src dir> -P game_includes.cmake
+set(bad "")
+foreach(folder core run vehicle world menus ads art)
+    file(GLOB_RECURSE files "${SRC}/${folder}/*.h" "${SRC}/${folder}/*.cpp")
+    foreach(file IN LISTS files)
+        file(STRINGS "${file}" lines REGEX "^[ \t]*#[ \t]*include")
+        foreach(line IN LISTS lines)
+            if(line MATCHES "<(SDL|box2d/|sqlite3|curl/)" OR line MATCHES "/detail/")
+                list(APPEND bad "${file}: ${line}")
+            endif()
+        endforeach()
+    endforeach()
+endforeach()
+if(bad)
+    list(JOIN bad "\n" text)
+    message(FATAL_ERROR "game code includes what only the platform may:\n${text}")
+endif()
