@@ -198,7 +198,7 @@ private:
         if constexpr (isComponentPointer<M>()) {
             using C = std::remove_pointer_t<M>;
             f.kind = FieldKind::ComponentRef;
-            f.componentClass = C::kClassName;
+            f.componentClass = referenceName<C>();
             f.accepts = [](const Component* c) { return dynamic_cast<const C*>(c) != nullptr; };
             f.set = [set](Component& c, FieldValue&& v) {
                 set(static_cast<T&>(c), dynamic_cast<C*>(std::get<Component*>(v)));
@@ -223,6 +223,13 @@ private:
     static constexpr bool isComponentPointer() {
         if constexpr (!std::is_pointer_v<M> || std::is_same_v<M, GameObject*>) return false;
         else return std::is_base_of_v<Component, std::remove_pointer_t<M>>;
+    }
+    // A reference may name a concrete class or a base every kind of which will do (such a
+    // base gives its kKindName instead of a class name).
+    template <class C>
+    static constexpr const char* referenceName() {
+        if constexpr (requires { C::kClassName; }) return C::kClassName;
+        else return C::kKindName;
     }
     template <class F>
     static void call(T& target, F&& f) {
