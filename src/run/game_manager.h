@@ -99,6 +99,9 @@ public:
     Routine Dead();
     // The fuel-out routine: one second after the tank ran dry the lost panel comes up.
     Routine DeadFuel();
+    // Start the crash or the fuel-out routine as a loss of the car being driven: a continue
+    // ends every one still waiting out its second, so a loss already paid for cannot come
+    // back over the fresh car.
     void StartDead();
     void StartFuelFinish();
     // Pays 3000 coins to go on: a fresh car behind and above the wreck, a full tank.
@@ -132,8 +135,13 @@ private:
     void offerInterstitialOnce();
     void showInterstitial();
     void showSnapshotIn(Image* frame);
+    void startLoss(Routine loss);
+    void endPendingLosses();
     void markStoredMilestones(int world);
 
+    // The crash and fuel-out routines started for the car being driven that may still be
+    // waiting out their second.
+    std::vector<RoutineId> pendingLosses_;
     GameObject* player = nullptr;
     bool Started = false;
     int Coins = 0;
