@@ -2,6 +2,7 @@
 // and the level flow buttons.
 #include <gtest/gtest.h>
 
+#include "../support/scripted_play.h"
 #include "command_line.h"
 #include "core/saved_keys.h"
 #include "game_session.h"
@@ -110,6 +111,32 @@ TEST_F(LevelRun, AnEmptyTankRefilledByAContinueWithinTheSecondShowsNoLostPanel) 
     EXPECT_FALSE(lostPanel().shown());
 }
 
+// A wreck rocking on its roof touches the ground again and again, each touch a crash routine
+// waiting out its second. Going on, paid or by video, is a fresh start: none of those may
+// bring the lost panel back over the new car, while the new car's own crash still ends the run.
+TEST_F(LevelRun, GoingOnEndsTheCrashRoutinesOfTheWreckButNotThoseOfTheFreshCar) {
+    struct Case { const char* how; void (GameManager::*goOn)(); };
+    for (Case c : {Case{"paid", &GameManager::StartContinue}, Case{"video", &GameManager::StartRewardAd}}) {
+        SCOPED_TRACE(c.how);
+        start(9000);
+        crash();
+        seconds(1.1);
+        ASSERT_TRUE(lostPanel().shown());
+        crash();  // the roof bumps down again behind the panel
+        seconds(0.4);
+        (run->*c.goOn)();
+        ASSERT_FALSE(lostPanel().shown());
+        seconds(1.5);
+        EXPECT_FALSE(lostPanel().shown()) << "a loss already gone on from came back";
+
+        session->store().writeInt(keys::Out, 0);
+        crash();
+        seconds(1.1);
+        EXPECT_TRUE(lostPanel().shown());
+        EXPECT_EQ(session->store().readInt(keys::Out), 1);
+    }
+}
+
 TEST_F(LevelRun, ASecondCrashAfterAContinueShowsTheFirstSnapshotAgain) {
     start(9000);
     crash();
@@ -181,6 +208,26 @@ TEST_F(LevelRun, WinningStopsTheCar) {
     EXPECT_TRUE(engine().findByPath("Canvas/WinPanel")->shown());
     EXPECT_TRUE(engine().findWithTag("Player")->get<RigidBody2D>()->isKinematic());
     EXPECT_FALSE(run->isTakeComplete);
+}
+
+// The same as a player meets it on the ice: the upgraded jeep lands on its roof and rocks
+// there; Continue is pressed while one of its touches is still waiting out its second.
+TEST(IceRun, AContinuePressedWhileTheWreckRocksOnItsRoofIsNotUndone) {
+    ScriptedPlay play("Level2",
+                      {{keys::engine(0), 5}, {keys::speed(0), 5}, {keys::suspension(0), 5},
+                       {std::string(keys::Coins), 10000}},
+                      "0.2 down GasPedal\n8.0 click LostPanel/ContinueButton\n");
+    GameObject& lost = *play.engine().findByPath("Canvas/LostPanel");
+    play.until(8.0);
+    ASSERT_TRUE(lost.shown()) << "no crash before the click";
+    play.until(8.1);
+    ASSERT_FALSE(lost.shown());
+    ASSERT_EQ(play.session().store().readInt(keys::Coins), 7000);
+    while (play.now() < 10) {
+        play.frame();
+        ASSERT_FALSE(lost.shown()) << "the lost panel came back at " << play.now() << " s";
+    }
+    EXPECT_FALSE(play.engine().findFirst<GameManager>()->isDead);
 }
 
 }  // namespace
