@@ -18,6 +18,7 @@ void GameManager::StartDead() { startLoss(Dead()); }
 void GameManager::StartFuelFinish() { startLoss(DeadFuel()); }
 
 void GameManager::startLoss(Routine loss) {
+    if (won_) return;
     std::erase_if(pendingLosses_, [this](RoutineId id) { return !routineRunning(id); });
     if (RoutineId id = startRoutine(std::move(loss))) pendingLosses_.push_back(id);
 }
