@@ -12,7 +12,7 @@
 
 namespace crestline {
 
-CarController* CarController::__instance = nullptr;
+CarController* CarController::instance = nullptr;
 
 ClassTable CarController::describe() {
     return TableBuilder<CarController>()
@@ -92,7 +92,7 @@ void CarController::EngineSoundMin() {
 // ---------------------------------------------------------------- hooks
 
 void CarController::onCreate() {
-    __instance = this;
+    instance = this;
     // The camera keeps its place on the screen plane and backs off to the car's distance.
     if (GameObject* camera = engine().findByName("Main Camera")) {
         Vec3 p = camera->position();
@@ -191,7 +191,7 @@ void CarController::onLateFrame() {
 }
 
 void CarController::onRemove() {
-    if (__instance == this) __instance = nullptr;
+    if (instance == this) instance = nullptr;
 }
 
 }  // namespace crestline
