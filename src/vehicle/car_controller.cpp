@@ -129,7 +129,8 @@ Routine CarController::checkGround() {
         co_await waitEndOfFrame();
         Vec3 p = object().position();
         PhysicsWorld* world = PhysicsWorld::of(engine());
-        // A miss reads as a hit at the origin, as the ground check always has.
+        // A miss reads as a hit at the origin: a car above a gap in the ground near height 0
+        // still counts as grounded, which the tuned jumps rely on.
         Vec2 hit = world ? world->rayCast({p.x, p.y}, {0, -1}, 1000) : Vec2{};
         isGrounded = std::fabs(hit.y - p.y) < groundDistance;
     }
