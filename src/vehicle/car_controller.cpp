@@ -129,8 +129,8 @@ Routine CarController::checkGround() {
         co_await waitEndOfFrame();
         Vec3 p = object().position();
         PhysicsWorld* world = PhysicsWorld::of(engine());
-        // A miss reads as a hit at the origin: a car above a gap in the ground near height 0
-        // still counts as grounded, which the tuned jumps rely on.
+        // Nothing below within 1000 m happens only off the ends of the ground; such a miss
+        // reads as a hit at the origin, so the car there counts as airborne unless near y = 0.
         Vec2 hit = world ? world->rayCast({p.x, p.y}, {0, -1}, 1000) : Vec2{};
         isGrounded = std::fabs(hit.y - p.y) < groundDistance;
     }
