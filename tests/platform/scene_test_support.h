@@ -16,7 +16,7 @@
 
 #include "platform/engine/debug_log.h"
 #include "platform/engine/engine.h"
-#include "platform/scene/scene_error.h"
+#include "platform/engine/scene_error.h"
 #include "platform/scene/scene_file.h"
 #include "platform/store/saved_progress.h"
 #include "platform/ui/platform_components.h"

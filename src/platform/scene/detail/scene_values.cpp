@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "platform/scene/scene_error.h"
+#include "platform/engine/scene_error.h"
 
 namespace crestline {
 
