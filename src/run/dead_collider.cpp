@@ -14,7 +14,9 @@ void DeadCollider::onFirstFrame() {
 void DeadCollider::onTriggerEnter(const Contact& contact) {
     if (contact.otherTag() != kHazardTag) return;
     if (!manager) manager = engine().findFirst<GameManager>();
-    if (manager) manager->startRoutine(manager->Dead());
+    if (!manager) return;
+    manager->isDead = true;
+    manager->startRoutine(manager->Dead());
 }
 
 }  // namespace crestline

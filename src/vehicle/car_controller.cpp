@@ -27,6 +27,7 @@ ClassTable CarController::describe() {
         .field("maxSpeed", &CarController::maxSpeed)
         .field("RotateForce", &CarController::RotateForce)
         .field("EngineSoundS", &CarController::EngineSoundS)
+        .field("isMobile", &CarController::isMobile)
         .field("wheelParticle", &CarController::wheelParticle)
         .field("powerTemp", &CarController::powerTemp)
         .field("em", &CarController::em)
@@ -106,8 +107,8 @@ void CarController::EngineSoundMin() {
 
 void CarController::onCreate() {
     __instance = this;
-    // Whether there are keys to follow is the device's to say, not the car's.
-    isMobile = engine().input().touchOnly();
+    // Whether there are keys to follow is the device's to say; a car may only rule them out.
+    isMobile = isMobile || engine().input().touchOnly();
     // The camera keeps its place on the screen plane and backs off to the car's distance.
     if (GameObject* camera = engine().findByName("Main Camera")) {
         Vec3 p = camera->position();

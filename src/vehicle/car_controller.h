@@ -41,7 +41,7 @@ public:
     float maxSpeed = 14;
     float RotateForce = 140;              // N·m each pedal tilts the car by
     AudioSource* EngineSoundS = nullptr;  // the body's own, found on the first frame
-    bool isMobile = false;                // set at creation: the device has only its touch screen
+    bool isMobile = false;                // pedals only: set by the car, or at creation on a touch-only device
     ParticleEmitter* wheelParticle = nullptr;  // dust thrown up at the rear wheel
     float powerTemp = 0;                  // motorPower as upgraded, kept while the cut-off zeroes it
     ParticleEmitter* em = nullptr;        // dust's emission switch
