@@ -31,17 +31,17 @@ Reading drive(const Held& held) {
     ScriptedPlay game("Level0", {}, held.script);
     Reading r;
     auto boost = [&] { return game.engine().findByPath("Canvas/HUD/BoostGauge/needle")->rotation(); };
-    auto pitch = [&] { return CarController::__instance->EngineSoundS->pitch; };
+    auto pitch = [&] { return CarController::instance->EngineSoundS->pitch; };
     game.until(2.5);
     while (game.now() < 3) {
         game.frame();
-        if (CarController* car = CarController::__instance) r.smoked |= car->smoke->emitting;
+        if (CarController* car = CarController::instance) r.smoked |= car->smoke->emitting;
     }
     game.until(4.3);
     r.boostWhileHeld = boost();
     r.pitchWhileHeld = pitch();
     game.until(4.5);
-    r.carX = CarController::__instance->object().position().x;
+    r.carX = CarController::instance->object().position().x;
     game.until(6);
     r.boostAfter = boost();
     r.pitchAfter = pitch();

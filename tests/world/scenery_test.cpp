@@ -70,7 +70,7 @@ TEST(Scenery, TheHillsBehindCoverTheViewAllTheWayOutAndBack) {
 // The car in the scene, once the start point has made it.
 GameObject& carBody(ScriptedPlay& game) {
     game.until(1);
-    return CarController::__instance->object();
+    return CarController::instance->object();
 }
 
 TEST(Scenery, AMineInTheAirEndsTheRunOfTheCarThatMeetsIt) {
