@@ -14,9 +14,7 @@ void DeadCollider::onFirstFrame() {
 void DeadCollider::onTriggerEnter(const Contact& contact) {
     if (contact.otherTag() != kHazardTag) return;
     if (!manager) manager = engine().findFirst<GameManager>();
-    if (!manager) return;
-    manager->isDead = true;
-    manager->startRoutine(manager->Dead());
+    if (manager) manager->startRoutine(manager->Dead());
 }
 
 }  // namespace crestline

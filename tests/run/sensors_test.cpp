@@ -159,7 +159,7 @@ TEST(DeadTrigger, ARoofSlidingALongWayOnTheGeneratedGroundStaysDown) {
     EXPECT_TRUE(level.at("LostPanel").shown());
 }
 
-TEST(DeadCollider, AHazardEndsTheRunWhereverTheRoofIs) {
+TEST(DeadCollider, AHazardStartsTheCrashRoutineButOnlyARoofOnTheGroundEndsTheRun) {
     struct Case {
         const char* hazardTag;
         bool roofDown;
@@ -167,7 +167,7 @@ TEST(DeadCollider, AHazardEndsTheRunWhereverTheRoofIs) {
         bool lost;
     };
     const Case cases[] = {
-        {"DeadCollider", false, 1, true},
+        {"DeadCollider", false, 1, false},
         {"DeadCollider", true, 1, true},
         {"deadCollider", true, 0, false},
         {"Ground", false, 0, false},
@@ -181,13 +181,13 @@ TEST(DeadCollider, AHazardEndsTheRunWhereverTheRoofIs) {
         hazard.add<BoxCollider2D>().setSize({0.5f, 0.5f});
         GameObject& bumper = s.level->body("Bumper", "", {0, 1}, {0.5f, 0.5f}, true);
         auto& sensor = bumper.add<DeadCollider>();
-        // The roof sensor's word.
+        // The roof sensor's word, which this sensor never gives.
         s.run->isDead = c.roofDown;
         const std::size_t before = s.level->engine.runningRoutines();
         s.drive(bumper, {10, 0}, 0.3);
         EXPECT_EQ(sensor.manager, s.run);
         EXPECT_EQ(s.level->engine.runningRoutines(), before + c.routines);
-        EXPECT_EQ(s.run->isDead, c.roofDown || c.routines > 0);
+        EXPECT_EQ(s.run->isDead, c.roofDown);
         s.level->seconds(1.1);
         EXPECT_EQ(s.lostPanel().shown(), c.lost);
     }

@@ -1,6 +1,6 @@
 // The scenery every world ships, played on the real engine: the hills behind keep covering the
-// view however far the camera goes, a mine in the air ends the run of the car that meets it,
-// and the post at the end of the track knows when the car reaches it.
+// view however far the camera goes, a mine in the air starts the crash check of the car that
+// meets it (a car on its wheels drives on; one on its roof is lost, as anywhere), and the post at the end of the track knows when the car reaches it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -73,11 +73,11 @@ GameObject& carBody(ScriptedPlay& game) {
     return CarController::instance->object();
 }
 
-TEST(Scenery, AMineInTheAirEndsTheRunOfTheCarThatMeetsIt) {
+TEST(Scenery, AMineInTheAirStartsTheCrashCheckOfTheCarThatMeetsIt) {
     struct Case {
         const char* what;
         float above;  // the mine's height over the car's body
-        bool lost;
+        bool checked;
     };
     const Case cases[] = {{"met", 0, true}, {"flown under", 2.5f, false}};
     for (const char* level : kLevels) {
@@ -86,10 +86,14 @@ TEST(Scenery, AMineInTheAirEndsTheRunOfTheCarThatMeetsIt) {
             ScriptedPlay game(level, {});
             GameObject& body = carBody(game);
             GameObject& mine = *game.engine().findByPath("Mines/Mine0");
+            const std::size_t before = game.engine().runningRoutines();
             Vec3 at = body.position();
             mine.setPosition({at.x, at.y + c.above, 0});
+            game.until(1.5);
+            EXPECT_EQ(game.engine().runningRoutines() > before, c.checked);
+            // The roof stayed up, so the check finds the car well and the run goes on.
             game.until(2.5);
-            EXPECT_EQ(game.engine().findByPath("Canvas/LostPanel")->shown(), c.lost);
+            EXPECT_FALSE(game.engine().findByPath("Canvas/LostPanel")->shown());
         }
     }
 }
