@@ -1,6 +1,7 @@
 // Crestline: drive over the hills as far as the tank allows.
 #include <atomic>
 #include <csignal>
+#include <exception>
 #include <iostream>
 #include <stdexcept>
 #include <string>
@@ -10,10 +11,19 @@
 #include "headless_runner.h"
 #include "windowed_game.h"
 #include "platform/scene/scene_error.h"
+#include "platform/store/progress_file.h"
 
 namespace {
 std::atomic<bool> stopRequested{false};
 extern "C" void requestStop(int) { stopRequested.store(true); }
+
+// Whatever a message holds, it reaches the terminal as one line.
+int fail(std::string message, int exitCode) {
+    for (char& c : message)
+        if (c == '\n' || c == '\r') c = ' ';
+    std::cerr << "crestline: " << message << "\n";
+    return exitCode;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -29,10 +39,15 @@ int main(int argc, char** argv) {
         }
         return cl.headless ? runHeadless(cl, stopRequested) : runWindowed(cl, stopRequested);
     } catch (const SceneFileError& e) {
-        std::cerr << "crestline: " << e.what() << "\n";
-        return 2;
+        return fail(e.what(), 2);
+    } catch (const StorePathRefused& e) {
+        return fail(std::string(e.what()) + " (--store or $CRESTLINE_STORE picks another)", 2);
     } catch (const std::invalid_argument& e) {
-        std::cerr << "crestline: " << e.what() << "\n";
-        return 2;
+        return fail(e.what(), 2);
+    } catch (const std::exception& e) {
+        // A fault of the game's own: the player gets a line to report, not an abort.
+        return fail(std::string("unexpected error: ") + e.what(), 1);
+    } catch (...) {
+        return fail("unexpected error of an unknown kind", 1);
     }
 }

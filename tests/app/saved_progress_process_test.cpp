@@ -1,6 +1,7 @@
 // Saved progress across real launches of the game: kills, quits and unreadable files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -84,6 +85,39 @@ TEST(SavedProgressProcess, AnUnreadableFileIsMovedAsideKeptAndTheGameStartsFresh
         for (auto& line : report["log"]) told = told || line["text"].get<std::string>().find(aside.front().filename().string()) != std::string::npos;
         EXPECT_TRUE(told) << c.name << ": one log line says where the old file went";
         EXPECT_EQ(storeIn(file)["Coins"], 5) << c.name;
+    }
+}
+
+TEST(SavedProgressProcess, AStorePathThatIsAFolderStopsTheGameWithOneLineAndTouchesNothing) {
+    struct Case {
+        const char* how;
+        std::vector<std::string> args, env;
+    };
+    testing::TempAssets dir;
+    const std::string folder = dir.path("Documents");
+    fs::create_directories(folder);
+    std::ofstream(folder + "/thesis.txt") << "precious";
+    // Only a window falls back on $CRESTLINE_STORE; a headless run without --store keeps
+    // its progress in memory.
+    const Case cases[] = {
+        {"--store", {"--headless", "--seconds", "0.1", "--report", "-", "--store", folder}, {}},
+        {"$CRESTLINE_STORE", {"--seconds", "0.1"},
+         {"CRESTLINE_STORE=" + folder, "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        auto r = runGame(c.args, c.env);
+        EXPECT_EQ(r.exitCode, 2) << r.err;
+        EXPECT_EQ(r.out, "") << "no report for a run that never started";
+        const auto at = r.err.find("crestline: ");
+        ASSERT_NE(at, std::string::npos) << r.err;
+        const std::string refusal = r.err.substr(at);
+        EXPECT_NE(refusal.find(folder + " is a folder"), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(refusal.begin(), refusal.end(), '\n'), 1) << r.err;
+        EXPECT_TRUE(fs::is_directory(folder));
+        std::ifstream thesis(folder + "/thesis.txt");
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(thesis), {}), "precious");
+        EXPECT_TRUE(setAside(folder).empty());
     }
 }
 
