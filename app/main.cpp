@@ -10,6 +10,7 @@
 #include "command_line.h"
 #include "headless_runner.h"
 #include "windowed_game.h"
+#include "platform/engine/debug_log.h"
 #include "platform/scene/scene_error.h"
 #include "platform/store/progress_file.h"
 
@@ -17,8 +18,10 @@ namespace {
 std::atomic<bool> stopRequested{false};
 extern "C" void requestStop(int) { stopRequested.store(true); }
 
-// Whatever a message holds, it reaches the terminal as one line.
+// Whatever a message holds (a path or a name with any bytes in it), it reaches the terminal
+// as one line of valid text.
 int fail(std::string message, int exitCode) {
+    message = crestline::validUtf8(std::move(message));
     for (char& c : message)
         if (c == '\n' || c == '\r') c = ' ';
     std::cerr << "crestline: " << message << "\n";
