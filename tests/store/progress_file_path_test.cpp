@@ -129,5 +129,52 @@ TEST(ProgressFilePath, ALinkToAFileIsUsedThroughTheLink) {
     EXPECT_EQ(game.store.readInt("Coins"), 41);
 }
 
+// Works in `folder` while it lives, so relative names land there.
+class InFolder {
+public:
+    explicit InFolder(const fs::path& folder) : was_(fs::current_path()) { fs::current_path(folder); }
+    ~InFolder() { fs::current_path(was_); }
+    InFolder(const InFolder&) = delete;
+    InFolder& operator=(const InFolder&) = delete;
+
+private:
+    fs::path was_;
+};
+
+// Relative names reach SQLite, which reads a few of them as something other than a file: the
+// progress would vanish on quit, or go to a file of another name.
+TEST(ProgressFilePath, NamesSQLiteReadsAsAddressesAreFilesOfThatName) {
+    const char* const names[] = {":memory:", "file:progress.db", "file:progress.db?mode=memory", "file::memory:"};
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        TempDir dir;
+        {
+            InFolder in(dir.path());
+            {
+                Session game(name);
+                EXPECT_TRUE(game.progress->persistent());
+                game.store.writeInt("Coins", 40);
+            }
+            Session game(name);
+            EXPECT_EQ(game.store.readInt("Coins"), 40);
+        }
+        EXPECT_TRUE(fs::is_regular_file(dir / name));
+        EXPECT_FALSE(fs::exists(dir / "progress.db")) << "the address's file, not the name's";
+    }
+}
+
+TEST(ProgressFilePath, AnEmptyPathIsRefused) {
+    TempDir dir;
+    SavedProgress store;
+    DebugLog log;
+    log.setEcho(false);
+    {
+        InFolder in(dir.path());
+        EXPECT_THROW(ProgressFile("", store, log), StorePathRefused);
+    }
+    EXPECT_TRUE(fs::is_empty(dir.path()));
+    EXPECT_TRUE(log.lines().empty());
+}
+
 }  // namespace
 }  // namespace crestline::test

@@ -19,7 +19,7 @@ class ProgressWriter;
 
 // The progress path names something that is not a file: a folder, a device, a named pipe, a
 // link to nothing. Opening it, moving it aside or putting a file in its place could destroy
-// what is there, so nothing was touched.
+// what is there, so nothing was touched. An empty path names nothing to keep progress in.
 class StorePathRefused : public std::invalid_argument {
 public:
     using std::invalid_argument::invalid_argument;
@@ -39,8 +39,9 @@ public:
     // unreadable file is moved aside as "<path>.unreadable-<UTC time>" and a fresh one
     // started; a path that cannot be created at all leaves the game running without a file.
     // Either way one line in `log` says what happened. Throws StorePathRefused, before
-    // touching anything, when the path or one of SQLite's companion files beside it is not a
-    // file (a link to a file is one).
+    // touching anything, when the path is empty or it or one of SQLite's companion files
+    // beside it is not a file (a link to a file is one). Every other name is a file's, even
+    // one SQLite would read otherwise (":memory:", "file:...").
     ProgressFile(std::string path, SavedProgress& store, DebugLog& log);
     // The same, with tick() reading time from `clock` so tests can step it.
     ProgressFile(std::string path, SavedProgress& store, DebugLog& log, Clock clock);
