@@ -3,30 +3,17 @@
 #include <csignal>
 #include <exception>
 #include <iostream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "command_line.h"
+#include "failure_line.h"
 #include "headless_runner.h"
 #include "windowed_game.h"
-#include "platform/engine/debug_log.h"
-#include "platform/scene/scene_error.h"
-#include "platform/store/progress_file.h"
 
 namespace {
 std::atomic<bool> stopRequested{false};
 extern "C" void requestStop(int) { stopRequested.store(true); }
-
-// Whatever a message holds (a path or a name with any bytes in it), it reaches the terminal
-// as one line of valid text.
-int fail(std::string message, int exitCode) {
-    message = crestline::validUtf8(std::move(message));
-    for (char& c : message)
-        if (c == '\n' || c == '\r') c = ' ';
-    std::cerr << "crestline: " << message << "\n";
-    return exitCode;
-}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -41,16 +28,7 @@ int main(int argc, char** argv) {
             return 0;
         }
         return cl.headless ? runHeadless(cl, stopRequested) : runWindowed(cl, stopRequested);
-    } catch (const SceneFileError& e) {
-        return fail(e.what(), 2);
-    } catch (const StorePathRefused& e) {
-        return fail(std::string(e.what()) + " (--store or $CRESTLINE_STORE picks another)", 2);
-    } catch (const std::invalid_argument& e) {
-        return fail(e.what(), 2);
-    } catch (const std::exception& e) {
-        // A fault of the game's own: the player gets a line to report, not an abort.
-        return fail(std::string("unexpected error: ") + e.what(), 1);
     } catch (...) {
-        return fail("unexpected error of an unknown kind", 1);
+        return reportFailure(std::current_exception(), std::cerr);
     }
 }
