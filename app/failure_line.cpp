@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/engine/debug_log.h"
-#include "platform/scene/scene_error.h"
+#include "platform/engine/scene_error.h"
 #include "platform/store/progress_file.h"
 
 namespace crestline {

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "platform/scene/scene_error.h"
+#include "platform/engine/scene_error.h"
 #include "platform/store/progress_file.h"
 
 namespace crestline {
