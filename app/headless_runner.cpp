@@ -20,9 +20,10 @@ namespace crestline {
 namespace {
 
 // What the player would see at that moment, drawn off-screen exactly as the window draws it.
-void saveScreenshot(Engine& engine, const CommandLine& cl) {
+void saveScreenshot(GameSession& session, const CommandLine& cl) {
     auto renderer = Renderer::createHeadless(cl.width, cl.height);
-    renderer->draw(engine);
+    renderer->usePictures(session.pictureFiles());
+    renderer->draw(session.engine());
     std::vector<std::uint8_t> png = encodePng(renderer->readPixels());
     std::ofstream out(*cl.screenshotFile, std::ios::binary | std::ios::trunc);
     if (!out || !out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size())))
@@ -63,12 +64,12 @@ int runHeadless(const CommandLine& cl, const std::atomic<bool>& stop) {
     // The screenshot shows the frame that ends at its time (or the last frame).
     const long long screenshotFrame =
         cl.screenshotFile ? std::min(frames, std::llround(cl.screenshotAt.value_or(cl.seconds) * rate)) : -1;
-    if (screenshotFrame == 0) saveScreenshot(engine, cl);
+    if (screenshotFrame == 0) saveScreenshot(session, cl);
     long long frame = 0;
     for (; frame < frames && !stop.load(); ++frame) {
         player.sendDue(static_cast<double>(frame) / rate, engine, sink);
         session.frame(step);
-        if (frame + 1 == screenshotFrame) saveScreenshot(engine, cl);
+        if (frame + 1 == screenshotFrame) saveScreenshot(session, cl);
         report.afterFrame(engine, step);
         if ((frame + 1) % framesPerSample == 0) report.sample(static_cast<double>(frame + 1) / rate, engine);
     }

@@ -101,6 +101,7 @@ int runWindowed(const CommandLine& cl, const std::atomic<bool>& stop) {
 
     GameSession session(findAssetDir(cl.assetDir), cl.storePath.value_or(ProgressFile::defaultPath()),
                         GameSession::Kind::Windowed);
+    renderer->usePictures(session.pictureFiles());
     renderer->attach(session.engine());
     session.start(cl);
 

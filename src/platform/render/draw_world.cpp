@@ -139,6 +139,7 @@ public:
     Vec2 viewMin() const override { return view_.min; }
     Vec2 viewMax() const override { return view_.max; }
 
+    Color deepTint(const std::string& picture) override { return gpu_.deepTint(picture); }
     float pictureAspect(const std::string& picture) override {
         const Picture* p = gpu_.pixels(picture);
         return p && p->height > 0 ? static_cast<float>(p->width) / p->height : 1.f;

@@ -42,7 +42,7 @@ int wrapped(double x, double period, int size) {
 
 const GroundColumns::Hanging* GroundColumns::hanging(Gpu& gpu, const GroundFill& g, int tileW, int tileH) {
     const SDL_Color deep = toSdl(g.deep);
-    const std::uint64_t revision = PictureBank::shared().revision(g.fill);
+    const std::uint64_t revision = gpu.bankRevision(g.fill);
     for (Hanging& h : hanging_)
         if (h.tileW == tileW && h.tileH == tileH && h.tileSize == g.tileSize && h.revision == revision && h.deep.r == deep.r &&
             h.deep.g == deep.g && h.deep.b == deep.b && h.name == g.fill)

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/render/drawables.h"
+#include "platform/render/picture.h"
 
 namespace crestline::gpu {
 
