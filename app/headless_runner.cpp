@@ -30,16 +30,6 @@ void saveScreenshot(GameSession& session, const CommandLine& cl) {
         throw std::invalid_argument("cannot write the screenshot to " + *cl.screenshotFile);
 }
 
-void writeReport(const nlohmann::ordered_json& report, const std::string& target) {
-    std::string text = report.dump(2) + "\n";
-    if (target == "-") {
-        std::cout << text << std::flush;
-        return;
-    }
-    std::ofstream out(target, std::ios::binary | std::ios::trunc);
-    if (!out || !(out << text)) throw std::invalid_argument("cannot write the report to " + target);
-}
-
 }  // namespace
 
 int runHeadless(const CommandLine& cl, const std::atomic<bool>& stop) {

@@ -10,6 +10,8 @@
 #include "command_line.h"
 #include "game_session.h"
 #include "platform/render/renderer.h"
+#include "process_clock.h"
+#include "report.h"
 #include "scripted_player.h"
 
 namespace crestline {
@@ -104,6 +106,11 @@ int runWindowed(const CommandLine& cl, const std::atomic<bool>& stop) {
     renderer->usePictures(session.pictureFiles());
     renderer->attach(session.engine());
     session.start(cl);
+    // The same report as a headless run's, sampled on the window's own frames.
+    RunReport report(cl.watch);
+    report.sample(0, session.engine());
+    double nextSample = cl.sampleEvery;
+    long long frames = 0;
 
     FrameTimes times;
     bool overlay = false;
@@ -121,12 +128,20 @@ int runWindowed(const CommandLine& cl, const std::atomic<bool>& stop) {
         renderer->setOverlay(overlay ? times.text() : "");
         session.frame(seconds);
         renderer->present();
+        if (frames++ == 0) report.firstFrameDrawn(secondsSinceProcessStart());
+        report.afterFrame(session.engine(), seconds);
+        if (session.engine().time().unscaledNow >= nextSample) {
+            report.sample(session.engine().time().unscaledNow, session.engine());
+            nextSample += cl.sampleEvery;
+        }
         if (cl.screenshotFile && !screenshotTaken && session.engine().time().unscaledNow >= screenshotAt) {
             savePng(renderer->readPixels(), *cl.screenshotFile);
             screenshotTaken = true;
         }
     }
     renderer->detach();
+    if (cl.reportFile)
+        writeReport(report.finish(session.engine(), session.engine().time().unscaledNow, frames), *cl.reportFile);
     return 0;
 }
 

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -86,6 +88,9 @@ Clip decodeWav(std::span<const std::uint8_t> wav, int sampleRate) {
     clip.samples.resize(converted / sizeof(float));
     std::memcpy(clip.samples.data(), work.data(), clip.samples.size() * sizeof(float));
     if (clip.samples.empty()) throw SoundError("no samples");
+    // A float file may hold anything: a NaN would silence the whole mix, a sample past full
+    // scale would clip it.
+    for (float& v : clip.samples) v = std::isfinite(v) ? std::clamp(v, -1.f, 1.f) : 0.f;
     return clip;
 }
 

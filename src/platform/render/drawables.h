@@ -200,7 +200,7 @@ public:
     TerrainRenderer() { sortingLayer = "Ground"; }
 
     std::vector<float> points;  // x0, y0, x1, y1, ... in the object's local space, x rising
-    std::string theme;
+    std::string theme = "Desert";  // a scene that names no world gets the first one
     float depth = 30;        // how far below the lowest point the fill reaches
     float edgeWidth = 0.8f;  // height of the surface strip
     float tileSize = 6;      // world units one ground tile covers

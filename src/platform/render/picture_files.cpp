@@ -94,6 +94,13 @@ std::size_t PictureFiles::loaded() const {
     return loaded_.size();
 }
 
+std::vector<std::string> PictureFiles::loadedNames() const {
+    std::lock_guard guard(lock_);
+    std::vector<std::string> names;
+    for (const auto& [name, piece] : loaded_) names.push_back(name);
+    return names;
+}
+
 Picture PictureFiles::standIn() {
     Picture p(16, 16);
     for (int y = 0; y < p.height; ++y)

@@ -58,8 +58,9 @@ public:
     const ArtPiece* find(std::string_view name);
     // The look of a picture without reading its file; the plain look for an unknown name.
     PictureLook look(std::string_view name) const;
-    // Pictures read so far (stand-ins included).
+    // Pictures read so far (stand-ins included), and their names.
     std::size_t loaded() const;
+    std::vector<std::string> loadedNames() const;
     const std::vector<std::string>& folders() const { return folders_; }
 
     // What a listed picture whose file cannot be used is drawn as.
