@@ -9,7 +9,7 @@
 #include "command_line.h"
 #include "headless_runner.h"
 #include "windowed_game.h"
-#include "platform/scene/scene_error.h"
+#include "platform/engine/scene_error.h"
 
 namespace {
 std::atomic<bool> stopRequested{false};

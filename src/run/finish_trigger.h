@@ -1,8 +1,7 @@
 #pragma once
-// The finish area the levels have always placed: it shows the finish menu when the player
-// enters it, but it listens only to three-dimensional physics (its Trigger3D), and the game's
-// colliders are all 2D. It never fires in play, and the scenes that place it keep working
-// exactly as before. Levels end through the run manager's distance check instead.
+// A finish area: it shows the finish menu when the player enters it, but it listens only to
+// three-dimensional physics (its Trigger3D), and the game's colliders are all 2D. It never
+// fires in play; a scene that places it still loads. Levels end through the run manager's distance check instead.
 
 #include "platform/engine/component.h"
 

@@ -75,8 +75,8 @@ void GameManager::markStoredMilestones(int world) {
         if (store().readInt(keys::milestone(m.distance, world)) != keys::kYes) continue;
         this->*m.flag = true;
         show(LastRecord, m.recordText);
-        show(_BestCoins, m.distanceText);
-        show(__BestCoins, m.distanceText);
+        show(winBestLabel, m.distanceText);
+        show(lostBestLabel, m.distanceText);
     }
 }
 
@@ -96,8 +96,8 @@ void GameManager::onFrame() {
                 shownDistance_ = whole;
                 std::string text = std::to_string(whole);
                 show(DistanceTXT, text);
-                show(_totalDistance, text);
-                show(__totalDistance, text);
+                show(winDistanceLabel, text);
+                show(lostDistanceLabel, text);
             }
         }
     }
@@ -106,8 +106,8 @@ void GameManager::onFrame() {
         panelCoinsShown_ = true;
         shownPanelCoins_ = stored;
         std::string text = std::to_string(stored);
-        show(_coins, text);
-        show(__coins, text);
+        show(winCoinsLabel, text);
+        show(lostCoinsLabel, text);
     }
 }
 

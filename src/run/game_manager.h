@@ -53,13 +53,15 @@ public:
     float levelLength = 2600;
     int winnerAwardedCoins = 30000;
 
-    // ---- the panels' labels: complete (one underscore), failed (two)
-    TextLabel* _totalDistance = nullptr;
-    TextLabel* _coins = nullptr;
-    TextLabel* _BestCoins = nullptr;
-    TextLabel* __totalDistance = nullptr;
-    TextLabel* __coins = nullptr;
-    TextLabel* __BestCoins = nullptr;
+    // ---- the panels' labels. Scenes name them "_totalDistance", "_coins", "_BestCoins" on the
+    // win panel and "__totalDistance", "__coins", "__BestCoins" on the lost panel; C++ keeps
+    // names with leading underscores for itself.
+    TextLabel* winDistanceLabel = nullptr;
+    TextLabel* winCoinsLabel = nullptr;
+    TextLabel* winBestLabel = nullptr;
+    TextLabel* lostDistanceLabel = nullptr;
+    TextLabel* lostCoinsLabel = nullptr;
+    TextLabel* lostBestLabel = nullptr;
     GameObject* AwardBox = nullptr;
     GameObject* AwardBox2 = nullptr;
 

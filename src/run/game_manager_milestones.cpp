@@ -47,8 +47,8 @@ void GameManager::CoinDistance() {
         this->*m.flag = true;
         store().writeInt(keys::milestone(m.distance, store().readInt(keys::SelectedLevel)), keys::kYes);
         if (LastRecord) LastRecord->text.assign(m.recordText);
-        if (_BestCoins) _BestCoins->text.assign(m.distanceText);
-        if (__BestCoins) __BestCoins->text.assign(m.distanceText);
+        if (winBestLabel) winBestLabel->text.assign(m.distanceText);
+        if (lostBestLabel) lostBestLabel->text.assign(m.distanceText);
         if (m.award > 0) AddCoin(m.award);
         if (&m == &kMilestones.back()) {
             schedule("wait", 2);

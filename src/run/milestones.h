@@ -18,8 +18,8 @@ struct Milestone {
     std::string_view distanceText;
 };
 
-// Milestones 4 and 5 have no award text of their own in the original table; they show and
-// pay what their neighbours' pattern names. The last one starts at 3700, not 4000, so it can
+// Milestones 4 and 5 show and pay what their neighbours' pattern names (4000 and 5000 coins),
+// so every award grows with the distance. The last one starts at 3700, not 4000, so it can
 // fire in the same frame as the seventh.
 inline constexpr std::array<Milestone, 8> kMilestones{{
     {&GameManager::c500, 500, 500, 1000, 1000, "1000 Coins Awarded", "Record:500", "500"},

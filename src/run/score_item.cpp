@@ -13,7 +13,7 @@ ClassTable ScoreItem::describe() {
     const std::vector<std::pair<std::string, int>> types{{"Coin", 0}, {"Fuel", 1}};
     return TableBuilder<ScoreItem>()
         .field("Score", &ScoreItem::Score)
-        .field("Up__Vector3", &ScoreItem::Up__Vector3)
+        .field("Up__Vector3", &ScoreItem::upVector)
         .field("speed", &ScoreItem::speed)
         .field("FadeSpeed", &ScoreItem::FadeSpeed)
         .enumField("type", &ScoreItem::type, types)
@@ -53,7 +53,7 @@ void ScoreItem::onFrame() {
     // Along its own axes: a coin placed turned floats away turned.
     const float a = trans->rotation() * 3.14159265f / 180.f;
     const float c = std::cos(a), s = std::sin(a);
-    const Vec3 step = Up__Vector3 * (dt * speed);
+    const Vec3 step = upVector * (dt * speed);
     Vec3 p = trans->position();
     trans->setPosition({p.x + step.x * c - step.y * s, p.y + step.x * s + step.y * c, p.z + step.z});
 

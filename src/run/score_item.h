@@ -25,7 +25,7 @@ public:
     static constexpr int kFuelRefill = 100;
 
     int Score = 100;
-    Vec3 Up__Vector3{0, 7, 0};  // the float-away direction, in the item's own axes
+    Vec3 upVector{0, 7, 0};  // "Up__Vector3": the float-away direction, in the item's own axes
     float speed = 2.3f;
     float FadeSpeed = 2.3f;     // alpha lost per second while fading
     ScoreType type = ScoreType::Coin;

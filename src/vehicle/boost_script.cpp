@@ -57,7 +57,7 @@ void BoostScript::onCreate() {
 void BoostScript::onFrame() {
     const float dt = time().dt();
     // No car yet reads as the gas let go.
-    const float pedal = CarController::__instance ? CarController::__instance->HoriTemp : 0;
+    const float pedal = CarController::instance ? CarController::instance->HoriTemp : 0;
     if (pedal > 0) speed += needleAcceleration * dt;
     else speed -= needleAcceleration * dt;
     speed = clamp(speed, 0, finalBoostValue);

@@ -12,7 +12,7 @@
 
 namespace crestline {
 
-CarController* CarController::__instance = nullptr;
+CarController* CarController::instance = nullptr;
 
 ClassTable CarController::describe() {
     return TableBuilder<CarController>()
@@ -92,7 +92,7 @@ void CarController::EngineSoundMin() {
 // ---------------------------------------------------------------- hooks
 
 void CarController::onCreate() {
-    __instance = this;
+    instance = this;
     // The camera keeps its place on the screen plane and backs off to the car's distance.
     if (GameObject* camera = engine().findByName("Main Camera")) {
         Vec3 p = camera->position();
@@ -129,7 +129,8 @@ Routine CarController::checkGround() {
         co_await waitEndOfFrame();
         Vec3 p = object().position();
         PhysicsWorld* world = PhysicsWorld::of(engine());
-        // A miss reads as a hit at the origin, as the ground check always has.
+        // Nothing below within 1000 m happens only off the ends of the ground; such a miss
+        // reads as a hit at the origin, so the car there counts as airborne unless near y = 0.
         Vec2 hit = world ? world->rayCast({p.x, p.y}, {0, -1}, 1000) : Vec2{};
         isGrounded = std::fabs(hit.y - p.y) < groundDistance;
     }
@@ -191,7 +192,7 @@ void CarController::onLateFrame() {
 }
 
 void CarController::onRemove() {
-    if (__instance == this) __instance = nullptr;
+    if (instance == this) instance = nullptr;
 }
 
 }  // namespace crestline

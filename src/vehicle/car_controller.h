@@ -24,7 +24,7 @@ public:
     static ClassTable describe();
 
     // The drive created last; the camera, the gauges and the pedals look for it here.
-    static CarController* __instance;
+    static CarController* instance;
 
     GameObject* centerOfMass = nullptr;   // marker whose local position is the centre of mass
     RigidBody2D* rb2D = nullptr;          // the body's own, found on the first frame

@@ -6,23 +6,11 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/store/saved_progress.h"
+#include "run/game_manager.h"
 #include "vehicle/car_controller.h"
 
 namespace crestline {
 
-namespace {
-// The run manager lives in the run's library; the drive's library reaches it by its class
-// name and sets its fuel clock through its table.
-constexpr const char* kRunManagerClass = "GameManager";
-constexpr const char* kFuelClockField = "FuelTime";
-
-Component* firstRunManager(const Engine& engine) {
-    for (GameObject* o : engine.objects())
-        if (o->shown())
-            if (Component* c = o->getByClass(kRunManagerClass)) return c;
-    return nullptr;
-}
-}  // namespace
 
 // ---------------------------------------------------------------- StartPoint
 
@@ -82,10 +70,8 @@ void UpgradeLoader::onCreate() {
         if (entry(speedUpgrade, keys::speed(carID), "top speed", value)) carController->maxSpeed = value;
         if (entry(rotateUpgrade, keys::suspension(carID), "suspension", value)) carController->RotateForce = value;
     }
-    manager = firstRunManager(engine());
-    if (manager && entry(fuelUpgrade, keys::fuel(carID), "fuel tank", value)) {
-        if (const Field* clock = manager->table().field(kFuelClockField)) clock->set(*manager, FieldValue{value});
-    }
+    manager = engine().findFirst<GameManager>();
+    if (manager && entry(fuelUpgrade, keys::fuel(carID), "fuel tank", value)) manager->FuelTime = value;
 }
 
 }  // namespace crestline

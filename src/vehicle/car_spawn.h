@@ -9,6 +9,7 @@
 namespace crestline {
 
 class CarController;
+class GameManager;
 
 // Where a level's car appears: on its first frame, a copy of the car chosen in the garage
 // ("SelectedCar") at the start point's own position and rotation.
@@ -36,7 +37,7 @@ public:
     std::vector<float> speedUpgrade;    // maxSpeed
     std::vector<float> rotateUpgrade;   // RotateForce
     std::vector<float> fuelUpgrade;     // the run manager's FuelTime
-    Component* manager = nullptr;       // the run manager of the level, when there is one
+    GameManager* manager = nullptr;     // the run manager of the level, when there is one
 
     void onCreate() override;
 

@@ -17,7 +17,7 @@
 #include "platform/engine/debug_log.h"
 #include "platform/engine/engine.h"
 #include "platform/store/saved_progress.h"
-#include "platform/scene/scene_error.h"
+#include "platform/engine/scene_error.h"
 #include "platform/ui/widgets.h"
 
 using namespace crestline;

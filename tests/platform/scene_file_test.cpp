@@ -15,7 +15,7 @@
 #include "platform/engine/engine.h"
 #include "platform/ui/platform_components.h"
 #include "platform/store/saved_progress.h"
-#include "platform/scene/scene_error.h"
+#include "platform/engine/scene_error.h"
 #include "platform/ui/widgets.h"
 
 namespace crestline {

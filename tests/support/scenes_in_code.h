@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/engine/engine.h"
-#include "platform/scene/scene_error.h"
+#include "platform/engine/scene_error.h"
 
 namespace crestline::testing {
 

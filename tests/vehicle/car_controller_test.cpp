@@ -72,17 +72,17 @@ TEST_F(DriveTest, CreationBacksTheCameraOffAndClaimsTheInstanceUntilRemoved) {
     camera.setPosition({3, 4, -10});
     level->frames(1);
     CarController* first = &car();
-    EXPECT_EQ(CarController::__instance, first);
+    EXPECT_EQ(CarController::instance, first);
     EXPECT_EQ(camera.position(), (Vec3{3, 4, -first->cameraDistance}));
 
     // A second car takes the slot; removing the older one leaves it, removing the newer clears it.
     GameObject& second = level->engine.instantiate(level->engine.findFirst<StartPoint>()->cars[0], {40, 2, 0}, 0);
-    CarController* newer = CarController::__instance;
+    CarController* newer = CarController::instance;
     ASSERT_NE(newer, first);
     level->engine.remove(*first->object().parent());
-    EXPECT_EQ(CarController::__instance, newer);
+    EXPECT_EQ(CarController::instance, newer);
     level->engine.remove(second);
-    EXPECT_EQ(CarController::__instance, nullptr);
+    EXPECT_EQ(CarController::instance, nullptr);
 }
 
 // ---------------------------------------------------------------- when the step sees what

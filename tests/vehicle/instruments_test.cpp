@@ -327,7 +327,7 @@ TEST_F(Dashboard, BoostWithoutACarRestsAtZero) {
     SceneSetup setup;
     setup.car = false;
     open(setup);
-    ASSERT_EQ(CarController::__instance, nullptr);
+    ASSERT_EQ(CarController::instance, nullptr);
     boost().speed = 1.5f;  // as a car that just went left it
     frames(framesIn(0.5));
     EXPECT_FLOAT_EQ(boost().speed, 0);

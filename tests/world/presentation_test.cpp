@@ -18,7 +18,7 @@
 #include "platform/ui/platform_components.h"
 #include "platform/render/render_components.h"
 #include "platform/store/saved_progress.h"
-#include "platform/scene/scene_error.h"
+#include "platform/engine/scene_error.h"
 #include "platform/scene/scene_file.h"
 #include "world/camera_mov_ment.h"
 #include "world/dont_destroy.h"

@@ -10,7 +10,6 @@
 #include <string>
 
 #include "platform/engine/game_object.h"
-#include "platform/ui/widgets.h"
 #include "platform/engine/audio_source.h"
 
 namespace crestline {

@@ -122,53 +122,64 @@ public:
     template <class M, class Owner>
     TableBuilder& field(std::string name, M Owner::*member) {
         static_assert(std::is_base_of_v<Owner, T>, "the field must belong to the class or a base");
-        Field f;
-        f.name = std::move(name);
-        if constexpr (isComponentPointer<M>()) {
-            using C = std::remove_pointer_t<M>;
-            f.kind = FieldKind::ComponentRef;
-            f.componentClass = C::kClassName;
-            f.accepts = [](const Component* c) { return dynamic_cast<const C*>(c) != nullptr; };
-            f.set = [member](Component& c, FieldValue&& v) {
-                static_cast<T&>(c).*member = dynamic_cast<C*>(std::get<Component*>(v));
-            };
-            f.get = [member](const Component& c) -> FieldValue {
-                return static_cast<Component*>(static_cast<const T&>(c).*member);
-            };
-        } else {
-            f.kind = detail::MemberKind<M>::kind;
-            f.set = [member](Component& c, FieldValue&& v) {
-                static_cast<T&>(c).*member = std::move(std::get<M>(v));
-            };
-            f.get = [member](const Component& c) -> FieldValue { return static_cast<const T&>(c).*member; };
-        }
-        table_.fields.push_back(std::move(f));
-        return *this;
+        return typed<M>(std::move(name), [member](const T& t) -> M { return t.*member; },
+                        [member](T& t, M&& v) { t.*member = std::move(v); });
+    }
+
+    // A field the scene sets through the class's own setter, so a change made through the
+    // table after the component is running takes effect like one made in code.
+    template <class V, class Owner>
+    TableBuilder& property(std::string name, V (Owner::*get)() const, void (Owner::*set)(V)) {
+        static_assert(std::is_base_of_v<Owner, T>, "the property must belong to the class or a base");
+        using M = std::remove_cvref_t<V>;
+        return typed<M>(std::move(name), [get](const T& t) -> M { return (t.*get)(); },
+                        [set](T& t, M&& v) { (t.*set)(std::move(v)); });
+    }
+
+    // A field whose scene form differs from what the class keeps (flat numbers for a list of
+    // points, one number of a record): `get(const T&)` gives the scene form, `set(T&, M)` takes it.
+    template <class M, class Get, class Set>
+    TableBuilder& property(std::string name, Get get, Set set) {
+        return typed<M>(std::move(name), [get](const T& t) -> M { return get(t); },
+                        [set](T& t, M&& v) { set(t, std::move(v)); });
     }
 
     // An enumeration field: the scene may give the name or the code.
     template <class E, class Owner>
     TableBuilder& enumField(std::string name, E Owner::*member, std::vector<std::pair<std::string, int>> values) {
-        Field f;
-        f.name = std::move(name);
-        f.kind = FieldKind::Enum;
-        f.enumValues = std::move(values);
-        f.set = [member](Component& c, FieldValue&& v) { static_cast<T&>(c).*member = static_cast<E>(std::get<int>(v)); };
-        f.get = [member](const Component& c) -> FieldValue { return static_cast<int>(static_cast<const T&>(c).*member); };
-        table_.fields.push_back(std::move(f));
+        field(std::move(name), member);
+        table_.fields.back().enumValues = std::move(values);
+        return *this;
+    }
+    template <class E, class Owner>
+    TableBuilder& enumProperty(std::string name, E (Owner::*get)() const, void (Owner::*set)(E),
+                               std::vector<std::pair<std::string, int>> values) {
+        property(std::move(name), get, set);
+        table_.fields.back().enumValues = std::move(values);
+        return *this;
+    }
+
+    // Fields a base class gives every class built on it, written once beside the base as
+    // `template <class T> void colliderFields(TableBuilder<T>&)` and added with
+    // `.with(colliderFields<BoxCollider2D>)`.
+    template <class AddShared>
+    TableBuilder& with(AddShared&& addShared) {
+        addShared(*this);
         return *this;
     }
 
     // An operation buttons and scheduled calls reach by name. It takes nothing or one int,
     // float, bool, text or object; one that returns a Routine is started on the component.
-    template <class R>
-    TableBuilder& op(std::string name, R (T::*fn)()) {
+    template <class R, class Owner>
+    TableBuilder& op(std::string name, R (Owner::*fn)()) {
+        static_assert(std::is_base_of_v<Owner, T>, "the operation must belong to the class or a base");
         return add(std::move(name), ArgKind::None, [fn](Component& c, const OpArg&) {
             call(static_cast<T&>(c), [&](T& t) { return (t.*fn)(); });
         });
     }
-    template <class R, class A>
-    TableBuilder& op(std::string name, R (T::*fn)(A)) {
+    template <class R, class Owner, class A>
+    TableBuilder& op(std::string name, R (Owner::*fn)(A)) {
+        static_assert(std::is_base_of_v<Owner, T>, "the operation must belong to the class or a base");
         using Arg = std::remove_cvref_t<A>;
         return add(std::move(name), detail::ArgOf<Arg>::kind, [fn](Component& c, const OpArg& arg) {
             call(static_cast<T&>(c), [&](T& t) { return (t.*fn)(std::get<Arg>(arg)); });
@@ -178,11 +189,47 @@ public:
     operator ClassTable() const { return table_; }
 
 private:
+    // Every field kind is made here: M is the value as the scene gives it (an enum travels as
+    // its code, a component pointer as a Component*), `get` and `set` reach the component.
+    template <class M, class Get, class Set>
+    TableBuilder& typed(std::string name, Get get, Set set) {
+        Field f;
+        f.name = std::move(name);
+        if constexpr (isComponentPointer<M>()) {
+            using C = std::remove_pointer_t<M>;
+            f.kind = FieldKind::ComponentRef;
+            f.componentClass = referenceName<C>();
+            f.accepts = [](const Component* c) { return dynamic_cast<const C*>(c) != nullptr; };
+            f.set = [set](Component& c, FieldValue&& v) {
+                set(static_cast<T&>(c), dynamic_cast<C*>(std::get<Component*>(v)));
+            };
+            f.get = [get](const Component& c) -> FieldValue {
+                return static_cast<Component*>(get(static_cast<const T&>(c)));
+            };
+        } else if constexpr (std::is_enum_v<M>) {
+            f.kind = FieldKind::Enum;
+            f.set = [set](Component& c, FieldValue&& v) { set(static_cast<T&>(c), static_cast<M>(std::get<int>(v))); };
+            f.get = [get](const Component& c) -> FieldValue { return static_cast<int>(get(static_cast<const T&>(c))); };
+        } else {
+            f.kind = detail::MemberKind<M>::kind;
+            f.set = [set](Component& c, FieldValue&& v) { set(static_cast<T&>(c), std::move(std::get<M>(v))); };
+            f.get = [get](const Component& c) -> FieldValue { return get(static_cast<const T&>(c)); };
+        }
+        table_.fields.push_back(std::move(f));
+        return *this;
+    }
     // GameObject is only declared here, so it is told apart before asking about bases.
     template <class M>
     static constexpr bool isComponentPointer() {
         if constexpr (!std::is_pointer_v<M> || std::is_same_v<M, GameObject*>) return false;
         else return std::is_base_of_v<Component, std::remove_pointer_t<M>>;
+    }
+    // A reference may name a concrete class or a base every kind of which will do (such a
+    // base gives its kKindName instead of a class name).
+    template <class C>
+    static constexpr const char* referenceName() {
+        if constexpr (requires { C::kClassName; }) return C::kClassName;
+        else return C::kKindName;
     }
     template <class F>
     static void call(T& target, F&& f) {

@@ -5,9 +5,8 @@
 #include <stdexcept>
 #include <utility>
 
-#include "platform/store/saved_progress.h"
-#include "platform/scene/scene_error.h"
-#include "platform/ui/widgets.h"
+#include "platform/engine/scene_error.h"
+#include "platform/engine/widget.h"
 
 namespace crestline {
 
@@ -380,7 +379,7 @@ void Engine::deliverInput() {
             Widget* hit = topmostWidgetAt(e.point);
             if (!hit) continue;
             pressedWidgets_.emplace_back(e.pointer, hit);
-            if (auto* box = dynamic_cast<TextBox*>(hit)) focusedTextBox_ = box;
+            if (hit->takesText()) focusedTextBox_ = hit;
             hit->press();
             widgetHooks(hit->object(), &Component::onWidgetPressed);
         } else {

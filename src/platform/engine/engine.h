@@ -40,7 +40,6 @@ namespace crestline {
 
 class SavedProgress;
 class Widget;
-class TextBox;
 struct ObjectDescription;
 
 // Engine parts that join the frame from outside the core (physics, drawing). Each hook runs
@@ -229,7 +228,7 @@ private:
     std::vector<Component*> scratch_;  // reused snapshot for safe iteration
     std::vector<Component*> pendingStart_;
     std::vector<std::pair<int, Widget*>> pressedWidgets_;
-    TextBox* focusedTextBox_ = nullptr;
+    Widget* focusedTextBox_ = nullptr;  // the last pressed widget that takes typed text
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
     std::vector<ScheduledCall> scheduled_;
     std::uint64_t nextScheduleSeq_ = 0;

@@ -7,10 +7,9 @@
 namespace crestline {
 
 ClassTable BoxCollider2D::describe() {
-    ClassTable t = TableBuilder<BoxCollider2D>();
-    addColliderFields(t);
-    t.fields.push_back(accessorField("size", &BoxCollider2D::size, &BoxCollider2D::setSize));
-    return t;
+    return TableBuilder<BoxCollider2D>()
+        .with(colliderFields<BoxCollider2D>)
+        .property("size", &BoxCollider2D::size, &BoxCollider2D::setSize);
 }
 
 void BoxCollider2D::setSize(Vec2 metres) {

@@ -5,10 +5,9 @@
 namespace crestline {
 
 ClassTable CircleCollider2D::describe() {
-    ClassTable t = TableBuilder<CircleCollider2D>();
-    addColliderFields(t);
-    t.fields.push_back(accessorField("radius", &CircleCollider2D::radius, &CircleCollider2D::setRadius));
-    return t;
+    return TableBuilder<CircleCollider2D>()
+        .with(colliderFields<CircleCollider2D>)
+        .property("radius", &CircleCollider2D::radius, &CircleCollider2D::setRadius);
 }
 
 void CircleCollider2D::setRadius(float metres) {

@@ -6,14 +6,6 @@
 
 namespace crestline {
 
-void addColliderFields(ClassTable& t) {
-    t.fields.push_back(accessorField("isTrigger", &Collider2D::isTrigger, &Collider2D::setTrigger));
-    t.fields.push_back(accessorField("friction", &Collider2D::friction, &Collider2D::setFriction));
-    t.fields.push_back(accessorField("bounciness", &Collider2D::bounciness, &Collider2D::setBounciness));
-    t.fields.push_back(accessorField("density", &Collider2D::density, &Collider2D::setDensity));
-    t.fields.push_back(accessorField("offset", &Collider2D::offset, &Collider2D::setOffset));
-}
-
 Collider2D::~Collider2D() {
     if (world_) world_->forget(*this);
 }

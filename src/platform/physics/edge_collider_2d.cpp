@@ -7,22 +7,7 @@
 namespace crestline {
 
 ClassTable EdgeCollider2D::describe() {
-    ClassTable t = TableBuilder<EdgeCollider2D>();
-    addColliderFields(t);
-    Field points;
-    points.name = "points";
-    points.kind = FieldKind::FloatList;
-    points.set = [](Component& c, FieldValue&& v) {
-        auto& self = static_cast<EdgeCollider2D&>(c);
-        bool odd = false;
-        self.setPoints(pointsFromFlat(std::get<std::vector<float>>(v), odd));
-        self.oddPoints_ = odd;
-    };
-    points.get = [](const Component& c) -> FieldValue {
-        return pointsToFlat(static_cast<const EdgeCollider2D&>(c).points());
-    };
-    t.fields.push_back(std::move(points));
-    return t;
+    return TableBuilder<EdgeCollider2D>().with(colliderFields<EdgeCollider2D>).with(pointsField<EdgeCollider2D>);
 }
 
 void EdgeCollider2D::setPoints(std::vector<Vec2> points) {

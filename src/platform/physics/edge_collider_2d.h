@@ -22,6 +22,7 @@ protected:
     void buildShapes(ShapeBuilder& builder) const override;
 
 private:
+    template <class C> friend void pointsField(TableBuilder<C>& b);  // sets oddPoints_
     bool oddPoints_ = false;  // the scene's flat list had a number without its partner
     std::vector<Vec2> points_{{-1, 0}, {1, 0}};
 };

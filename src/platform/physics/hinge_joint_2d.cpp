@@ -5,13 +5,8 @@
 namespace crestline {
 
 ClassTable HingeJoint2D::describe() {
-    ClassTable t = TableBuilder<HingeJoint2D>();
-    addJointFields(t);
     // Buttons and timed calls cut or re-tie a rope by name.
-    t.operations.push_back(Operation{"setEnabled", ArgKind::Bool, [](Component& c, const OpArg& arg) {
-                                         static_cast<HingeJoint2D&>(c).setEnabled(std::get<bool>(arg));
-                                     }});
-    return t;
+    return TableBuilder<HingeJoint2D>().with(jointFields<HingeJoint2D>).op("setEnabled", &Joint2D::setEnabled);
 }
 
 float HingeJoint2D::jointAngle() const {

@@ -5,26 +5,6 @@
 
 namespace crestline {
 
-void addJointFields(ClassTable& t) {
-    Field connected;
-    connected.name = "connectedBody";
-    connected.kind = FieldKind::ComponentRef;
-    connected.componentClass = RigidBody2D::kClassName;
-    connected.accepts = [](const Component* c) { return dynamic_cast<const RigidBody2D*>(c) != nullptr; };
-    connected.set = [](Component& c, FieldValue&& v) {
-        static_cast<Joint2D&>(c).setConnectedBody(dynamic_cast<RigidBody2D*>(std::get<Component*>(v)));
-    };
-    connected.get = [](const Component& c) -> FieldValue {
-        return static_cast<Component*>(static_cast<const Joint2D&>(c).connectedBody());
-    };
-    t.fields.push_back(std::move(connected));
-    t.fields.push_back(accessorField("anchor", &Joint2D::anchor, &Joint2D::setAnchor));
-    t.fields.push_back(accessorField("connectedAnchor", &Joint2D::connectedAnchor, &Joint2D::setConnectedAnchor));
-    t.fields.push_back(accessorField("autoConfigureConnectedAnchor", &Joint2D::autoConfigureConnectedAnchor,
-                                     &Joint2D::setAutoConfigureConnectedAnchor));
-    t.fields.push_back(accessorField("enabled", &Joint2D::enabled, &Joint2D::setEnabled));
-}
-
 Joint2D::~Joint2D() {
     if (world_) world_->forget(*this);
 }

@@ -50,22 +50,7 @@ float areaOf(const std::vector<b2Vec2>& hull) {
 }  // namespace
 
 ClassTable PolygonCollider2D::describe() {
-    ClassTable t = TableBuilder<PolygonCollider2D>();
-    addColliderFields(t);
-    Field points;
-    points.name = "points";
-    points.kind = FieldKind::FloatList;
-    points.set = [](Component& c, FieldValue&& v) {
-        auto& self = static_cast<PolygonCollider2D&>(c);
-        bool odd = false;
-        self.setPoints(pointsFromFlat(std::get<std::vector<float>>(v), odd));
-        self.oddPoints_ = odd;
-    };
-    points.get = [](const Component& c) -> FieldValue {
-        return pointsToFlat(static_cast<const PolygonCollider2D&>(c).points());
-    };
-    t.fields.push_back(std::move(points));
-    return t;
+    return TableBuilder<PolygonCollider2D>().with(colliderFields<PolygonCollider2D>).with(pointsField<PolygonCollider2D>);
 }
 
 void PolygonCollider2D::setPoints(std::vector<Vec2> points) {

@@ -6,27 +6,17 @@
 namespace crestline {
 
 ClassTable RigidBody2D::describe() {
-    ClassTable t = TableBuilder<RigidBody2D>()
-                       .op("wake", &RigidBody2D::wake)
-                       .op("setKinematic", &RigidBody2D::setKinematic);
-    Field type;
-    type.name = "bodyType";
-    type.kind = FieldKind::Enum;
-    type.enumValues = {{"Dynamic", 0}, {"Kinematic", 1}, {"Static", 2}};
-    type.set = [](Component& c, FieldValue&& v) {
-        static_cast<RigidBody2D&>(c).setBodyType(static_cast<BodyType>(std::get<int>(v)));
-    };
-    type.get = [](const Component& c) -> FieldValue {
-        return static_cast<int>(static_cast<const RigidBody2D&>(c).bodyType());
-    };
-    t.fields.push_back(std::move(type));
-    t.fields.push_back(accessorField("isKinematic", &RigidBody2D::isKinematic, &RigidBody2D::setKinematic));
-    t.fields.push_back(accessorField("mass", &RigidBody2D::massSetting, &RigidBody2D::setMass));
-    t.fields.push_back(accessorField("gravityScale", &RigidBody2D::gravityScale, &RigidBody2D::setGravityScale));
-    t.fields.push_back(accessorField("linearDamping", &RigidBody2D::linearDamping, &RigidBody2D::setLinearDamping));
-    t.fields.push_back(accessorField("angularDamping", &RigidBody2D::angularDamping, &RigidBody2D::setAngularDamping));
-    t.fields.push_back(accessorField("fixedRotation", &RigidBody2D::fixedRotation, &RigidBody2D::setFixedRotation));
-    return t;
+    return TableBuilder<RigidBody2D>()
+        .op("wake", &RigidBody2D::wake)
+        .op("setKinematic", &RigidBody2D::setKinematic)
+        .enumProperty("bodyType", &RigidBody2D::bodyType, &RigidBody2D::setBodyType,
+                      {{"Dynamic", 0}, {"Kinematic", 1}, {"Static", 2}})
+        .property("isKinematic", &RigidBody2D::isKinematic, &RigidBody2D::setKinematic)
+        .property("mass", &RigidBody2D::massSetting, &RigidBody2D::setMass)
+        .property("gravityScale", &RigidBody2D::gravityScale, &RigidBody2D::setGravityScale)
+        .property("linearDamping", &RigidBody2D::linearDamping, &RigidBody2D::setLinearDamping)
+        .property("angularDamping", &RigidBody2D::angularDamping, &RigidBody2D::setAngularDamping)
+        .property("fixedRotation", &RigidBody2D::fixedRotation, &RigidBody2D::setFixedRotation);
 }
 
 RigidBody2D::~RigidBody2D() {

@@ -1,8 +1,8 @@
 #pragma once
 // The game's one three-dimensional trigger area. Only three-dimensional colliders can enter
 // it, and this game has none (every collider is 2D), so it never fires: 2D colliders pass
-// through it unseen, and it adds nothing to the 2D world. It is kept so the scenes that place
-// it load and behave as the game always has.
+// through it unseen, and it adds nothing to the 2D world. It is kept so a scene that places
+// it (a finish area meant for 3D bodies) loads and stays inert instead of being refused.
 
 #include "platform/engine/class_table.h"
 #include "platform/engine/component.h"

@@ -7,36 +7,25 @@
 namespace crestline {
 
 ClassTable WheelJoint2D::describe() {
-    ClassTable t = TableBuilder<WheelJoint2D>();
-    addJointFields(t);
-    t.fields.push_back(accessorField("axisAngle", &WheelJoint2D::axisAngle, &WheelJoint2D::setAxisAngle));
-    t.fields.push_back(accessorField("frequency", &WheelJoint2D::frequency, &WheelJoint2D::setFrequency));
-    t.fields.push_back(accessorField("dampingRatio", &WheelJoint2D::dampingRatio, &WheelJoint2D::setDampingRatio));
-    t.fields.push_back(accessorField("useMotor", &WheelJoint2D::useMotor, &WheelJoint2D::setUseMotor));
-    // The motor record, one number each.
-    Field speed;
-    speed.name = "motorSpeed";
-    speed.kind = FieldKind::Float;
-    speed.set = [](Component& c, FieldValue&& v) {
-        auto& self = static_cast<WheelJoint2D&>(c);
-        JointMotor2D m = self.motor();
-        m.motorSpeed = std::get<float>(v);
-        self.setMotor(m);
+    // The motor record is one number each in a scene.
+    auto motorPart = [](float JointMotor2D::*part) {
+        return std::pair{[part](const WheelJoint2D& j) { return j.motor().*part; },
+                         [part](WheelJoint2D& j, float v) {
+                             JointMotor2D m = j.motor();
+                             m.*part = v;
+                             j.setMotor(m);
+                         }};
     };
-    speed.get = [](const Component& c) -> FieldValue { return static_cast<const WheelJoint2D&>(c).motor().motorSpeed; };
-    t.fields.push_back(std::move(speed));
-    Field torque;
-    torque.name = "maxMotorTorque";
-    torque.kind = FieldKind::Float;
-    torque.set = [](Component& c, FieldValue&& v) {
-        auto& self = static_cast<WheelJoint2D&>(c);
-        JointMotor2D m = self.motor();
-        m.maxMotorTorque = std::get<float>(v);
-        self.setMotor(m);
-    };
-    torque.get = [](const Component& c) -> FieldValue { return static_cast<const WheelJoint2D&>(c).motor().maxMotorTorque; };
-    t.fields.push_back(std::move(torque));
-    return t;
+    auto [speedGet, speedSet] = motorPart(&JointMotor2D::motorSpeed);
+    auto [torqueGet, torqueSet] = motorPart(&JointMotor2D::maxMotorTorque);
+    return TableBuilder<WheelJoint2D>()
+        .with(jointFields<WheelJoint2D>)
+        .property("axisAngle", &WheelJoint2D::axisAngle, &WheelJoint2D::setAxisAngle)
+        .property("frequency", &WheelJoint2D::frequency, &WheelJoint2D::setFrequency)
+        .property("dampingRatio", &WheelJoint2D::dampingRatio, &WheelJoint2D::setDampingRatio)
+        .property("useMotor", &WheelJoint2D::useMotor, &WheelJoint2D::setUseMotor)
+        .property<float>("motorSpeed", speedGet, speedSet)
+        .property<float>("maxMotorTorque", torqueGet, torqueSet);
 }
 
 namespace {

@@ -80,6 +80,9 @@ public:
 
 class Drawable : public Component {
 public:
+    // What a scene's reference to "any drawable" is called in its refusals.
+    static constexpr const char* kKindName = "Drawable";
+
     std::string sortingLayer = "Default";
     int orderInLayer = 0;
     bool visible = true;

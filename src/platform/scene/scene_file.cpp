@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "platform/scene/object_description.h"
-#include "platform/scene/scene_error.h"
+#include "platform/engine/scene_error.h"
 
 namespace crestline {
 

@@ -12,7 +12,7 @@
 
 #include "platform/engine/component.h"
 #include "platform/scene/object_description.h"
-#include "platform/scene/scene_error.h"
+#include "platform/engine/scene_error.h"
 
 namespace crestline {
 

@@ -9,24 +9,11 @@ namespace crestline {
 namespace {
 // The place and size every widget shares in the scene files.
 template <class T>
-TableBuilder<T> widgetTable() {
-    TableBuilder<T> b;
+void widgetFields(TableBuilder<T>& b) {
     b.field("size", &Widget::size).field("interactable", &Widget::interactable);
-    return b;
 }
 }  // namespace
 
-bool Widget::contains(Vec2 p) const {
-    Vec3 c = object().position();
-    Vec3 s = object().scale();
-    float halfW = size.x * std::abs(s.x) / 2, halfH = size.y * std::abs(s.y) / 2;
-    return p.x >= c.x - halfW && p.x <= c.x + halfW && p.y >= c.y - halfH && p.y <= c.y + halfH;
-}
-
-Vec2 Widget::center() const {
-    Vec3 c = object().position();
-    return {c.x, c.y};
-}
 
 void Button::press() {
     held_ = true;
@@ -41,12 +28,12 @@ void Button::release(bool stillInside) {
 }
 
 ClassTable Button::describe() {
-    return widgetTable<Button>().field("onDown", &Button::onDown).field("onUp", &Button::onUp)
+    return TableBuilder<Button>().with(widgetFields<Button>).field("onDown", &Button::onDown).field("onUp", &Button::onUp)
                          .field("onClick", &Button::onClick);
 }
 
 ClassTable TextLabel::describe() {
-    return widgetTable<TextLabel>().field("text", &TextLabel::text).field("color", &TextLabel::color)
+    return TableBuilder<TextLabel>().with(widgetFields<TextLabel>).field("text", &TextLabel::text).field("color", &TextLabel::color)
                          .field("fontSize", &TextLabel::fontSize).field("drawn", &TextLabel::drawn);
 }
 
@@ -58,7 +45,7 @@ void Slider::setValue(float v) {
 }
 
 ClassTable Slider::describe() {
-    return widgetTable<Slider>().field("minValue", &Slider::minValue).field("maxValue", &Slider::maxValue)
+    return TableBuilder<Slider>().with(widgetFields<Slider>).field("minValue", &Slider::minValue).field("maxValue", &Slider::maxValue)
                          .field("value", &Slider::value).field("onChanged", &Slider::onChanged);
 }
 
@@ -69,11 +56,11 @@ void Toggle::release(bool stillInside) {
 }
 
 ClassTable Toggle::describe() {
-    return widgetTable<Toggle>().field("isOn", &Toggle::isOn).field("onChanged", &Toggle::onChanged);
+    return TableBuilder<Toggle>().with(widgetFields<Toggle>).field("isOn", &Toggle::isOn).field("onChanged", &Toggle::onChanged);
 }
 
 ClassTable Image::describe() {
-    return widgetTable<Image>().field("picture", &Image::picture).field("color", &Image::color);
+    return TableBuilder<Image>().with(widgetFields<Image>).field("picture", &Image::picture).field("color", &Image::color);
 }
 
 void TextBox::receiveText(const std::string& typed) {
@@ -83,7 +70,7 @@ void TextBox::receiveText(const std::string& typed) {
 }
 
 ClassTable TextBox::describe() {
-    return widgetTable<TextBox>().field("text", &TextBox::text).field("onChanged", &TextBox::onChanged);
+    return TableBuilder<TextBox>().with(widgetFields<TextBox>).field("text", &TextBox::text).field("onChanged", &TextBox::onChanged);
 }
 
 }  // namespace crestline

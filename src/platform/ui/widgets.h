@@ -10,23 +10,9 @@
 #include <string>
 
 #include "platform/engine/component.h"
+#include "platform/engine/widget.h"
 
 namespace crestline {
-
-// Anything on the canvas that takes a press: the engine hit-tests the topmost shown widget.
-class Widget : public Component {
-public:
-    Vec2 size{100, 40};  // canvas points, before the object's scale
-    bool interactable = false;
-
-    bool contains(Vec2 canvasPoint) const;
-    Vec2 center() const;
-
-    // Called by the engine's input phase.
-    virtual void press() {}
-    virtual void release(bool /*stillInside*/) {}
-    virtual void receiveText(const std::string&) {}
-};
 
 // A button. The pedals are hold-to-drive: onDown on press, onUp on release; onClick when a
 // press is released over the button.
@@ -95,6 +81,7 @@ public:
     static constexpr const char* kClassName = "TextBox";
     static ClassTable describe();
     TextBox() { interactable = true; }
+    bool takesText() const override { return true; }
 
     std::string text;
     std::size_t maxLength = 64;

@@ -17,7 +17,10 @@
 
 #include "platform/engine/class_table.h"
 #include "platform/engine/math.h"
+#include "platform/physics/collider_2d.h"
+#include "platform/physics/joint_2d.h"
 #include "platform/physics/physics_world.h"
+#include "platform/physics/rigid_body_2d.h"
 
 namespace crestline {
 
@@ -37,26 +40,42 @@ inline Vec2 fromB2(const b2Vec2& v) { return {v.x, v.y}; }
 Vec2 localToWorld(const GameObject& object, Vec2 local);
 Vec2 worldToLocal(const GameObject& object, Vec2 world);
 
-// A field the scene sets through the component's own setter, so a change made through the
-// table after the body exists takes effect like one made in code.
-template <class T, class V>
-Field accessorField(std::string name, V (T::*get)() const, void (T::*set)(V)) {
-    Field f;
-    f.name = std::move(name);
-    f.kind = detail::MemberKind<V>::kind;
-    f.set = [set](Component& c, FieldValue&& v) { (static_cast<T&>(c).*set)(std::get<V>(v)); };
-    f.get = [get](const Component& c) -> FieldValue { return (static_cast<const T&>(c).*get)(); };
-    return f;
-}
-
 // Points as scene files write them, flat: [x0, y0, x1, y1, ...]. A dangling last number has
 // no partner and is dropped; `odd` records that so the build can say so.
 std::vector<Vec2> pointsFromFlat(const std::vector<float>& flat, bool& odd);
 std::vector<float> pointsToFlat(const std::vector<Vec2>& points);
 
-// The fields every collider / joint shares, added to a class's table.
-void addColliderFields(ClassTable& table);
-void addJointFields(ClassTable& table);
+// The fields every collider / joint shares, added to each kind's table with `.with(...)`.
+template <class T>
+void colliderFields(TableBuilder<T>& b) {
+    b.property("isTrigger", &Collider2D::isTrigger, &Collider2D::setTrigger)
+        .property("friction", &Collider2D::friction, &Collider2D::setFriction)
+        .property("bounciness", &Collider2D::bounciness, &Collider2D::setBounciness)
+        .property("density", &Collider2D::density, &Collider2D::setDensity)
+        .property("offset", &Collider2D::offset, &Collider2D::setOffset);
+}
+template <class T>
+void jointFields(TableBuilder<T>& b) {
+    b.property("connectedBody", &Joint2D::connectedBody, &Joint2D::setConnectedBody)
+        .property("anchor", &Joint2D::anchor, &Joint2D::setAnchor)
+        .property("connectedAnchor", &Joint2D::connectedAnchor, &Joint2D::setConnectedAnchor)
+        .property("autoConfigureConnectedAnchor", &Joint2D::autoConfigureConnectedAnchor,
+                  &Joint2D::setAutoConfigureConnectedAnchor)
+        .property("enabled", &Joint2D::enabled, &Joint2D::setEnabled);
+}
+
+// A list of points as its flat scene form: `points()` and `setPoints()` of a collider, and
+// whether the last number given had no partner.
+template <class C>
+void pointsField(TableBuilder<C>& b) {
+    b.template property<std::vector<float>>(
+        "points", [](const C& c) { return pointsToFlat(c.points()); },
+        [](C& c, std::vector<float> flat) {
+            bool odd = false;
+            c.setPoints(pointsFromFlat(flat, odd));
+            c.oddPoints_ = odd;
+        });
+}
 
 // Hands a collider's shapes to the world, already placed in the body's frame.
 class ShapeBuilder {
