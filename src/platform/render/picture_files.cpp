@@ -1,5 +1,7 @@
 #include "platform/render/picture_files.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -26,6 +28,11 @@ bool readFile(const std::filesystem::path& path, std::vector<std::uint8_t>& byte
 }
 
 }  // namespace
+
+int bandWidth(float bandHeight, const Picture& source, float pixelsPerUnit) {
+    if (source.height <= 0) return 0;
+    return static_cast<int>(std::lround(bandHeight * source.width / source.height * pixelsPerUnit));
+}
 
 std::string writePictureList(const std::map<std::string, PictureLook>& looks) {
     nlohmann::ordered_json list = nlohmann::ordered_json::object();
@@ -112,19 +119,122 @@ Picture PictureFiles::standIn() {
 
 const ArtPiece* PictureFiles::find(std::string_view name) {
     if (name.empty()) return nullptr;
-    std::lock_guard guard(lock_);
-    if (auto it = loaded_.find(name); it != loaded_.end()) return &it->second;
-    if (unknown_.contains(name)) return nullptr;
-    const bool listed = looks_.contains(name);
-    ArtPiece piece = load(std::string(name), listed);
-    if (piece.picture.empty()) {
-        unknown_.emplace(name);
-        return nullptr;
-    }
-    return &loaded_.emplace(std::string(name), std::move(piece)).first->second;
+    std::unique_lock held(lock_);
+    const ArtPiece* piece = findLocked(held, name);
+    std::vector<std::string> messages;
+    messages.swap(workerLog_);
+    held.unlock();
+    writeLog(messages);
+    return piece;
 }
 
-ArtPiece PictureFiles::load(const std::string& name, bool listed) {
+const ArtPiece* PictureFiles::findLocked(std::unique_lock<std::mutex>& held, std::string_view name) {
+    done_.wait(held, [&] { return !reading_.contains(name); });
+    if (auto it = loaded_.find(name); it != loaded_.end()) return &it->second;
+    if (unknown_.contains(name)) return nullptr;
+    const std::string key(name);
+    const bool listed = looks_.contains(name);
+    reading_.insert(key);
+    held.unlock();
+    std::vector<std::string> messages;
+    ArtPiece piece = load(key, listed, messages);
+    held.lock();
+    reading_.erase(key);
+    workerLog_.insert(workerLog_.end(), messages.begin(), messages.end());
+    done_.notify_all();
+    if (piece.picture.empty()) {
+        unknown_.insert(key);
+        return nullptr;
+    }
+    return &loaded_.emplace(key, std::move(piece)).first->second;
+}
+
+void PictureFiles::writeLog(std::vector<std::string>& messages) {
+    for (const std::string& m : messages) log_.write(m);
+    messages.clear();
+}
+
+PictureFiles::~PictureFiles() {
+    {
+        std::lock_guard guard(lock_);
+        fitQueue_.clear();
+        readQueue_.clear();
+    }
+    for (std::thread& t : workers_) t.join();
+}
+
+PictureFiles::FitKey PictureFiles::keyOf(std::string_view name, int width, int height, Color tint, Wrap wrap) {
+    return {std::string(name), width, height, tint.r, tint.g, tint.b, tint.a, wrap.x, wrap.y};
+}
+
+void PictureFiles::prepare(std::vector<std::string> names, std::vector<FitAhead> fits) {
+    std::size_t jobs = 0;
+    {
+        std::lock_guard guard(lock_);
+        for (FitAhead& f : fits) fitQueue_.push_back(std::move(f));
+        for (std::string& n : names)
+            if (!n.empty() && std::find(readQueue_.begin(), readQueue_.end(), n) == readQueue_.end())
+                readQueue_.push_back(std::move(n));
+        jobs = fitQueue_.size() + readQueue_.size();
+    }
+    // A few threads: the big copies are what take long, and there are only a handful.
+    const std::size_t wanted = std::min<std::size_t>({jobs, 4, std::max(1u, std::thread::hardware_concurrency())});
+    while (workers_.size() < wanted) workers_.emplace_back([this] { work(); });
+}
+
+void PictureFiles::work() {
+    std::unique_lock held(lock_);
+    for (;;) {
+        if (!fitQueue_.empty()) {
+            FitAhead job = std::move(fitQueue_.front());
+            fitQueue_.pop_front();
+            const ArtPiece* piece = findLocked(held, job.name);
+            if (!piece) continue;
+            const int width = job.width > 0 ? job.width : bandWidth(job.bandHeight, piece->picture, job.pixelsPerUnit);
+            if (width <= 0 || job.height <= 0) continue;
+            FitKey key = keyOf(job.name, width, job.height, job.tint, job.wrap);
+            if (fitted_.contains(key) || fitting_.contains(key)) continue;
+            fitting_.insert(key);
+            held.unlock();
+            // Pieces never move once read, so the source is safe to read unlocked.
+            Picture fit = resample(piece->picture, width, job.height, job.tint, job.wrap);
+            held.lock();
+            fitting_.erase(key);
+            fitted_.emplace(std::move(key), std::move(fit));
+            done_.notify_all();
+        } else if (!readQueue_.empty()) {
+            std::string name = std::move(readQueue_.front());
+            readQueue_.pop_front();
+            findLocked(held, name);
+        } else {
+            return;
+        }
+    }
+}
+
+std::optional<Picture> PictureFiles::takeFitted(std::string_view name, int width, int height, Color tint, Wrap wrap) {
+    const FitKey key = keyOf(name, width, height, tint, wrap);
+    std::unique_lock held(lock_);
+    done_.wait(held, [&] { return !fitting_.contains(key); });
+    auto it = fitted_.find(key);
+    if (it == fitted_.end()) return std::nullopt;
+    Picture fit = std::move(it->second);
+    fitted_.erase(it);
+    return fit;
+}
+
+std::size_t PictureFiles::fittedWaiting() {
+    std::unique_lock held(lock_);
+    done_.wait(held, [&] { return fitting_.empty() && fitQueue_.empty(); });
+    return fitted_.size();
+}
+
+void PictureFiles::dropFitted() {
+    std::lock_guard guard(lock_);
+    fitted_.clear();
+}
+
+ArtPiece PictureFiles::load(const std::string& name, bool listed, std::vector<std::string>& messages) const {
     ArtPiece piece{{}, look(name)};
     // A name is a file name inside the folders, never a path out of them.
     const bool plainName = name.find_first_of("/\\") == std::string::npos && name != "." && name != "..";
@@ -140,13 +250,13 @@ ArtPiece PictureFiles::load(const std::string& name, bool listed) {
             return piece;
         } catch (const PictureError& e) {
             // The next folder's copy (the one made at build time) stands in, if there is one.
-            log_.write("pictures: " + path.string() + " is not a usable PNG (" + e.what() + "), skipped");
+            messages.push_back("pictures: " + path.string() + " is not a usable PNG (" + e.what() + "), skipped");
             unusable = true;
         }
     }
     if (listed || unusable) {
-        log_.write("pictures: no usable " + name + ".png in " + folderList(folders_) + "; \"" + name +
-                   "\" is drawn as a stand-in");
+        messages.push_back("pictures: no usable " + name + ".png in " + folderList(folders_) + "; \"" + name +
+                           "\" is drawn as a stand-in");
         piece.picture = standIn();
     }
     return piece;

@@ -247,6 +247,15 @@ Vec2 Renderer::outputToCanvas(Vec2 pixel) const {
 
 void Renderer::usePictures(PictureFiles& files) { impl_->gpu->setFiles(&files); }
 
+void Renderer::prepareFirstFrame(Engine& engine, PictureFiles& files, int width, int height) {
+    Camera* main = Camera::main(engine);
+    if (!main) return;
+    main->setScreenSize(width, height);
+    gpu::WorldView v = viewOf(*main);
+    v.rect = letterbox(width, height);
+    gpu::prepareWorld(files, engine, v);
+}
+
 void Renderer::setOverlay(std::string text) { impl_->overlay = std::move(text); }
 std::size_t Renderer::cachedTextCount() const { return impl_->gpu->cachedTexts(); }
 

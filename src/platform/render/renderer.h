@@ -104,6 +104,12 @@ public:
     // first time a picture is drawn, so a scene reads only what it shows, and they may be
     // shared by several renderers.
     void usePictures(PictureFiles& files);
+    // Starts reading, on worker threads, the pictures the engine's scene shows through its
+    // main camera, and fitting its sky, hills and ground to an output of width x height, so
+    // that a window opened meanwhile draws its first frame from pictures already made.
+    // What is not taken by then is made the ordinary way; a scene without a camera gets
+    // nothing ahead.
+    static void prepareFirstFrame(Engine& engine, PictureFiles& files, int width, int height);
     // A line of small text over everything in the top-left corner (the F3 frame-time
     // overlay); empty hides it.
     void setOverlay(std::string text);

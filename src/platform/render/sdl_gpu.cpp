@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "platform/render/detail/ground_columns.h"
@@ -131,7 +132,10 @@ Gpu::FittedEntry* Gpu::findFitted(const std::string& name, int width, int height
     made.wrap = wrap;
     made.onCpu = onCpu;
     made.lastUsed = frame_;
-    Picture fit = resample(*source, width, height, tint, wrap);
+    // Art fitted ahead on a worker while the window opened is taken as it is.
+    std::optional<Picture> ahead;
+    if (files_ && !(bank_ && bank_->find(name))) ahead = files_->takeFitted(name, width, height, tint, wrap);
+    Picture fit = ahead ? std::move(*ahead) : resample(*source, width, height, tint, wrap);
     if (onCpu) {
         made.pixels = std::move(fit);
     } else {
