@@ -17,7 +17,7 @@
 
 namespace crestline {
 
-GameSession::GameSession(const std::string& assetDir, std::optional<std::string> storePath, Kind kind) {
+GameSession::GameSession(const std::string& assetDir, std::optional<std::string> storePath, Kind kind) : kind_(kind) {
     log_.setEcho(kind == Kind::Windowed);
     registerPlatformComponents(registry_);
     registerPhysicsComponents(registry_);
@@ -40,7 +40,10 @@ GameSession::GameSession(const std::string& assetDir, std::optional<std::string>
     if (const char* env = std::getenv("CRESTLINE_PROBE_ADDRESS"); env && *env) settings.probe.address = env;
     physics_ = std::make_unique<PhysicsWorld>(*engine_);
     engine_->addSystem(*physics_);
-    web_ = std::make_unique<WebRequests>(*engine_);
+    // Headless game time runs far ahead of the wall clock: an answer taken whenever the
+    // network gave it would land at a different game time in every run.
+    web_ = std::make_unique<WebRequests>(
+        *engine_, kind == Kind::Headless ? WebRequests::Pace::Lockstep : WebRequests::Pace::Background);
     mixer_ = std::make_unique<Mixer>(*engine_, /*openDevice=*/kind == Kind::Windowed, soundFolders(assetDir));
     engine_->addSystem(*mixer_);
     if (kind == Kind::Headless) {
@@ -83,6 +86,8 @@ void GameSession::start(const CommandLine& commandLine) {
 }
 
 void GameSession::frame(double seconds) {
+    // A request sent in the last frame has its answer (or its failure) before this one starts.
+    if (kind_ == Kind::Headless) web_->settle();
     engine_->frame(seconds);
     if (file_) file_->tick();
 }

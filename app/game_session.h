@@ -38,7 +38,9 @@ public:
     // Writes the command line's --set values, then opens the first scene. Throws
     // SceneFileError for a scene that cannot be loaded.
     void start(const CommandLine& commandLine);
-    // One frame of `seconds`, then the deferred store flush if it is due.
+    // One frame of `seconds`, then the deferred store flush if it is due. Headless, it first
+    // waits for every web request still out (each within its timeout), so an answer lands
+    // in the frame after its request whatever the network's speed; in a window it never waits.
     void frame(double seconds);
     // Writes everything still in memory; blocks until it is on disk.
     void flush();
@@ -50,6 +52,7 @@ public:
     PictureFiles& pictureFiles() { return *pictureFiles_; }
 
 private:
+    Kind kind_;
     SavedProgress store_;
     DebugLog log_;
     ComponentRegistry registry_;

@@ -1,15 +1,15 @@
 // Crestline: drive over the hills as far as the tank allows.
 #include <atomic>
 #include <csignal>
+#include <exception>
 #include <iostream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "command_line.h"
+#include "failure_line.h"
 #include "headless_runner.h"
 #include "windowed_game.h"
-#include "platform/engine/scene_error.h"
 
 namespace {
 std::atomic<bool> stopRequested{false};
@@ -28,11 +28,7 @@ int main(int argc, char** argv) {
             return 0;
         }
         return cl.headless ? runHeadless(cl, stopRequested) : runWindowed(cl, stopRequested);
-    } catch (const SceneFileError& e) {
-        std::cerr << "crestline: " << e.what() << "\n";
-        return 2;
-    } catch (const std::invalid_argument& e) {
-        std::cerr << "crestline: " << e.what() << "\n";
-        return 2;
+    } catch (...) {
+        return reportFailure(std::current_exception(), std::cerr);
     }
 }

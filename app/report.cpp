@@ -114,7 +114,9 @@ void RunReport::firstFrameDrawn(double secondsSinceStart) {
 }
 
 void writeReport(const nlohmann::ordered_json& report, const std::string& target) {
-    std::string text = report.dump(2) + "\n";
+    // Texts come from anywhere (stored values, names on the command line, file paths) and
+    // need not be UTF-8; the report shows a bad byte as U+FFFD and leaves the source alone.
+    std::string text = report.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
     if (target == "-") {
         std::cout << text << std::flush;
         return;

@@ -1,6 +1,7 @@
 #pragma once
-// A breakable prop: the first time a car wheel (any object whose name contains "CarWheel")
-// runs into it, it is gone.
+// A breakable prop: the first time a car wheel (any object whose name contains "CarWheel",
+// as every car template's RearCarWheel and FrontCarWheel do) runs into it, it is gone. The
+// car's body and anything else leave it standing.
 
 #include "platform/engine/component.h"
 

@@ -17,9 +17,6 @@ ClassTable ScoreItem::describe() {
         .field("speed", &ScoreItem::speed)
         .field("FadeSpeed", &ScoreItem::FadeSpeed)
         .enumField("type", &ScoreItem::type, types)
-        // Scene files name a component's class with the "type" key, so they cannot reach
-        // the field above; templates set the kind of item through this one.
-        .enumField("scoreType", &ScoreItem::type, types)
         .field("canCompute", &ScoreItem::canCompute);
 }
 

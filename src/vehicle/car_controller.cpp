@@ -74,6 +74,20 @@ float CarController::axis() const { return engine().input().axis("Horizontal"); 
 bool CarController::gasInput() const { return axis() > 0 || HoriTemp > 0; }
 bool CarController::brakeInput() const { return axis() < 0 || HoriTemp < 0; }
 
+// The axis presses and lets go of the pedals as it crosses zero, and while it moves its value
+// is the pedal state (a controller's stick half way is half gas). Only a change of the axis
+// writes, so a pedal pressed on screen while a key is held wins until the next change.
+void CarController::followKeys() {
+    float now = axis();
+    if (now == keysBefore_) return;
+    if (keysBefore_ < 0 && now >= 0) BrakeRelease();
+    if (keysBefore_ > 0 && now <= 0) GasBrakeRelease();
+    if (now > 0 && keysBefore_ <= 0) Acceleration();
+    if (now < 0 && keysBefore_ >= 0) Brake();
+    if (now != 0) HoriTemp = now;
+    keysBefore_ = now;
+}
+
 // ---------------------------------------------------------------- engine sound
 
 void CarController::easePitch(float pedal) {
@@ -93,6 +107,8 @@ void CarController::EngineSoundMin() {
 
 void CarController::onCreate() {
     instance = this;
+    // Whether there are keys to follow is the device's to say; a car may only rule them out.
+    isMobile = isMobile || engine().input().touchOnly();
     // The camera keeps its place on the screen plane and backs off to the car's distance.
     if (GameObject* camera = engine().findByName("Main Camera")) {
         Vec3 p = camera->position();
@@ -171,7 +187,7 @@ void CarController::onPhysicsStep() {
     }
 
     EngineSoundMobile();
-    if (!isMobile) HoriTemp = axis();
+    if (!isMobile) followKeys();
 
     if (useSmoke && smoke && emSmoke) {
         if (gasInput() && speed < smokeTargetSpeed) {

@@ -4,7 +4,10 @@
 //
 // The pedals (CarInput) set HoriTemp: +1 gas, -1 brake, 0 none. The keyboard axis
 // "Horizontal" counts as a pedal too, so gas input and brake input are each "the axis or
-// HoriTemp points that way", and both can hold at once.
+// HoriTemp points that way", and both can hold at once. Where there are keys (isMobile clear)
+// the drive also presses its own pedals when the axis moves, so the keys and a controller
+// feed HoriTemp and the gas status exactly as the pedals on screen do, and a pedal held with
+// the mouse stays held while the keys rest.
 //
 // Within a frame the physics steps run before onLateFrame measures the speed and before the
 // end-of-frame ground check, so every step sees the previous frame's speed and isGrounded.
@@ -38,7 +41,7 @@ public:
     float maxSpeed = 14;
     float RotateForce = 140;              // N·m each pedal tilts the car by
     AudioSource* EngineSoundS = nullptr;  // the body's own, found on the first frame
-    bool isMobile = false;                // pedals on screen; clear, the keyboard drives
+    bool isMobile = false;                // pedals only: set by the car, or at creation on a touch-only device
     ParticleEmitter* wheelParticle = nullptr;  // dust thrown up at the rear wheel
     float powerTemp = 0;                  // motorPower as upgraded, kept while the cut-off zeroes it
     ParticleEmitter* em = nullptr;        // dust's emission switch
@@ -78,7 +81,10 @@ public:
 private:
     Routine checkGround();
     float axis() const;
+    void followKeys();
     void easePitch(float pedal);
+
+    float keysBefore_ = 0;  // the axis as the last physics step saw it
 };
 
 }  // namespace crestline

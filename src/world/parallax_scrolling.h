@@ -12,9 +12,9 @@ public:
     static constexpr const char* kClassName = "ParallaxScrolling";
     static ClassTable describe();
 
-    float length = 0;           // drawn width of the picture, measured at start
+    float length = 0;           // drawn width of what the object draws, measured at start
     float startPosition = 0;    // x the drift is counted from; moves a width at a time
-    GameObject* camera = nullptr;
+    GameObject* camera = nullptr;  // empty: the main camera
     float parallaxEffect = 0;   // 0: fixed in the world; 1: moves with the camera
 
     void onFirstFrame() override;

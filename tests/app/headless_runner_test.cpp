@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <set>
 
@@ -140,6 +141,44 @@ TEST(HeadlessRunner, SetWritesEachTypeBeforeTheSceneStarts) {
     EXPECT_EQ(report["store"]["Negative"], -12);
     EXPECT_EQ(report["samples"][0]["coins"], 0);  // before the first frame the run has not loaded them
     EXPECT_EQ(report["samples"].back()["coins"], 3000);
+}
+
+// Bytes that are not UTF-8 can come in through every door; the report shows each as U+FFFD.
+TEST(HeadlessRunner, TextThatIsNotUtf8IsReportedAsValidText) {
+    struct Case {
+        const char* door;
+        std::vector<std::string> args;
+        std::function<bool(const nlohmann::json&)> shows;
+    };
+    TempAssets dir;
+    // Unreadable, so the log names it when it is moved aside.
+    const std::string badStore = dir.path("progress\xff.db");
+    dir.write("progress\xff.db", "not a database");
+    const std::vector<Case> cases = {
+        {"a text set on the command line",
+         {"--set", "Name=\"\xff\"", "--set", "Na\xffme=1"},
+         [](const nlohmann::json& r) { return r["store"]["Name"] == "\uFFFD" && r["store"]["Na\uFFFDme"] == 1; }},
+        {"a watched name",
+         {"--watch", "Gas\xffPedal"},
+         [](const nlohmann::json& r) { return r["samples"][0]["shown"].contains("Gas\uFFFDPedal"); }},
+        {"a store path, named in the log",
+         {"--store", badStore},
+         [](const nlohmann::json& r) {
+             for (auto& line : r["log"])
+                 if (line["text"].get<std::string>().find("progress\uFFFD.db") != std::string::npos) return true;
+             return false;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.door);
+        std::vector<std::string> args{"--headless", "--seconds", "0.1", "--report", "-"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        auto r = runGame(args);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.err.find("terminate"), std::string::npos) << r.err;
+        nlohmann::json report = nlohmann::json::parse(r.out);  // throws on bytes that are not UTF-8
+        EXPECT_TRUE(c.shows(report)) << report.dump(2);
+    }
 }
 
 TEST(HeadlessRunner, WithoutStoreNothingIsWrittenToThePlayersFolder) {

@@ -1,6 +1,7 @@
 // Saved progress across real launches of the game: kills, quits and unreadable files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +10,9 @@
 
 #include "../support/process.h"
 #include "../support/temp_assets.h"
+#include "platform/engine/debug_log.h"
+#include "platform/store/progress_file.h"
+#include "platform/store/saved_progress.h"
 
 namespace crestline {
 namespace {
@@ -84,6 +88,63 @@ TEST(SavedProgressProcess, AnUnreadableFileIsMovedAsideKeptAndTheGameStartsFresh
         for (auto& line : report["log"]) told = told || line["text"].get<std::string>().find(aside.front().filename().string()) != std::string::npos;
         EXPECT_TRUE(told) << c.name << ": one log line says where the old file went";
         EXPECT_EQ(storeIn(file)["Coins"], 5) << c.name;
+    }
+}
+
+// Once stored, a text that is not UTF-8 must not break every later run on that store, and
+// the report's repair of it must not reach the store.
+TEST(SavedProgressProcess, AStoredTextThatIsNotUtf8IsReportedRepairedAndKeptAsItWas) {
+    testing::TempAssets dir;
+    const std::string file = dir.path("progress.db");
+    const std::string raw = "Ad\xff" "a";
+    auto first = runGame({"--headless", "--seconds", "0.1", "--store", file, "--set", "Name=\"" + raw + "\""});
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        EXPECT_EQ(storeIn(file)["Name"], "Ad\uFFFDa");
+    }
+    SavedProgress store;
+    DebugLog log;
+    log.setEcho(false);
+    ProgressFile progress(file, store, log);
+    EXPECT_EQ(store.readText("Name"), raw);
+}
+
+TEST(SavedProgressProcess, AStorePathThatIsAFolderStopsTheGameWithOneLineAndTouchesNothing) {
+    struct Case {
+        const char* how;
+        std::string folder;
+        // How the refusal names the folder: valid text whatever bytes the name holds.
+        std::string shown;
+        bool windowed;
+    };
+    testing::TempAssets dir;
+    // Only a window falls back on $CRESTLINE_STORE; a headless run without --store keeps
+    // its progress in memory.
+    const Case cases[] = {
+        {"--store", dir.path("Documents"), dir.path("Documents"), false},
+        {"$CRESTLINE_STORE", dir.path("Documents"), dir.path("Documents"), true},
+        {"a name that is not UTF-8", dir.path("Docu\xffments"), dir.path("Docu\uFFFDments"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        fs::create_directories(c.folder);
+        std::ofstream(c.folder + "/thesis.txt") << "precious";
+        auto r = c.windowed ? runGame({"--seconds", "0.1"}, {"CRESTLINE_STORE=" + c.folder, "SDL_VIDEODRIVER=dummy",
+                                                               "SDL_AUDIODRIVER=dummy"})
+                            : runGame({"--headless", "--seconds", "0.1", "--report", "-", "--store", c.folder});
+        EXPECT_EQ(r.exitCode, 2) << r.err;
+        EXPECT_EQ(r.out, "") << "no report for a run that never started";
+        // A window echoes its log to the terminal before the refusal.
+        const auto at = r.err.find("crestline: ");
+        ASSERT_NE(at, std::string::npos) << r.err;
+        const std::string refusal = r.err.substr(at);
+        EXPECT_NE(refusal.find(c.shown + " is a folder"), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(refusal.begin(), refusal.end(), '\n'), 1) << r.err;
+        EXPECT_TRUE(fs::is_directory(c.folder));
+        std::ifstream thesis(c.folder + "/thesis.txt");
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(thesis), {}), "precious");
+        EXPECT_TRUE(setAside(c.folder).empty());
     }
 }
 

@@ -1,213 +1,23 @@
-#include "platform/scene/scene_file.h"
-
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
-#include <functional>
-#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "platform/engine/debug_log.h"
-#include "platform/engine/engine.h"
-#include "platform/ui/platform_components.h"
-#include "platform/store/saved_progress.h"
-#include "platform/engine/scene_error.h"
-#include "platform/ui/widgets.h"
+#include "scene_test_support.h"
 
-namespace crestline {
+namespace crestline::scene_test {
 namespace {
-
-namespace fs = std::filesystem;
-
-// A base class, so a component reference has to go by class test and not by name.
-class Speaker : public Component {
-public:
-    static constexpr const char* kClassName = "Speaker";
-};
-
-class Partner : public ComponentOf<Partner, Speaker> {
-public:
-    static constexpr const char* kClassName = "Partner";
-    static ClassTable describe();
-
-    int bumps = 0;
-    std::string said;
-    float scale = 0;
-    bool flag = false;
-    GameObject* picked = nullptr;
-
-    void Bump() { ++bumps; }
-    void Say(std::string text) { said = std::move(text); }
-    void Scale(float s) { scale = s; }
-    void Flag(bool f) { flag = f; }
-    void Pick(GameObject* o) { picked = o; }
-};
-
-enum class Mood { Calm = 0, Angry = 5 };
-
-class Gauge : public ComponentOf<Gauge> {
-public:
-    static constexpr const char* kClassName = "Gauge";
-    static ClassTable describe();
-
-    int count = 0;
-    float speed = 0;
-    bool on = false;
-    std::string label;
-    Vec2 size;
-    Vec3 offset;
-    Color tint;
-    Mood mood = Mood::Calm;
-    GameObject* target = nullptr;
-    Speaker* partner = nullptr;
-    std::vector<int> ints;
-    std::vector<float> floats;
-    std::vector<GameObject*> group;
-    Template spawn;
-    std::vector<Template> spawns;
-    WidgetCalls calls;
-
-    int bumps = 0, total = 0;
-    void Bump() { ++bumps; }
-    void Add(int n) { total += n; }
-};
-
-// Writes down what it could see when the engine created it.
-class Watcher : public ComponentOf<Watcher> {
-public:
-    static constexpr const char* kClassName = "Watcher";
-    static ClassTable describe();
-
-    GameObject* buddy = nullptr;
-    Gauge* gauge = nullptr;
-
-    bool created = false;
-    GameObject* buddySeen = nullptr;
-    int gaugeCountSeen = -1;
-    GameObject* gaugeTargetSeen = nullptr;
-    void onCreate() override {
-        created = true;
-        buddySeen = buddy;
-        if (gauge) {
-            gaugeCountSeen = gauge->count;
-            gaugeTargetSeen = gauge->target;
-        }
-    }
-};
-
-ClassTable Partner::describe() {
-    return TableBuilder<Partner>()
-        .op("Bump", &Partner::Bump)
-        .op("Say", &Partner::Say)
-        .op("Scale", &Partner::Scale)
-        .op("Flag", &Partner::Flag)
-        .op("Pick", &Partner::Pick);
-}
-
-ClassTable Gauge::describe() {
-    return TableBuilder<Gauge>()
-        .field("count", &Gauge::count)
-        .field("speed", &Gauge::speed)
-        .field("on", &Gauge::on)
-        .field("label", &Gauge::label)
-        .field("size", &Gauge::size)
-        .field("offset", &Gauge::offset)
-        .field("tint", &Gauge::tint)
-        .enumField("mood", &Gauge::mood, {{"Calm", 0}, {"Angry", 5}})
-        .field("target", &Gauge::target)
-        .field("partner", &Gauge::partner)
-        .field("ints", &Gauge::ints)
-        .field("floats", &Gauge::floats)
-        .field("group", &Gauge::group)
-        .field("spawn", &Gauge::spawn)
-        .field("spawns", &Gauge::spawns)
-        .field("calls", &Gauge::calls)
-        .op("Bump", &Gauge::Bump)
-        .op("Add", &Gauge::Add);
-}
-
-ClassTable Watcher::describe() {
-    return TableBuilder<Watcher>().field("buddy", &Watcher::buddy).field("gauge", &Watcher::gauge);
-}
-
-const ComponentRegistry& testRegistry() {
-    static const ComponentRegistry registry = [] {
-        ComponentRegistry r;
-        registerPlatformComponents(r);
-        r.add(Gauge::classTable());
-        r.add(Partner::classTable());
-        r.add(Watcher::classTable());
-        return r;
-    }();
-    return registry;
-}
-
-class TempDir {
-public:
-    TempDir() {
-        static int made = 0;
-        path_ = fs::temp_directory_path() /
-                ("crestline-scenes-" + std::to_string(::getpid()) + "-" + std::to_string(made++));
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    std::string path() const { return path_.string(); }
-    void write(const std::string& relative, const std::string& text) const {
-        fs::path file = path_ / relative;
-        fs::create_directories(file.parent_path());
-        std::ofstream(file) << text;
-    }
-
-private:
-    fs::path path_;
-};
-
-class SceneFilesTest : public ::testing::Test {
-protected:
-    SceneFilesTest() {
-        log.setEcho(false);
-        engine.setSceneSource(&files);
-    }
-
-    GameObject& object(const std::string& path) {
-        GameObject* o = engine.findByPath(path);
-        if (!o) throw std::runtime_error("no object " + path);
-        return *o;
-    }
-    template <class T>
-    T& component(const std::string& path) {
-        T* c = object(path).get<T>();
-        if (!c) throw std::runtime_error("no component on " + path);
-        return *c;
-    }
-
-    TempDir dir;
-    SceneFiles files{dir.path(), testRegistry()};
-    SavedProgress store;
-    DebugLog log;
-    Engine engine{store, log};
-};
 
 TEST_F(SceneFilesTest, PlainFieldsAndPlacementLand) {
     dir.write("scenes/Fields.json", R"({ "objects": [
         { "name": "Dial", "tag": "Meter", "position": [1, 2], "rotation": 30, "scale": [2, 3],
-          "components": [ { "type": "Gauge", "count": -7, "speed": 2, "on": true, "label": "fuel",
+          "components": [ { "class": "Gauge", "count": -7, "speed": 2, "on": true, "label": "fuel",
                             "size": [3, 4], "offset": [5, 6], "tint": "#FF000080", "mood": "Angry",
                             "ints": [1, 2], "floats": [0.5, 1], "target": null } ] },
         // Three numbers, an enumeration by its code, a colour without alpha.
         { "name": "Spare", "shown": false, "position": [1, 2, 3], "scale": [1, 1, 4],
-          "components": [ { "type": "Gauge", "mood": 5, "offset": [1, 2, 3], "tint": [0, 0.5, 1] } ] },
+          "components": [ { "class": "Gauge", "mood": 5, "offset": [1, 2, 3], "tint": [0, 0.5, 1] } ] },
         { "name": "Plain" } ] })");
     engine.openScene("Fields");
 
@@ -245,6 +55,33 @@ TEST_F(SceneFilesTest, PlainFieldsAndPlacementLand) {
     EXPECT_EQ(plain.localScale(), (Vec3{1, 1, 1}));
 }
 
+TEST_F(SceneFilesTest, TheClassKeyLeavesEveryFieldItsName) {
+    // Files written before "class" name the class with "type"; they are read as they were.
+    struct Case {
+        const char* why;
+        const char* entry;
+        int count;
+        const char* kind;
+    };
+    const Case cases[] = {
+        {"a field called type", R"({ "class": "Gauge", "type": "dial", "count": 1 })", 1, "dial"},
+        {"the older key", R"({ "type": "Gauge", "count": 2 })", 2, ""},
+        {"both: class names the class", R"({ "class": "Gauge", "type": "Gauge" })", 0, "Gauge"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        dir.write("scenes/Keys.json",
+                  std::string(R"({ "objects": [ { "name": "Dial", "components": [ )") + c.entry + " ] } ] }");
+        SceneFiles fresh(dir.path(), testRegistry());
+        Engine own(store, log);
+        own.setSceneSource(&fresh);
+        own.openScene("Keys");
+        Gauge& g = *own.findByPath("Dial")->get<Gauge>();
+        EXPECT_EQ(g.count, c.count);
+        EXPECT_EQ(g.kind, c.kind);
+    }
+}
+
 TEST_F(SceneFilesTest, ReferencesResolveByPathAndByUniqueName) {
     // Two objects called Label: only a full path reaches either. Voice comes after Car in the
     // file, and its first component is not a Speaker.
@@ -252,9 +89,9 @@ TEST_F(SceneFilesTest, ReferencesResolveByPathAndByUniqueName) {
         { "name": "Canvas", "children": [
             { "name": "Panel", "children": [ { "name": "Label" } ] },
             { "name": "Other", "children": [ { "name": "Label" } ] } ] },
-        { "name": "Car", "components": [ { "type": "Gauge", "target": "Canvas/Panel/Label",
+        { "name": "Car", "components": [ { "class": "Gauge", "target": "Canvas/Panel/Label",
             "group": [ "Other", "Canvas/Other/Label", "Car" ], "partner": "Voice" } ] },
-        { "name": "Voice", "components": [ { "type": "Gauge" }, { "type": "Partner" } ] } ] })");
+        { "name": "Voice", "components": [ { "class": "Gauge" }, { "class": "Partner" } ] } ] })");
     engine.openScene("Refs");
 
     Gauge& car = component<Gauge>("Car");
@@ -267,10 +104,10 @@ TEST_F(SceneFilesTest, ReferencesResolveByPathAndByUniqueName) {
 TEST_F(SceneFilesTest, NoHookRunsBeforeEveryFieldOfTheSceneIsSet) {
     // Each watcher looks at a gauge created after it: a later root, and its own child.
     dir.write("scenes/Order.json", R"({ "objects": [
-        { "name": "Early", "components": [ { "type": "Watcher", "buddy": "Late/Deep", "gauge": "Deep" } ] },
-        { "name": "Late", "components": [ { "type": "Watcher", "buddy": "Early", "gauge": "Late/Deep" } ],
+        { "name": "Early", "components": [ { "class": "Watcher", "buddy": "Late/Deep", "gauge": "Deep" } ] },
+        { "name": "Late", "components": [ { "class": "Watcher", "buddy": "Early", "gauge": "Late/Deep" } ],
           "children": [ { "name": "Deep",
-                          "components": [ { "type": "Gauge", "count": 7, "target": "Early" } ] } ] }
+                          "components": [ { "class": "Gauge", "count": 7, "target": "Early" } ] } ] }
         ] })");
     engine.openScene("Order");
 
@@ -288,12 +125,12 @@ TEST_F(SceneFilesTest, NoHookRunsBeforeEveryFieldOfTheSceneIsSet) {
 TEST_F(SceneFilesTest, EachTemplateCopyReferencesItsOwnCopy) {
     // The template's paths use the name in its file, not the copy's "(Clone)" name.
     dir.write("templates/pickup.json", R"({ "name": "Pickup",
-        "components": [ { "type": "Gauge", "count": 3, "target": "Pickup/Glow", "partner": "Glow",
+        "components": [ { "class": "Gauge", "count": 3, "target": "Pickup/Glow", "partner": "Glow",
                           "group": [ "Pickup", "Glow" ] } ],
-        "children": [ { "name": "Glow", "components": [ { "type": "Partner" } ] } ] })");
+        "children": [ { "name": "Glow", "components": [ { "class": "Partner" } ] } ] })");
     dir.write("scenes/Field.json", R"({ "objects": [
         { "name": "Spawner",
-          "components": [ { "type": "Gauge", "spawn": "pickup", "spawns": [ "pickup" ] } ] } ] })");
+          "components": [ { "class": "Gauge", "spawn": "pickup", "spawns": [ "pickup" ] } ] } ] })");
     engine.openScene("Field");
 
     Gauge& spawner = component<Gauge>("Spawner");
@@ -322,9 +159,9 @@ TEST_F(SceneFilesTest, EachTemplateCopyReferencesItsOwnCopy) {
 TEST_F(SceneFilesTest, ButtonWiringCallsEachOperationWithItsArgument) {
     // Counter's Gauge and Partner both have Bump: with no component named, the first one.
     dir.write("scenes/Wiring.json", R"({ "objects": [
-        { "name": "Counter", "components": [ { "type": "Gauge" }, { "type": "Partner" } ] },
+        { "name": "Counter", "components": [ { "class": "Gauge" }, { "class": "Partner" } ] },
         { "name": "Canvas", "children": [ { "name": "Go", "position": [640, 360], "components": [
-            { "type": "Button",
+            { "class": "Button",
               "onDown": [ { "target": "Counter", "op": "Add", "arg": 10 } ],
               "onClick": [
                 { "target": "Counter", "op": "Add", "arg": 3 },
@@ -368,19 +205,12 @@ TEST_F(SceneFilesTest, TemplatesAreLoadedOnceAndMissingOnesRefused) {
     }
 }
 
-// A refused file: what to write, and what the one error must say.
-struct BadFile {
-    const char* why;
-    std::vector<std::pair<std::string, std::string>> files;  // relative path, text
-    std::string file, objectPath, field, problem;
-};
-
 const std::vector<BadFile>& badFiles() {
     const std::string car = R"({ "objects": [ { "name": "Car", "components": [ )";
     const std::string end = R"( ] } ] })";
     auto gauge = [&](const std::string& fields) {
         return std::vector<std::pair<std::string, std::string>>{
-            {"scenes/Bad.json", car + R"({ "type": "Gauge", )" + fields + " }" + end}};
+            {"scenes/Bad.json", car + R"({ "class": "Gauge", )" + fields + " }" + end}};
     };
     static const std::vector<BadFile> cases = {
         {"syntax", {{"scenes/Bad.json", "{\n  \"objects\": [\n    { \"name\": \"A\" }\n    { } ]\n}"}},
@@ -397,11 +227,11 @@ const std::vector<BadFile>& badFiles() {
         {"position of one number",
          {{"scenes/Bad.json", R"({ "objects": [ { "name": "Car", "position": [1] } ] })"}},
          "scenes/Bad.json", "Car", "position", "expected [x, y] or [x, y, z], found a list of 1 item"},
-        {"component without type",
+        {"component without class",
          {{"scenes/Bad.json", R"({ "objects": [ { "name": "Canvas", "children": [ { "name": "Pedals",
              "children": [ { "name": "GasPedal", "components": [ { "count": 1 } ] } ] } ] } ] })"}},
-         "scenes/Bad.json", "Canvas/Pedals/GasPedal", "components[0]", "needs a \"type\""},
-        {"unknown class", {{"scenes/Bad.json", car + R"({ "type": "Gauge" }, { "type": "Gaug" })" + end}},
+         "scenes/Bad.json", "Canvas/Pedals/GasPedal", "components[0]", "needs a \"class\""},
+        {"unknown class", {{"scenes/Bad.json", car + R"({ "class": "Gauge" }, { "class": "Gaug" })" + end}},
          "scenes/Bad.json", "Car", "components[1]", "unknown component class \"Gaug\""},
         {"unknown field", gauge(R"("cont": 1)"), "scenes/Bad.json", "Car", "Gauge.cont",
          "Gauge has no such field"},
@@ -431,14 +261,14 @@ const std::vector<BadFile>& badFiles() {
         {"ambiguous name",
          {{"scenes/Bad.json", R"({ "objects": [ { "name": "Twin" },
              { "name": "Car", "children": [ { "name": "Twin" } ],
-             "components": [ { "type": "Gauge", "group": [ "Car/Twin", "Twin" ] } ] } ] })"}},
+             "components": [ { "class": "Gauge", "group": [ "Car/Twin", "Twin" ] } ] } ] })"}},
          "scenes/Bad.json", "Car", "Gauge.group[1]", "ambiguous (2 objects), give the path"},
         {"component reference to an object without one", gauge(R"("partner": "Car")"), "scenes/Bad.json", "Car",
          "Gauge.partner", "\"Car\" has no Speaker component"},
         {"reference out of its template",
-         {{"scenes/Bad.json", car + R"({ "type": "Gauge", "spawn": "pickup" })" + end},
+         {{"scenes/Bad.json", car + R"({ "class": "Gauge", "spawn": "pickup" })" + end},
           {"templates/pickup.json",
-           R"({ "name": "Pickup", "components": [ { "type": "Gauge", "target": "Car" } ] })"}},
+           R"({ "name": "Pickup", "components": [ { "class": "Gauge", "target": "Car" } ] })"}},
          "templates/pickup.json", "Pickup", "Gauge.target", "no object \"Car\""},
         {"unknown operation", gauge(R"("calls": [ { "target": "Car", "op": "Explode" } ])"),
          "scenes/Bad.json", "Car", "Gauge.calls[0]", "no component on \"Car\" has an operation \"Explode\""},
@@ -461,21 +291,21 @@ const std::vector<BadFile>& badFiles() {
         {"missing template", gauge(R"("spawn": "ghost")"), "scenes/Bad.json", "Car", "Gauge.spawn",
          "no such template \"ghost\""},
         {"missing template in a list",
-         {{"scenes/Bad.json", car + R"({ "type": "Gauge", "spawns": [ "coin", "ghost" ] })" + end},
+         {{"scenes/Bad.json", car + R"({ "class": "Gauge", "spawns": [ "coin", "ghost" ] })" + end},
           {"templates/coin.json", R"({ "name": "Coin" })"}},
          "scenes/Bad.json", "Car", "Gauge.spawns[1]", "no such template \"ghost\""},
         {"template cycle",
-         {{"scenes/Bad.json", car + R"({ "type": "Gauge", "spawn": "a" })" + end},
-          {"templates/a.json", R"({ "name": "A", "components": [ { "type": "Gauge", "spawn": "b" } ] })"},
-          {"templates/b.json", R"({ "name": "B", "components": [ { "type": "Gauge", "spawn": "a" } ] })"}},
+         {{"scenes/Bad.json", car + R"({ "class": "Gauge", "spawn": "a" })" + end},
+          {"templates/a.json", R"({ "name": "A", "components": [ { "class": "Gauge", "spawn": "b" } ] })"},
+          {"templates/b.json", R"({ "name": "B", "components": [ { "class": "Gauge", "spawn": "a" } ] })"}},
          "templates/b.json", "B", "Gauge.spawn", "template cycle: a -> b -> a"},
         {"bad field inside a template",
-         {{"scenes/Bad.json", car + R"({ "type": "Gauge", "spawn": "pickup" })" + end},
+         {{"scenes/Bad.json", car + R"({ "class": "Gauge", "spawn": "pickup" })" + end},
           {"templates/pickup.json", R"({ "name": "Pickup", "children": [ { "name": "Glow",
-              "components": [ { "type": "Gauge", "count": "many" } ] } ] })"}},
+              "components": [ { "class": "Gauge", "count": "many" } ] } ] })"}},
          "templates/pickup.json", "Pickup/Glow", "Gauge.count", "expected integer"},
         {"template syntax",
-         {{"scenes/Bad.json", car + R"({ "type": "Gauge", "spawn": "pickup" })" + end},
+         {{"scenes/Bad.json", car + R"({ "class": "Gauge", "spawn": "pickup" })" + end},
           {"templates/pickup.json", R"({ "name": )"}},
          "templates/pickup.json", "", "", "bad JSON at line 1"},
     };
@@ -485,33 +315,9 @@ const std::vector<BadFile>& badFiles() {
 TEST(SceneFileRefusals, EachBadFileIsOneErrorAndNoObjects) {
     for (const BadFile& bad : badFiles()) {
         SCOPED_TRACE(bad.why);
-        TempDir dir;
-        for (auto& [path, text] : bad.files) dir.write(path, text);
-
-        // Checking alone must see it, and so must opening, which must leave the engine empty.
-        SceneFiles checker(dir.path(), testRegistry());
-        SavedProgress store;
-        DebugLog log;
-        log.setEcho(false);
-        Engine engine(store, log);
-        SceneFiles files(dir.path(), testRegistry());
-        engine.setSceneSource(&files);
-        auto attempts = {std::function<void()>([&] { checker.check("Bad"); }),
-                         std::function<void()>([&] { engine.openScene("Bad"); })};
-        for (auto& attempt : attempts) {
-            try {
-                attempt();
-                ADD_FAILURE() << "accepted";
-            } catch (const SceneFileError& e) {
-                EXPECT_EQ(e.file(), bad.file) << e.what();
-                EXPECT_EQ(e.objectPath(), bad.objectPath) << e.what();
-                EXPECT_EQ(e.field(), bad.field) << e.what();
-                EXPECT_NE(std::string(e.what()).find(bad.problem), std::string::npos) << e.what();
-            }
-        }
-        EXPECT_TRUE(engine.objects().empty());
+        expectRefused(bad);
     }
 }
 
 }  // namespace
-}  // namespace crestline
+}  // namespace crestline::scene_test

@@ -235,6 +235,7 @@ TEST_F(DriveTest, BothPedalsAtOnceTiltBothWaysAndCancel) {
     float none = spin() - before;
     startInTheAir();
     keys().keyDown("right");
+    level->frames(1);
     car().Brake();  // HoriTemp -1 with the axis on gas: both inputs hold
     before = spin();
     level->frames(10);
@@ -245,30 +246,85 @@ TEST_F(DriveTest, BothPedalsAtOnceTiltBothWaysAndCancel) {
 
 // ---------------------------------------------------------------- the keyboard drive
 
-TEST_F(DriveTest, WithoutPedalsOnScreenTheAxisOverwritesHoriTempAtTheEndOfTheNextStep) {
+TEST_F(DriveTest, WhereThereAreKeysAPedalHeldOnScreenStaysHeldWhileTheKeysRest) {
     startSettled();
-    car().isMobile = false;
+    ASSERT_FALSE(car().isMobile);
     car().Acceleration();
-    ASSERT_EQ(car().HoriTemp, 1.f);
-    float m0 = motor();
-    engineSound().pitch = 1;
-    level->frames(1);
-    // The step still drove and sang on the old HoriTemp, then took the idle axis.
-    EXPECT_FLOAT_EQ(motor(), lerp(m0, -car().powerTemp, kStep * 1.4f));
-    EXPECT_FLOAT_EQ(engineSound().pitch, lerp(1, car().maxP, kStep * 5));
-    EXPECT_EQ(car().HoriTemp, 0.f);
-    EXPECT_FALSE(car().motorWheel->useMotor());
+    level->frames(30);
+    EXPECT_EQ(car().HoriTemp, 1.f);
+    EXPECT_TRUE(car().motorWheel->useMotor());
+    // A tap of the brake key over the held gas pedal goes back to gas, as the brake pedal does.
     keys().keyDown("left");
     level->frames(1);
     EXPECT_EQ(car().HoriTemp, -1.f);
     keys().keyUp("left");
-    keys().keyDown("d");
     level->frames(1);
     EXPECT_EQ(car().HoriTemp, 1.f);
+    car().GasBrakeRelease();
+    level->frames(1);
+    EXPECT_EQ(car().HoriTemp, 0.f);
+    EXPECT_FALSE(car().motorWheel->useMotor());
 }
 
-TEST_F(DriveTest, WithPedalsOnScreenTheAxisStillDrivesButLeavesHoriTemp) {
+TEST_F(DriveTest, TheKeysAndTheControllerPressTheSamePedals) {
+    struct Case {
+        const char* what;
+        const char* key;       // held, or none
+        float controller;      // the stick, or 0
+        float horiTemp;        // while held
+        bool gasStatus;        // what the smoke waits for
+    };
+    for (Case c : {Case{"right arrow", "right", 0, 1, true}, Case{"D", "d", 0, 1, true},
+                   Case{"left arrow", "left", 0, -1, false}, Case{"A", "a", 0, -1, false},
+                   Case{"stick half right", nullptr, 0.5f, 0.5f, true}, Case{"stick full left", nullptr, -1, -1, false}}) {
+        SCOPED_TRACE(c.what);
+        startSettled();
+        if (c.key) keys().keyDown(c.key);
+        keys().setControllerAxis(c.controller);
+        level->frames(20);
+        EXPECT_EQ(car().HoriTemp, c.horiTemp);
+        EXPECT_EQ(car()._getGasStatus, c.gasStatus);
+        EXPECT_TRUE(car().motorWheel->useMotor());
+        if (c.key) keys().keyUp(c.key);
+        keys().setControllerAxis(0);
+        level->frames(1);
+        EXPECT_EQ(car().HoriTemp, 0.f);
+        EXPECT_FALSE(car()._getGasStatus);
+        EXPECT_FALSE(car().motorWheel->useMotor());
+    }
+}
+
+TEST_F(DriveTest, GasKeyToBrakeKeyInOneStepLetsGoOfTheGasFirst) {
     startSettled();
+    keys().keyDown("right");
+    level->frames(5);
+    keys().keyUp("right");
+    keys().keyDown("left");
+    level->frames(1);
+    EXPECT_EQ(car().HoriTemp, -1.f);
+    EXPECT_FALSE(car()._getGasStatus) << "letting go of the brake must not bring the gas back";
+    keys().keyUp("left");
+    level->frames(1);
+    EXPECT_EQ(car().HoriTemp, 0.f);
+}
+
+TEST_F(DriveTest, AKeyHeldWhileTheCarIsReplacedDrivesTheNewCar) {
+    startSettled();
+    keys().keyDown("right");
+    level->frames(5);
+    level->engine.remove(*level->carRoot());
+    level->engine.instantiate(level->engine.findFirst<StartPoint>()->cars[0], {0, 1.5f, 0}, 0);
+    level->frames(60);
+    EXPECT_EQ(car().HoriTemp, 1.f);
+    EXPECT_TRUE(car()._getGasStatus);
+}
+
+TEST_F(DriveTest, OnATouchOnlyDeviceTheAxisStillDrivesButLeavesHoriTemp) {
+    level = std::make_unique<VehicleLevel>();
+    level->engine.input().setTouchOnly(true);
+    level->store.writeInt(keys::SelectedCar, 0);
+    level->open(levelScene(flatGround()));
+    level->frames(60);
     ASSERT_TRUE(car().isMobile);
     keys().keyDown("right");
     float m0 = motor();
@@ -376,19 +432,23 @@ TEST_F(DriveTest, DustIsLeftAsItWasWithoutGas) {
 TEST_F(DriveTest, SmokeStartsOnlyFromTheGasPedalAtAStandstillAndStopsOtherwise) {
     struct Case {
         const char* what;
-        bool pedalGas;  // Acceleration(): HoriTemp 1 and _getGasStatus
+        bool touchOnly;  // no keys to press the pedals with
+        bool pedalGas;   // Acceleration(): HoriTemp 1 and _getGasStatus
         bool axisGas;
         float speed;
         bool was;
         bool smoke;
     };
-    for (Case c : {Case{"gas pedal at a standstill", true, false, 0.05f, false, true},
-                   Case{"gas pedal at the target speed", true, false, 0.1f, true, false},
-                   Case{"keyboard gas at a standstill leaves it off", false, true, 0, false, false},
-                   Case{"keyboard gas at a standstill leaves it on", false, true, 0, true, true},
-                   Case{"no gas", false, false, 0, true, false}}) {
+    for (Case c : {Case{"gas pedal at a standstill", false, true, false, 0.05f, false, true},
+                   Case{"gas pedal at the target speed", false, true, false, 0.1f, true, false},
+                   Case{"gas key at a standstill, like the pedal", false, false, true, 0, false, true},
+                   Case{"gas key at the target speed, like the pedal", false, false, true, 0.1f, true, false},
+                   Case{"touch only: the axis alone leaves it off", true, false, true, 0, false, false},
+                   Case{"touch only: the axis alone leaves it on", true, false, true, 0, true, true},
+                   Case{"no gas", false, false, false, 0, true, false}}) {
         SCOPED_TRACE(c.what);
         startSettled();
+        car().isMobile = c.touchOnly;
         smoke().emitting = c.was;
         if (c.pedalGas) car().Acceleration();
         if (c.axisGas) keys().keyDown("right");
@@ -398,11 +458,13 @@ TEST_F(DriveTest, SmokeStartsOnlyFromTheGasPedalAtAStandstillAndStopsOtherwise) 
     }
 }
 
-TEST_F(DriveTest, SmokeFollowsTheKeyboardOnceItHasOverwrittenThePedal) {
+TEST_F(DriveTest, SmokeStopsWhenTheGasKeyIsLetGo) {
     startSettled();
-    car().isMobile = false;
-    car().Acceleration();  // HoriTemp 1 going into the step, the idle axis coming out of it
-    smoke().emitting = true;
+    keys().keyDown("right");
+    car().speed = 0;
+    level->frames(1);
+    ASSERT_TRUE(smoke().emitting);
+    keys().keyUp("right");
     car().speed = 0;
     level->frames(1);
     EXPECT_FALSE(smoke().emitting);

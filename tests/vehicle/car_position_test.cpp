@@ -80,7 +80,7 @@ TEST_F(PositionTest, ResetPutsTheWholeCarUprightAboveTheStartAndTheMainCameraBac
     EXPECT_TRUE(level.drive()->isGrounded);
     EXPECT_NEAR(std::remainder(level.body().rotation(), 360.f), 0, 10);
     EXPECT_NEAR(level.body().position().x, -2, 1.5);
-    for (const char* wheel : {"RearWheel", "FrontWheel"}) {
+    for (const char* wheel : {"RearCarWheel", "FrontCarWheel"}) {
         Vec3 w = level.carRoot()->child(wheel)->position(), b = level.body().position();
         EXPECT_LT(std::hypot(w.x - b.x, w.y - b.y), 2) << wheel;
     }

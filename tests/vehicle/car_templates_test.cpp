@@ -10,6 +10,7 @@
 #include "platform/ui/widgets.h"
 #include "vehicle_fixture.h"
 #include "platform/engine/audio_source.h"
+#include "run/demo_destroy.h"
 
 namespace crestline::vehicle_test {
 namespace {
@@ -34,7 +35,7 @@ TEST_P(CarTemplates, BodyCarriesTheDriveAndItsHelpers) {
     EXPECT_NE(body().get<ResetRotPos>(), nullptr);
     EXPECT_NE(body().get<FindCurrentPos>(), nullptr);
     const CarController& d = *level.drive();
-    EXPECT_TRUE(d.isMobile);
+    EXPECT_FALSE(d.isMobile) << "this desktop has keys, so the car follows them";
     EXPECT_NE(d.centerOfMass, nullptr);
     EXPECT_NE(d.particlePosition, nullptr);
     EXPECT_NE(d.wheelParticle, nullptr);
@@ -67,6 +68,19 @@ TEST_P(CarTemplates, RearWheelIsTheDrivenOneAndBothWheelsGrip) {
         EXPECT_GT(j->frequency(), 0.f) << "a wheel without a spring has no suspension";
         EXPECT_NE(wheel.get<SpriteRenderer>(), nullptr);
     }
+}
+
+// The breakable props know a wheel by "CarWheel" in its name.
+TEST_P(CarTemplates, ItsWheelsKnockABreakablePropAway) {
+    GameObject& crate = level.engine.createObject("Crate");
+    crate.setPosition({-12, 0.15f, 0});
+    crate.add<BoxCollider2D>().setSize({0.3f, 0.3f});
+    crate.add<DemoDestroy>();
+    level.frames(90);  // settled on the flat, well short of the crate
+    ASSERT_FALSE(crate.removed());
+    level.pedals().Gas();
+    level.seconds(4);
+    EXPECT_TRUE(crate.removed());
 }
 
 TEST_P(CarTemplates, RoofAndCoinSensorsAreTriggersThatRideWithTheBody) {

@@ -61,7 +61,7 @@ std::string dashboardScene(const SceneSetup& s) {
     if (s.runManager) o << R"({ "name": "GameManager", "components": [ { "type": "GameManager", "FuelTime": 100000 } ] },)";
     if (s.car)
         o << R"({ "name": "Car", "components": [ { "type": "RigidBody2D", "gravityScale": 0, "fixedRotation": true },
-                  { "type": "CarController", "isMobile": true } ] },)";
+                  { "type": "CarController" } ] },)";
     o << R"({ "name": "Canvas", "children": [
       { "name": "Speedometer", "position": [1000, 120], "rotation": )" << s.speedometerTilt
       << R"(, "components": [ { "type": "Speedometer" } ], "children": )" << dialChildren() << R"( },

@@ -163,6 +163,42 @@ TEST_F(ConnectivityProbeTest, HiddenOwnerStartsNothing) {
     EXPECT_EQ(server.requests(), 0);
 }
 
+// Settled between frames, as a headless run does: the answer comes in the frame after the
+// probe went out, however long the server or the refusal takes.
+TEST(ConnectivityProbeLockstep, AnswersInTheNextFrameWhateverTheNetworksSpeed) {
+    struct Case {
+        std::string path;
+        bool online;
+    };
+    LocalServer server;
+    const std::string closed = "http://127.0.0.1:" + std::to_string(test::closedPort()) + "/";
+    const Case cases[] = {{server.url("/ok"), true}, {server.url("/slow"), true}, {closed, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        SavedProgress store;
+        DebugLog log;
+        log.setEcho(false);
+        Engine engine(store, log);
+        WebRequests web(engine, WebRequests::Pace::Lockstep);
+        ConnectivityProbes probes(engine, web, {c.path, 5});
+        Owner& owner = engine.createObject("Menu").add<Owner>();
+        engine.frame(1.0 / 60);
+        std::vector<std::uint64_t> answeredIn;
+        std::vector<bool> answers;
+        owner.startRoutine(checkInternetConnection(owner, [&](bool online) {
+            answers.push_back(online);
+            answeredIn.push_back(engine.time().frame);
+        }));
+        const std::uint64_t nextFrame = engine.time().frame;
+        for (int i = 0; i < 5; ++i) {
+            web.settle();
+            engine.frame(1.0 / 60);
+        }
+        EXPECT_EQ(answers, std::vector<bool>{c.online});
+        EXPECT_EQ(answeredIn, std::vector<std::uint64_t>{nextFrame});
+    }
+}
+
 TEST(ConnectivityProbeSetup, EngineWithoutProbesAnswersOffline) {
     SavedProgress store;
     DebugLog log;

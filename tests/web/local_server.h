@@ -1,7 +1,8 @@
 #pragma once
 // A real HTTP server on 127.0.0.1 for the web tests: a random free port, its own thread, and
-// a few fixed pages. "/held" answers only once release() is called (or after 5 s at most), so
-// a test can keep a request pending as long as it needs.
+// a few fixed pages. "/slow" answers after 50 ms, slower than a headless run takes to play
+// many frames; "/held" answers only once release() is called (or after 5 s at most), so a
+// test can keep a request pending as long as it needs.
 
 #include <httplib.h>
 #include <netinet/in.h>
@@ -41,6 +42,10 @@ public:
         page("/to-ok", [this](httplib::Response& res) { res.set_redirect(url("/ok")); });
         page("/to-https", [this](httplib::Response& res) {
             res.set_redirect("https://127.0.0.1:" + std::to_string(port_) + "/ok");
+        });
+        page("/slow", [](httplib::Response& res) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            res.set_content("slow", "text/plain");
         });
         page("/held", [this](httplib::Response& res) {
             std::unique_lock lock(mutex_);

@@ -6,6 +6,8 @@
 #include <thread>
 
 #include "local_server.h"
+#include "platform/engine/engine.h"
+#include "platform/store/saved_progress.h"
 
 namespace crestline {
 namespace {
@@ -134,6 +136,59 @@ TEST_F(WebRequestsTest, RequestOutlivingItsPoolIsCancelled) {
     EXPECT_TRUE(r->done());
     EXPECT_EQ(r->error(), "cancelled");
     r.reset();  // must not reach back into the dead pool
+}
+
+}  // namespace
+}  // namespace crestline
+
+namespace crestline {
+namespace {
+
+TEST(WebRequestsLockstep, SettleFinishesEveryRequestWithTextsFreeOfTimings) {
+    LocalServer server;
+    WebRequests pool(WebRequests::Pace::Lockstep);
+    const std::string closed = "http://127.0.0.1:" + std::to_string(test::closedPort()) + "/";
+    auto ok = pool.get(server.url("/ok"), 5);
+    auto slow = pool.get(server.url("/slow"), 5);
+    auto missing = pool.get(server.url("/missing"), 5);
+    auto refused = pool.get(closed, 5);
+    auto silent = pool.get(server.url("/held"), 0.3);
+    pool.settle();
+    EXPECT_EQ(pool.inFlight(), 0u);
+    for (auto* r : {ok.get(), slow.get(), missing.get(), refused.get(), silent.get()}) EXPECT_TRUE(r->done()) << r->address();
+    EXPECT_EQ(ok->error(), "");
+    EXPECT_EQ(slow->error(), "");
+    EXPECT_EQ(missing->error(), "HTTP 404");
+    // The kind of failure, and nothing that depends on how long it took.
+    for (auto* r : {refused.get(), silent.get()}) {
+        SCOPED_TRACE(r->address());
+        EXPECT_NE(r->error(), "");
+        EXPECT_EQ(r->error().find_first_of("0123456789"), std::string::npos) << r->error();
+    }
+    EXPECT_NE(refused->error().find("onnect"), std::string::npos) << refused->error();
+    EXPECT_NE(silent->error().find("imeout"), std::string::npos) << silent->error();
+    EXPECT_EQ(server.heldAnswered(), 0);
+    // Nothing in flight: settling again returns at once.
+    pool.settle();
+}
+
+TEST(WebRequestsLockstep, FramesAloneNeverMoveATransfer) {
+    LocalServer server;
+    SavedProgress store;
+    DebugLog log;
+    log.setEcho(false);
+    Engine engine(store, log);
+    WebRequests pool(engine, WebRequests::Pace::Lockstep);
+    auto r = pool.get(server.url("/ok"), 5);
+    for (int i = 0; i < 20; ++i) {
+        engine.frame(1.0 / 60);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_FALSE(r->done());
+    EXPECT_EQ(server.requests(), 0) << "the request went out while nobody settled the pool";
+    pool.settle();
+    EXPECT_TRUE(r->done());
+    EXPECT_EQ(r->error(), "");
 }
 
 }  // namespace

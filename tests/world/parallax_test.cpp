@@ -172,5 +172,61 @@ TEST(ParallaxPicture, DriftsWithTheCameraAndJumpsAWidthAheadTheFrameAfter) {
     }
 }
 
+// What tiles is the width of everything the picture's object draws, whatever draws it.
+TEST(ParallaxPicture, MeasuresTheWidthOfAnyDrawableItCarries) {
+    struct Case {
+        const char* what;
+        void (*dress)(GameObject&);
+        float length;
+    };
+    const Case cases[] = {
+        {"a sprite turned upright", [](GameObject& o) { o.setRotation(90); o.add<SpriteRenderer>().size = {15, 4}; }, 4},
+        {"a line, its width included", [](GameObject& o) { o.add<LineRenderer>().setPoints({{-10, 0}, {0, 3}, {12, 1}}); }, 22.1f},
+        {"a stretch of ground", [](GameObject& o) { o.add<TerrainRenderer>().setPoints({{0, 0}, {25, 4}, {40, 1}}); }, 40},
+        {"a sprite and a line together",
+         [](GameObject& o) {
+             o.add<SpriteRenderer>().size = {10, 4};
+             o.add<LineRenderer>().setPoints({{2, 0}, {18, 0}});
+         },
+         23.05f},
+        // Copies either side are children: one copy's width is the step.
+        {"a sprite with copies either side",
+         [](GameObject& o) {
+             o.add<SpriteRenderer>().size = {30, 4};
+             for (float x : {-30.f, 30.f}) {
+                 GameObject& copy = o.engine().createObject("Copy", &o);
+                 copy.setLocalPosition({x, 0, 0});
+                 copy.add<SpriteRenderer>().size = {30, 4};
+             }
+         },
+         30},
+        // A band that repeats by itself is as wide as any view: nothing to jump.
+        {"a repeating backdrop", [](GameObject& o) { o.add<Backdrop>(); }, 0},
+        {"one backdrop piece", [](GameObject& o) { o.add<Backdrop>().width = 56; }, 56},
+        {"nothing drawn", [](GameObject&) {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        World world;
+        GameObject& picture = world.engine.createObject("Picture");
+        c.dress(picture);
+        auto& parallax = picture.add<ParallaxScrolling>();
+        parallax.parallaxEffect = 0.5f;
+        world.engine.frame(kStep);
+        EXPECT_NEAR(parallax.length, c.length, 1e-4f);
+    }
+}
+
+TEST(ParallaxPicture, WithoutACameraOfItsOwnItDriftsWithTheMainOne) {
+    World world;
+    GameObject& hills = world.engine.createObject("Hills");
+    hills.add<SpriteRenderer>().size = {30, 4};
+    auto& parallax = hills.add<ParallaxScrolling>();
+    parallax.parallaxEffect = 0.5f;
+    world.cameraTo(10);
+    world.engine.frame(kStep);
+    EXPECT_FLOAT_EQ(hills.position().x, 5);
+}
+
 }  // namespace
 }  // namespace crestline

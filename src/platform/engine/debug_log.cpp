@@ -1,10 +1,24 @@
 #include "platform/engine/debug_log.h"
 
+#include <algorithm>
 #include <cstdio>
+
+#include <nlohmann/json.hpp>
 
 namespace crestline {
 
+// Lines carry paths, stored texts and names from the command line, none of which need be
+// UTF-8. The JSON library's own repair keeps the log's text and the report's the same.
+std::string validUtf8(std::string text) {
+    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return text;
+    using nlohmann::json;
+    std::string repaired = json(std::move(text)).dump(-1, ' ', false, json::error_handler_t::replace);
+    return json::parse(repaired).get<std::string>();
+}
+
 void DebugLog::write(std::string text) {
+    text = validUtf8(std::move(text));
     for (char& c : text)
         if (c == '\n' || c == '\r') c = ' ';
     double t = clock_ ? *clock_ : 0.0;

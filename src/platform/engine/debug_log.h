@@ -7,6 +7,10 @@
 
 namespace crestline {
 
+// `text` with every byte that is not part of valid UTF-8 turned into U+FFFD, the way the
+// headless report repairs its texts, so a line reads the same in the log and the report.
+std::string validUtf8(std::string text);
+
 class DebugLog {
 public:
     struct Line {
@@ -16,7 +20,8 @@ public:
 
     void setClock(const double* now) { clock_ = now; }
     void setEcho(bool echo) { echo_ = echo; }
-    // Newlines in `text` are folded into spaces so a line stays one line.
+    // Newlines in `text` are folded into spaces so a line stays one line, and bytes that are
+    // not UTF-8 become U+FFFD, so the line is valid text wherever it is shown.
     void write(std::string text);
     const std::vector<Line>& lines() const { return lines_; }
     bool contains(std::string_view text) const;

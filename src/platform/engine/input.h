@@ -30,6 +30,10 @@ public:
     void typeText(std::string text) { typed_.push_back(std::move(text)); }
     // A game controller's stick or triggers, in [-1, 1]; added to the keys' axis.
     void setControllerAxis(float value) { controllerAxis_ = value; }
+    // A touch-only device (a phone) has no keys or controller, only the screen; a desktop has
+    // all three, and the mouse on the screen as well.
+    void setTouchOnly(bool value) { touchOnly_ = value; }
+    bool touchOnly() const { return touchOnly_; }
 
     bool keyHeld(std::string_view key) const;
     bool keyWentDown(std::string_view key) const;
@@ -47,6 +51,7 @@ private:
     std::vector<std::string> typed_;
     std::set<std::string, std::less<>> held_, wentDown_, wentUp_;
     float controllerAxis_ = 0;
+    bool touchOnly_ = false;
 };
 
 }  // namespace crestline

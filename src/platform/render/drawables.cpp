@@ -35,6 +35,24 @@ void quad(std::vector<DrawVertex>& out, DrawVertex a, DrawVertex b, DrawVertex c
     out.insert(out.end(), {a, b, c, a, c, d});
 }
 
+// A box grown round points, each with a margin on every side.
+class BoxAround {
+public:
+    void add(Vec2 p, float margin = 0) {
+        Vec2 lo{p.x - margin, p.y - margin}, hi{p.x + margin, p.y + margin};
+        if (!box_) {
+            box_ = WorldBox{lo, hi};
+            return;
+        }
+        box_->min = {std::min(box_->min.x, lo.x), std::min(box_->min.y, lo.y)};
+        box_->max = {std::max(box_->max.x, hi.x), std::max(box_->max.y, hi.y)};
+    }
+    const std::optional<WorldBox>& box() const { return box_; }
+
+private:
+    std::optional<WorldBox> box_;
+};
+
 std::vector<float> flatten(const std::vector<Vec2>& pts) {
     std::vector<float> flat;
     flat.reserve(pts.size() * 2);
@@ -69,6 +87,12 @@ std::pair<Vec2, Vec2> SpriteRenderer::bounds() const {
     return {{p.x - ex, p.y - ey}, {p.x + ex, p.y + ey}};
 }
 
+std::optional<WorldBox> SpriteRenderer::drawnBox() const {
+    if (size.x == 0 || size.y == 0) return std::nullopt;
+    auto [lo, hi] = bounds();
+    return WorldBox{lo, hi};
+}
+
 void SpriteRenderer::draw(WorldPainter& painter) const {
     const GameObject& o = object();
     Vec3 p = o.position(), s = o.scale();
@@ -95,6 +119,13 @@ void LineRenderer::setPoints(const std::vector<Vec2>& pts) { points = flatten(pt
 Vec2 LineRenderer::point(std::size_t i) const {
     Vec2 local{points[2 * i], points[2 * i + 1]};
     return worldSpace ? local : toWorld(object(), local);
+}
+
+std::optional<WorldBox> LineRenderer::drawnBox() const {
+    if (pointCount() < 2 || width <= 0) return std::nullopt;
+    BoxAround box;
+    for (std::size_t i = 0; i < pointCount(); ++i) box.add(point(i), width / 2);
+    return box.box();
 }
 
 void LineRenderer::draw(WorldPainter& painter) const {
@@ -205,6 +236,15 @@ void ParticleEmitter::advance(float seconds) {
 
 void ParticleEmitter::onFrame() { advance(time().frameDelta); }
 
+std::optional<WorldBox> ParticleEmitter::drawnBox() const {
+    BoxAround box;
+    for (const Particle& q : particles_) {
+        float t = clamp(q.age / q.life, 0.f, 1.f);
+        box.add(q.position, (startSize + (endSize - startSize) * t) / 2);
+    }
+    return box.box();
+}
+
 void ParticleEmitter::draw(WorldPainter& painter) const {
     for (const Particle& q : particles_) {
         float t = clamp(q.age / q.life, 0.f, 1.f);
@@ -245,6 +285,13 @@ void Trail::onLateFrame() {
     }
     if (points_.size() >= 512) points_.erase(points_.begin());
     points_.push_back({here, now_});
+}
+
+std::optional<WorldBox> Trail::drawnBox() const {
+    if (points_.size() < 2 || width <= 0) return std::nullopt;
+    BoxAround box;
+    for (const Point& p : points_) box.add(p.position, width / 2);
+    return box.box();
 }
 
 void Trail::draw(WorldPainter& painter) const {
@@ -308,6 +355,16 @@ float TerrainRenderer::heightAt(float worldX) const {
         prev = p;
     }
     return prev.y;
+}
+
+std::optional<WorldBox> TerrainRenderer::drawnBox() const {
+    std::size_t n = points.size() / 2;
+    if (n < 2) return std::nullopt;
+    BoxAround box;
+    for (std::size_t i = 0; i < n; ++i) box.add(toWorld(object(), {points[2 * i], points[2 * i + 1]}));
+    WorldBox b = *box.box();
+    // The fill reaches depth below the lowest point; the surface strip a quarter of its height above.
+    return WorldBox{{b.min.x, b.min.y - depth}, {b.max.x, b.max.y + edgeWidth * 0.25f}};
 }
 
 void TerrainRenderer::draw(WorldPainter& painter) const {
@@ -418,7 +475,15 @@ ClassTable Backdrop::describe() {
         .field("color", &Backdrop::color)
         .field("parallax", &Backdrop::parallax)
         .field("height", &Backdrop::height)
-        .field("fillView", &Backdrop::fillView);
+        .field("fillView", &Backdrop::fillView)
+        .field("width", &Backdrop::width);
+}
+
+std::optional<WorldBox> Backdrop::drawnBox() const {
+    if (fillView || width <= 0 || height <= 0) return std::nullopt;
+    // Up and down it follows the view, so only the sideways extent is the object's own.
+    Vec3 p = object().position();
+    return WorldBox{{p.x - width / 2, p.y - height / 2}, {p.x + width / 2, p.y + height / 2}};
 }
 
 void Backdrop::draw(WorldPainter& painter) const {
@@ -433,6 +498,12 @@ void Backdrop::draw(WorldPainter& painter) const {
     float follow = 1 - clamp(parallax, 0.f, 1.f);
     float originX = p.x + cam.x * follow, y = p.y + cam.y * follow;
     if (y - height / 2 > vmax.y || y + height / 2 < vmin.y) return;
+    if (width > 0) {
+        if (p.x - width / 2 > vmax.x || p.x + width / 2 < vmin.x) return;
+        // A hair of overlap hides the seam filtering can leave between two pieces.
+        painter.sprite(picture, {p.x, y}, {width * 1.004f, height}, 0, color);
+        return;
+    }
     painter.backdrop({picture, color, false, originX, y, height});
 }
 

@@ -4,6 +4,7 @@
 // farther, larger z first), then the order the scene made them in.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -78,6 +79,12 @@ public:
     virtual void backdrop(const BackdropBand& band);
 };
 
+// A box in world units, min and max corners.
+struct WorldBox {
+    Vec2 min, max;
+    float width() const { return max.x - min.x; }
+};
+
 class Drawable : public Component {
 public:
     // What a scene's reference to "any drawable" is called in its refusals.
@@ -88,6 +95,9 @@ public:
     bool visible = true;
 
     virtual void draw(WorldPainter& painter) const = 0;
+    // The box its shapes cover as they stand now, shown or not; none when it has no shape, or
+    // covers the whole view however wide that is (a sky, a band repeating sideways).
+    virtual std::optional<WorldBox> drawnBox() const = 0;
 };
 
 class SpriteRenderer : public ComponentOf<SpriteRenderer, Drawable> {
@@ -103,6 +113,7 @@ public:
     // The drawn rectangle's box in world units (after position, rotation and scale).
     std::pair<Vec2, Vec2> bounds() const;
     void draw(WorldPainter& painter) const override;
+    std::optional<WorldBox> drawnBox() const override;
 };
 
 // A polyline of constant width with rounded joints.
@@ -120,6 +131,7 @@ public:
     std::size_t pointCount() const { return points.size() / 2; }
     Vec2 point(std::size_t i) const;  // in world units
     void draw(WorldPainter& painter) const override;
+    std::optional<WorldBox> drawnBox() const override;
 };
 
 // Wheel dust and exhaust smoke: soft puffs born at the object, in world space, so a moving
@@ -157,6 +169,7 @@ public:
     void onCreate() override;
     void onFrame() override;
     void draw(WorldPainter& painter) const override;
+    std::optional<WorldBox> drawnBox() const override;
 
 private:
     void spawn();
@@ -183,6 +196,7 @@ public:
     void onLateFrame() override;
     void onHide() override { clear(); }
     void draw(WorldPainter& painter) const override;
+    std::optional<WorldBox> drawnBox() const override;
 
 private:
     struct Point {
@@ -212,11 +226,14 @@ public:
     // The surface height in world units under a world x (clamped to the ends).
     float heightAt(float worldX) const;
     void draw(WorldPainter& painter) const override;
+    std::optional<WorldBox> drawnBox() const override;
 };
 
 // A picture that fills the view (the sky) or repeats sideways behind the world (hills,
 // skylines), following the camera by `1 - parallax`: 0 stays put on screen, 1 is fixed in
-// the world like everything else.
+// the world like everything else. Given a width it is one copy that wide at the object's x
+// instead, following the camera up and down only: a piece of a background row whose pieces
+// the game moves along itself.
 class Backdrop : public ComponentOf<Backdrop, Drawable> {
 public:
     static constexpr const char* kClassName = "Backdrop";
@@ -228,8 +245,10 @@ public:
     float parallax = 0.2f;
     float height = 6;        // world units of the strip's height
     bool fillView = false;   // stretch over the whole view instead
+    float width = 0;         // one copy this wide; 0 repeats it sideways
 
     void draw(WorldPainter& painter) const override;
+    std::optional<WorldBox> drawnBox() const override;
 };
 
 }  // namespace crestline

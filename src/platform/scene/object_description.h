@@ -80,13 +80,31 @@ struct FilePlace {
     std::string field;
 };
 
+// Objects nest at most this many levels deep, counting a placed template's objects where they
+// sit, and at most this many templates are read inside one another; deeper, a file is refused
+// before its reading runs out of stack.
+constexpr std::size_t kMostNesting = 256;
+
+// A template file placed as an object of another file.
+struct TemplateSource {
+    std::string file;  // as the messages should show it
+    std::string text;
+};
+
 // What reading a file needs from the loader.
 class ReadContext {
 public:
     virtual ~ReadContext() = default;
     virtual const ComponentRegistry& registry() const = 0;
     // The named template, read and checked; a refusal names `from`, the place asking.
-    virtual Template templateFor(const std::string& name, const FilePlace& from) = 0;
+    // `placedIn` are the templates, outermost first, placed around that place in the file
+    // being read: they are still being read, so naming one of them is a cycle.
+    virtual Template templateFor(const std::string& name, const FilePlace& from,
+                                 const std::vector<std::string>& placedIn) = 0;
+    // The named template, to be placed in the file being read; it counts as being read, for
+    // cycles and depth, until leaveTemplate. A refusal names `from`.
+    virtual TemplateSource enterTemplate(const std::string& name, const FilePlace& from) = 0;
+    virtual void leaveTemplate() = 0;
     // A loose instance of the class: component references are checked with Field::accepts
     // before any object exists.
     virtual const Component& sample(const ClassTable& table) = 0;

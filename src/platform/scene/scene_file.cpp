@@ -23,9 +23,14 @@ bool safeName(const std::string& name) {
 struct SceneFiles::Context final : ReadContext {
     explicit Context(SceneFiles& files) : files(files) {}
     const ComponentRegistry& registry() const override { return files.registry_; }
-    Template templateFor(const std::string& name, const FilePlace& from) override {
-        return files.templateFor(name, &from);
+    Template templateFor(const std::string& name, const FilePlace& from,
+                         const std::vector<std::string>& placedIn) override {
+        return files.templateFor(name, &from, placedIn);
     }
+    TemplateSource enterTemplate(const std::string& name, const FilePlace& from) override {
+        return files.openTemplate(name, &from);
+    }
+    void leaveTemplate() override { files.loading_.pop_back(); }
     const Component& sample(const ClassTable& table) override { return files.sample(table); }
     SceneFiles& files;
 };
@@ -46,7 +51,7 @@ GameObject& SceneFiles::build(Engine& engine, const ObjectDescription& descripti
     return *buildObjects(engine, std::span(&description, 1), parent).front();
 }
 
-Template SceneFiles::loadTemplate(const std::string& name) { return templateFor(name, nullptr); }
+Template SceneFiles::loadTemplate(const std::string& name) { return templateFor(name, nullptr, {}); }
 
 void SceneFiles::check(const std::string& sceneName) { scene(sceneName); }
 void SceneFiles::prepare(const std::string& sceneName) { scene(sceneName); }
@@ -63,36 +68,43 @@ std::shared_ptr<const SceneDescription> SceneFiles::scene(const std::string& nam
     return description;
 }
 
-Template SceneFiles::templateFor(const std::string& name, const FilePlace* from) {
+Template SceneFiles::templateFor(const std::string& name, const FilePlace* from,
+                                 const std::vector<std::string>& placedIn) {
+    if (auto it = templates_.find(name); it != templates_.end()) return it->second;
+    // Back to what was being read before, however the reading ends.
+    struct Restore {
+        std::vector<std::string>& loading;
+        std::size_t size;
+        ~Restore() { loading.resize(size); }
+    } restore{loading_, loading_.size()};
+    loading_.insert(loading_.end(), placedIn.begin(), placedIn.end());
+    TemplateSource source = openTemplate(name, from);
+    Context context(*this);
+    auto description = std::make_shared<const ObjectDescription>(readTemplateFile(source.text, source.file, context));
+    Template loaded(name, std::move(description));
+    templates_.emplace(name, loaded);
+    return loaded;
+}
+
+TemplateSource SceneFiles::openTemplate(const std::string& name, const FilePlace* from) {
     std::string file = "templates/" + name + ".json";
-    // Asked for by a field, the field is what needs fixing.
+    // Asked for by a field or a placing object, that is what needs fixing.
     auto refuse = [&](const std::string& problem) {
         if (from) throw SceneFileError(from->file, from->objectPath, from->field, problem);
         throw SceneFileError(file, "", "", problem);
     };
     if (!safeName(name)) refuse("bad template name \"" + name + "\"");
-    if (auto it = templates_.find(name); it != templates_.end()) return it->second;
     if (auto at = std::find(loading_.begin(), loading_.end(), name); at != loading_.end()) {
         std::string cycle;
         for (; at != loading_.end(); ++at) cycle += *at + " -> ";
         refuse("template cycle: " + cycle + name);
     }
+    if (loading_.size() >= kMostNesting)
+        refuse("templates nest deeper than " + std::to_string(kMostNesting) + " levels");
     std::optional<std::string> text = readAsset(file);
     if (!text) refuse(from ? "no such template \"" + name + "\" (" + file + ")" : "no such template");
-
     loading_.push_back(name);
-    std::shared_ptr<const ObjectDescription> description;
-    try {
-        Context context(*this);
-        description = std::make_shared<const ObjectDescription>(readTemplateFile(*text, file, context));
-    } catch (...) {
-        loading_.pop_back();
-        throw;
-    }
-    loading_.pop_back();
-    Template loaded(name, std::move(description));
-    templates_.emplace(name, loaded);
-    return loaded;
+    return TemplateSource{file, std::move(*text)};
 }
 
 const Component& SceneFiles::sample(const ClassTable& table) {

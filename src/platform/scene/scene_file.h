@@ -6,13 +6,28 @@
 // {"objects": [object, ...]}, <assetDir>/templates/<name>.json holds one object.
 //
 //   { "name": "GasPedal", "tag": "", "shown": true, "position": [0, 0], "rotation": 0,
-//     "scale": [1, 1], "components": [ { "type": "Button", "onDown": [
+//     "scale": [1, 1], "components": [ { "class": "Button", "onDown": [
 //         { "target": "Car", "op": "Accelerate", "component": "CarController", "arg": 1 } ] } ],
 //     "children": [ ... ] }
 //
-// Only "name" is required. Component fields are given inline by name, each in the JSON shape
-// of its kind; object paths ("Canvas/Pedals/GasPedal", or a name only one object has) point
-// into the same file, so each template copy references its own copy. // comments are allowed.
+// Only "name" is required. "class" names a component's class (files that name it with "type"
+// are still read, and then cannot set a field called type); its fields are given inline by
+// name, each in the JSON shape of its kind. Object paths ("Canvas/Pedals/GasPedal", or a name
+// only one object has) point into the same file, so each template copy references its own
+// copy. // comments are allowed.
+//
+// An object may instead place a template, which then stands there under the object's name:
+//
+//   { "name": "Canvas", "template": "run_canvas", "position": [0, 0],
+//     "overrides": [ { "object": "HUD/CoinTXT", "class": "TextLabel", "text": "-" } ],
+//     "components": [ ... ], "children": [ ... ] }
+//
+// Its placement keys replace the template root's, "overrides" change fields of the template's
+// components ("object": a path below the root or a name only one of its objects has; none is
+// the root), "components" and "children" are added after the template's own. A reference is
+// looked up first in the file that writes it, then in the file that placed that template, and
+// so on outwards. Objects nest at most 256 levels deep, counting a placed template's objects
+// where they sit.
 //
 // A file is read and checked whole before anything is built: any mistake in it, or in a
 // template it names, is one SceneFileError and no object at all.
@@ -31,6 +46,7 @@ namespace crestline {
 
 struct SceneDescription;
 struct FilePlace;
+struct TemplateSource;
 
 class SceneFiles : public SceneSource {
 public:
@@ -50,7 +66,9 @@ public:
 private:
     struct Context;
     std::shared_ptr<const SceneDescription> scene(const std::string& name);
-    Template templateFor(const std::string& name, const FilePlace* from);
+    Template templateFor(const std::string& name, const FilePlace* from, const std::vector<std::string>& placedIn);
+    // Puts the template on the stack of those being read and returns its file.
+    TemplateSource openTemplate(const std::string& name, const FilePlace* from);
     const Component& sample(const ClassTable& table);
     std::optional<std::string> readAsset(const std::string& relative) const;
 
@@ -58,7 +76,7 @@ private:
     const ComponentRegistry& registry_;
     std::map<std::string, std::shared_ptr<const SceneDescription>> scenes_;
     std::map<std::string, Template> templates_;
-    std::vector<std::string> loading_;  // templates being read, outermost first
+    std::vector<std::string> loading_;  // templates being read or placed, outermost first
     std::map<const ClassTable*, std::unique_ptr<Component>> samples_;
 };
 

@@ -50,6 +50,10 @@ ProgressFile::ProgressFile(std::string path, SavedProgress& store, DebugLog& log
 ProgressFile::ProgressFile(std::string path, SavedProgress& store, DebugLog& log, Clock clock)
     : path_(std::move(path)), store_(store), log_(log), clock_(std::move(clock)) {
     lastFlush_ = now();
+    if (path_.empty()) throw StorePathRefused("cannot keep saved progress in an empty path; nothing was changed");
+    if (std::string refused = firstNotAFile(path_); !refused.empty())
+        throw StorePathRefused("cannot keep saved progress in " + path_ + ": " + refused +
+                               ", not a file; nothing was changed");
     ProgressDb::Opened opened = openOrRecover(path_, log_);
     if (!opened.db) return;
     store_.load(std::move(opened.entries));

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "platform/engine/debug_log.h"
@@ -15,6 +16,14 @@
 namespace crestline {
 
 class ProgressWriter;
+
+// The progress path names something that is not a file: a folder, a device, a named pipe, a
+// link to nothing. Opening it, moving it aside or putting a file in its place could destroy
+// what is there, so nothing was touched. An empty path names nothing to keep progress in.
+class StorePathRefused : public std::invalid_argument {
+public:
+    using std::invalid_argument::invalid_argument;
+};
 
 class ProgressFile {
 public:
@@ -26,10 +35,13 @@ public:
     // $XDG_DATA_HOME/crestline/progress.db, else ~/.local/share/crestline/progress.db.
     static std::string defaultPath();
 
-    // Opens or creates the file (and its folders) and loads every entry into `store`. Never
-    // throws: an unreadable file is moved aside as "<path>.unreadable-<UTC time>" and a fresh
-    // one started; a path that cannot be created at all leaves the game running without a
-    // file. Either way one line in `log` says what happened.
+    // Opens or creates the file (and its folders) and loads every entry into `store`. An
+    // unreadable file is moved aside as "<path>.unreadable-<UTC time>" and a fresh one
+    // started; a path that cannot be created at all leaves the game running without a file.
+    // Either way one line in `log` says what happened. Throws StorePathRefused, before
+    // touching anything, when the path is empty or it or one of SQLite's companion files
+    // beside it is not a file (a link to a file is one). Every other name is a file's, even
+    // one SQLite would read otherwise (":memory:", "file:...").
     ProgressFile(std::string path, SavedProgress& store, DebugLog& log);
     // The same, with tick() reading time from `clock` so tests can step it.
     ProgressFile(std::string path, SavedProgress& store, DebugLog& log, Clock clock);

@@ -72,7 +72,7 @@ WebRequest::~WebRequest() {
     if (pool_) pool_->release(*this);
 }
 
-WebRequests::WebRequests() : multi_(std::make_unique<Multi>()) {
+WebRequests::WebRequests(Pace pace) : pace_(pace), multi_(std::make_unique<Multi>()) {
     initCurlOnce();
     multi_->handle = curl_multi_init();
     if (!multi_->handle) throw std::runtime_error("curl_multi_init failed");
@@ -81,19 +81,14 @@ WebRequests::WebRequests() : multi_(std::make_unique<Multi>()) {
 // Rendering is the one phase every frame has: physics steps stop with the time scale at 0,
 // and a paused menu still has to learn whether it is online. One poll per frame serves every
 // waiting routine at once, and transfers move on even while nobody asks about them.
-WebRequests::WebRequests(Engine& engine) : WebRequests() {
+WebRequests::WebRequests(Engine& engine, Pace pace) : WebRequests(pace) {
     engine_ = &engine;
     engine.addSystem(*this);
 }
 
 WebRequests::~WebRequests() {
     if (engine_) engine_->removeSystem(*this);
-    while (!active_.empty()) {
-        WebRequest& r = *active_.back();
-        release(r);
-        r.done_ = true;
-        r.error_ = "cancelled";
-    }
+    failAll("cancelled");
 }
 
 std::unique_ptr<WebRequest> WebRequests::get(std::string address, double timeoutSeconds) {
@@ -151,13 +146,7 @@ void WebRequests::poll() {
     int running = 0;
     if (CURLMcode m = curl_multi_perform(multi_->handle, &running); m != CURLM_OK) {
         // The multi itself is broken; nothing in flight can finish any more.
-        std::string text = curl_multi_strerror(m);
-        while (!active_.empty()) {
-            WebRequest& r = *active_.back();
-            release(r);
-            r.done_ = true;
-            r.error_ = text;
-        }
+        failAll(curl_multi_strerror(m));
         return;
     }
     int left = 0;
@@ -169,6 +158,25 @@ void WebRequests::poll() {
     }
 }
 
+void WebRequests::settle() {
+    // Every transfer carries its own timeout, so this ends even with a server that never
+    // answers. The wait is capped too, in case curl wants to be asked again before that.
+    constexpr int kLongestWaitMs = 100;
+    for (poll(); !active_.empty(); poll()) {
+        if (CURLMcode m = curl_multi_poll(multi_->handle, nullptr, 0, kLongestWaitMs, nullptr); m != CURLM_OK)
+            failAll(curl_multi_strerror(m));
+    }
+}
+
+void WebRequests::failAll(const std::string& error) {
+    while (!active_.empty()) {
+        WebRequest& r = *active_.back();
+        release(r);
+        r.done_ = true;
+        r.error_ = error;
+    }
+}
+
 void WebRequests::finish(WebRequest& r, int curlCode) {
     WebRequest::Transfer& t = *r.transfer_;
     long status = 0;
@@ -176,7 +184,9 @@ void WebRequests::finish(WebRequest& r, int curlCode) {
     r.status_ = status;
     auto code = static_cast<CURLcode>(curlCode);
     if (code == CURLE_WRITE_ERROR && t.bodyCut) code = CURLE_OK;
-    if (code != CURLE_OK) r.error_ = t.errorText[0] ? t.errorText : curl_easy_strerror(code);
+    // curl's detailed text names how long the attempt took, which differs from run to run.
+    const bool detailed = pace_ == Pace::Background && t.errorText[0];
+    if (code != CURLE_OK) r.error_ = detailed ? t.errorText : curl_easy_strerror(code);
     else if (status >= 400) r.error_ = "HTTP " + std::to_string(status);
     release(r);
     r.done_ = true;

@@ -12,6 +12,10 @@
 //
 // Only plain http:// addresses are fetched (redirects too); the body is read and thrown away,
 // at most kMaxBodyBytes of it. Everything here runs on the frame's thread.
+//
+// A headless run steps game time far faster than the network answers, so there a pool runs in
+// lockstep: transfers move only while its owner settles it between two frames, and the answer
+// lands in the frame after the request was sent, however long the server took.
 
 #include <cstddef>
 #include <memory>
@@ -35,8 +39,9 @@ public:
     // True once it has finished, failed, or been cancelled by its pool going away.
     bool done() const { return done_; }
     // Empty when it finished without an error. Otherwise "HTTP <status>" for a status of 400
-    // or more, curl's own text for a failed transfer (refused, unresolved, timed out), or why
-    // it was never sent.
+    // or more, curl's own text for a failed transfer (refused, unresolved, timed out; in
+    // lockstep only the kind of failure, such as "Couldn't connect to server"), or why it was
+    // never sent.
     const std::string& error() const { return error_; }
     // The status of the last response (after redirects); 0 while none has come.
     long status() const { return status_; }
@@ -56,14 +61,24 @@ private:
 
 class WebRequests final : public FrameSystem {
 public:
+    enum class Pace {
+        // Transfers move on while the frames go by and finish whenever the network answers;
+        // no frame ever waits for one.
+        Background,
+        // Transfers move only in settle(). Failures say what went wrong without curl's
+        // wall-clock figures ("after 249 ms"), so the same server gives the same text.
+        Lockstep,
+    };
+
     // Answers are read and dropped; past this much body the transfer stops, which is no error.
     static constexpr std::size_t kMaxBodyBytes = 64 * 1024;
 
-    // A pool its owner polls by hand.
-    WebRequests();
-    // A pool that polls itself in every frame of `engine`, whatever the time scale. It must be
-    // destroyed before the engine.
-    explicit WebRequests(Engine& engine);
+    // A pool its owner polls (or settles) by hand.
+    explicit WebRequests(Pace pace = Pace::Background);
+    // A pool in `engine`'s frames. In the background it polls itself in every frame, whatever
+    // the time scale; in lockstep it leaves the frames alone and its owner settles it before
+    // each one. It must be destroyed before the engine.
+    explicit WebRequests(Engine& engine, Pace pace = Pace::Background);
     // Requests still going are cancelled and report the error "cancelled".
     ~WebRequests() override;
     WebRequests(const WebRequests&) = delete;
@@ -75,17 +90,25 @@ public:
 
     // Moves every transfer on without waiting and finishes those that are over.
     void poll();
+    // Blocks until every request in flight has finished, each within its own timeout. Call
+    // it between frames only: inside a frame it would hold the game up.
+    void settle();
     // Requests started and not yet done.
     std::size_t inFlight() const { return active_.size(); }
 
-    void render() override { poll(); }
+    void render() override {
+        if (pace_ == Pace::Background) poll();
+    }
 
 private:
     friend class WebRequest;
     struct Multi;
     void finish(WebRequest& request, int curlCode);
     void release(WebRequest& request);
+    // Ends every request in flight as done, with `error`.
+    void failAll(const std::string& error);
 
+    Pace pace_;
     Engine* engine_ = nullptr;
     std::unique_ptr<Multi> multi_;
     std::vector<WebRequest*> active_;

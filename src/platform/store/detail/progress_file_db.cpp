@@ -144,7 +144,11 @@ void PendingChanges::clear() {
 ProgressDb::Opened ProgressDb::open(const std::string& path) {
     Opened out;
     sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // SQLite reads some names as something other than a file: ":memory:" and "" as stores
+    // that vanish on close, "file:..." as an address with options of its own. Spelled from
+    // the working folder, every name is the file it says.
+    const std::string name = path.starts_with('/') ? path : "./" + path;
+    int rc = sqlite3_open_v2(name.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     std::unique_ptr<ProgressDb> db(new ProgressDb(raw));  // closes (and rolls back) on every way out
     if (rc != SQLITE_OK) {
         out.error = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);

@@ -32,6 +32,17 @@ bool anyPresent(const std::string& path) {
     return false;
 }
 
+const char* kindOf(fs::file_type type) {
+    switch (type) {
+        case fs::file_type::directory: return "a folder";
+        case fs::file_type::block:
+        case fs::file_type::character: return "a device";
+        case fs::file_type::fifo: return "a named pipe";
+        case fs::file_type::socket: return "a socket";
+        default: return "something other than a file";
+    }
+}
+
 std::string utcStamp() {
     std::time_t now = std::time(nullptr);
     std::tm utc{};
@@ -45,7 +56,34 @@ constexpr const char* unsaved = "; progress will not be saved this session";
 
 }  // namespace
 
+std::string notAFile(const std::string& name) {
+    std::error_code ec;
+    const fs::file_type own = fs::symlink_status(name, ec).type();
+    // As with present(): a name that cannot be looked up fails later with the real reason.
+    if (ec || own == fs::file_type::not_found || own == fs::file_type::regular) return {};
+    if (own != fs::file_type::symlink) return kindOf(own);
+    // SQLite opens through a link; moving aside renames the link, and the file it points at
+    // stays as it was, so a link to a file is as good as the file.
+    const fs::file_type target = fs::status(name, ec).type();
+    if (target == fs::file_type::regular) return {};
+    // A link to nothing would make SQLite create a file wherever the link points.
+    if (target == fs::file_type::not_found) return "a link to nothing";
+    if (ec) return "a link that cannot be followed (" + ec.message() + ")";
+    return std::string("a link to ") + kindOf(target);
+}
+
+std::string firstNotAFile(const std::string& path) {
+    if (std::string what = notAFile(path); !what.empty()) return path + " is " + what;
+    for (const char* suffix : kCompanions)
+        if (std::string what = notAFile(path + suffix); !what.empty()) return path + suffix + " is " + what;
+    return {};
+}
+
 std::string moveAside(const std::string& path, std::string& error) {
+    if (std::string refused = firstNotAFile(path); !refused.empty()) {
+        error = refused;
+        return {};
+    }
     const std::string base = path + ".unreadable-" + utcStamp();
     std::string aside = base;
     for (int n = 2; anyPresent(aside); ++n) {

@@ -12,13 +12,23 @@
 
 namespace crestline {
 
+// What `name` is when it is something a progress file must never be opened as, moved from or
+// replaced by: "a folder", "a device", "a link to nothing"... Empty for a regular file, a
+// link to one, or a name with nothing there yet.
+std::string notAFile(const std::string& name);
+
+// The first of `path` and its SQLite companions that is not a file, as "<name> is <what>";
+// empty when all of them are files or absent.
+std::string firstNotAFile(const std::string& path);
+
 // Opens `path`, creating its folders. Anything other than a clean open of a good or new file
 // writes exactly one line to `log`; the result's db is null when the game must run unsaved.
 ProgressDb::Opened openOrRecover(const std::string& path, DebugLog& log);
 
 // Renames `path` and its -wal/-shm/-journal companions to "<path>.unreadable-<UTC time>",
 // adding "-2", "-3"... until no name of the set is taken. Returns the new name of the main
-// file, or "" with `error` set and everything left where it was.
+// file, or "" with `error` set and everything left where it was; one of the set that is not a
+// file (firstNotAFile) leaves all of them where they are.
 std::string moveAside(const std::string& path, std::string& error);
 
 }  // namespace crestline

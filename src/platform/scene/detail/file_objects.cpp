@@ -1,0 +1,258 @@
+// Pass one over a scene or template file: the object tree, with every placed template's
+// objects in their place and the placing object's overrides applied.
+
+#include <algorithm>
+#include <string_view>
+
+#include "platform/scene/detail/file_reader.h"
+
+namespace crestline {
+
+namespace {
+
+constexpr std::string_view kObjectKeys[] = {"name",     "tag",   "shown",      "position",
+                                            "rotation", "scale", "components", "children"};
+// A placed template takes the object's own keys, and its overrides.
+constexpr std::string_view kPlacedKeys[] = {"name",  "template",   "tag",       "shown",   "position",
+                                            "rotation", "scale", "components", "overrides", "children"};
+
+
+std::string join(const std::string& parent, const std::string& name) {
+    return parent.empty() ? name : parent + "/" + name;
+}
+
+std::string lastName(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
+std::string readName(const json& node, const FilePlace& place) {
+    if (!node.is_object()) wrongType(at(place, ""), "an object", node);
+    auto name = node.find("name");
+    if (name == node.end()) refuse(at(place, "name"), "every object needs a name");
+    std::string out = readText(*name, at(place, "name"));
+    if (out.empty() || out.find('/') != std::string::npos)
+        refuse(at(place, "name"), "a name must be non-empty and without '/'");
+    return out;
+}
+
+// The key that names a component entry's class, so that every field, `type` too, keeps its
+// own name. Files written before it name the class with "type" and are still read: an entry
+// without "class" takes its class from "type", which is then no field of it.
+constexpr std::string_view kClassKey = "class";
+constexpr std::string_view kOlderClassKey = "type";
+
+// The key an entry names its class with.
+std::string_view classKey(const json& entry) {
+    return entry.contains(kClassKey) || !entry.contains(kOlderClassKey) ? kClassKey : kOlderClassKey;
+}
+
+// The class of a component entry, or of an override entry.
+const ClassTable& readClass(const json& entry, const ComponentRegistry& registry, const FilePlace& place) {
+    if (!entry.is_object()) wrongType(place, "a component {\"class\": ...}", entry);
+    auto name = entry.find(classKey(entry));
+    if (name == entry.end()) refuse(place, "a component needs a \"class\"");
+    std::string className = readText(*name, place);
+    const ClassTable* table = registry.find(className);
+    if (!table) refuse(place, "unknown component class \"" + className + "\"");
+    return *table;
+}
+
+}  // namespace
+
+const std::string* pathIn(const std::vector<ScopedPath>& paths, std::size_t scope) {
+    for (const ScopedPath& p : paths)
+        if (p.scope == scope) return &p.path;
+    return nullptr;
+}
+
+FileReader::FileReader(std::string file, ReadContext& context) : context_(context) {
+    scopes_.push_back(FileScope{std::move(file), std::nullopt, ""});
+}
+
+void FileReader::readRoot(const json& node, ObjectDescription& out, const std::string& label) {
+    Placing where;
+    where.label = label;
+    readObject(node, out, where);
+}
+
+std::vector<ScopedPath> FileReader::pathsOf(const Placing& where, const std::string& name) const {
+    std::vector<ScopedPath> paths = where.fixed;
+    if (paths.empty())
+        for (const ScopedPath& p : where.parent) paths.push_back(ScopedPath{p.scope, join(p.path, name)});
+    bool seen = std::any_of(paths.begin(), paths.end(), [&](const ScopedPath& p) { return p.scope == where.scope; });
+    if (!seen) paths.push_back(ScopedPath{where.scope, name});
+    return paths;
+}
+
+void FileReader::readObject(const json& node, ObjectDescription& out, const Placing& where) {
+    FilePlace place{scopes_[where.scope].file, where.label, ""};
+    if (where.depth > kMostNesting)
+        refuse(place, "objects nest deeper than " + std::to_string(kMostNesting) + " levels");
+    if (node.is_object() && node.contains("template")) return placeTemplate(node, out, where);
+
+    std::vector<ScopedPath> paths =
+        nameObject(node, where, kObjectKeys,
+                   "an object has name, tag, shown, position, rotation, scale, components, children, or a "
+                   "template with overrides",
+                   place);
+    // A placed template's root goes by the placing object's name outside its own file.
+    out.name = lastName(paths.front().path);
+    readPlacement(node, out, place);
+
+    std::size_t index = objects_.size();
+    objects_.push_back(FileObject{paths, {}, {}});
+    if (auto list = node.find("components"); list != node.end())
+        readComponents(*list, where.scope, place, objects_[index]);
+    if (auto list = node.find("children"); list != node.end())
+        readChildren(*list, out, 0, where.scope, paths, where.depth + 1, place);
+}
+
+std::vector<ScopedPath> FileReader::nameObject(const json& node, const Placing& where,
+                                               std::span<const std::string_view> keys, std::string_view has,
+                                               FilePlace& place) const {
+    std::vector<ScopedPath> paths = pathsOf(where, readName(node, place));
+    place.objectPath = *pathIn(paths, where.scope);
+    for (auto& [key, value] : node.items())
+        if (std::find(keys.begin(), keys.end(), key) == keys.end())
+            refuse(at(place, key), "unknown key; " + std::string(has));
+    return paths;
+}
+
+void FileReader::readPlacement(const json& node, ObjectDescription& out, const FilePlace& place) {
+    if (auto v = node.find("tag"); v != node.end()) out.tag = readText(*v, at(place, "tag"));
+    if (auto v = node.find("shown"); v != node.end()) out.shown = readBool(*v, at(place, "shown"));
+    if (auto v = node.find("position"); v != node.end()) out.position = readVec3(*v, at(place, "position"), 0);
+    if (auto v = node.find("rotation"); v != node.end()) out.rotation = readFloat(*v, at(place, "rotation"));
+    // A flat scale leaves the drawing depth alone.
+    if (auto v = node.find("scale"); v != node.end()) out.scale = readVec3(*v, at(place, "scale"), 1);
+}
+
+void FileReader::readComponents(const json& list, std::size_t scope, const FilePlace& place, FileObject& into) {
+    if (!list.is_array()) wrongType(at(place, "components"), "a list of components", list);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const json& entry = list[i];
+        const ClassTable& table = readClass(entry, context_.registry(), at(place, indexed("components", i)));
+        into.components.push_back(ComponentDescription{&table, {}, {}});
+        std::vector<FieldSource> fields;
+        std::string_view skip = classKey(entry);
+        for (auto& [key, value] : entry.items())
+            if (key != skip) fields.push_back(FieldSource{key, &value, scope});
+        into.fields.push_back(std::move(fields));
+    }
+}
+
+void FileReader::readChildren(const json& list, ObjectDescription& out, std::size_t from, std::size_t scope,
+                              const std::vector<ScopedPath>& paths, std::size_t depth, const FilePlace& place) {
+    if (!list.is_array()) wrongType(at(place, "children"), "a list of objects", list);
+    out.children.resize(from + list.size());
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        Placing child;
+        child.scope = scope;
+        child.parent = paths;
+        child.label = indexed(place.objectPath + "/children", i);
+        child.depth = depth;
+        readObject(list[i], out.children[from + i], child);
+    }
+}
+
+const json& FileReader::keep(json doc) {
+    documents_.push_back(std::make_unique<json>(std::move(doc)));
+    return *documents_.back();
+}
+
+void FileReader::placeTemplate(const json& node, ObjectDescription& out, const Placing& where) {
+    FilePlace place{scopes_[where.scope].file, where.label, ""};
+    std::vector<ScopedPath> paths =
+        nameObject(node, where, kPlacedKeys,
+                   "a placed template has name, template, tag, shown, position, rotation, scale, components, "
+                   "overrides, children",
+                   place);
+
+    std::string templateName = readText(node.at("template"), at(place, "template"));
+    std::size_t root = objects_.size();
+    std::size_t scope = scopes_.size();
+    {
+        TemplateSource source = context_.enterTemplate(templateName, at(place, "template"));
+        struct Leave {
+            ReadContext& context;
+            ~Leave() { context.leaveTemplate(); }
+        } leave{context_};
+        scopes_.push_back(FileScope{source.file, where.scope, templateName});
+        const json& doc = keep(parseFile(source.text, source.file));
+        Placing inside;
+        inside.scope = scope;
+        inside.fixed = paths;
+        inside.label = "(template root)";
+        inside.depth = where.depth;
+        readObject(doc, out, inside);
+    }
+
+    readPlacement(node, out, place);
+    if (auto list = node.find("components"); list != node.end()) {
+        std::size_t had = objects_[root].components.size();
+        readComponents(*list, where.scope, place, objects_[root]);
+        auto& components = objects_[root].components;
+        for (std::size_t i = had; i < components.size(); ++i)
+            for (std::size_t j = 0; j < had; ++j)
+                if (components[i].table == components[j].table)
+                    refuse(at(place, indexed("components", i - had)),
+                           templateName + "'s root has a " + components[i].table->name +
+                               " already; change its fields under \"overrides\"");
+    }
+    if (auto list = node.find("overrides"); list != node.end())
+        applyOverrides(*list, where.scope, root, scope, templateName, place);
+    if (auto list = node.find("children"); list != node.end())
+        readChildren(*list, out, out.children.size(), where.scope, paths, where.depth + 1, place);
+}
+
+// Each override: { "object": a path below the placed object, or a name only one of the
+// template's objects has (none: the placed object itself), "class": the component to change,
+// then its fields as a component entry writes them }.
+void FileReader::applyOverrides(const json& list, std::size_t scope, std::size_t root, std::size_t templateScope,
+                                const std::string& templateName, const FilePlace& place) {
+    if (!list.is_array()) wrongType(at(place, "overrides"), "a list of overrides", list);
+    const std::string& rootPath = *pathIn(objects_[root].paths, templateScope);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const json& entry = list[i];
+        FilePlace p = at(place, indexed("overrides", i));
+        if (!entry.is_object()) wrongType(p, "an override {\"object\": ..., \"class\": ...}", entry);
+
+        std::size_t target = root;
+        if (auto object = entry.find("object"); object != entry.end()) {
+            std::string wanted = readText(*object, p);
+            bool byName = wanted.find('/') == std::string::npos;
+            std::size_t matches = 0;
+            for (std::size_t o = root; o < objects_.size(); ++o) {
+                const std::string& path = *pathIn(objects_[o].paths, templateScope);
+                if (byName ? lastName(path) == wanted : path == rootPath + "/" + wanted) {
+                    if (matches++ == 0) target = o;
+                }
+            }
+            if (matches == 0) refuse(p, templateName + " has no object \"" + wanted + "\"");
+            if (matches > 1)
+                refuse(p, "\"" + wanted + "\" is ambiguous in " + templateName + " (" + std::to_string(matches) +
+                              " objects), give the path");
+        }
+
+        const ClassTable& table = readClass(entry, context_.registry(), p);
+        FileObject& object = objects_[target];
+        const std::string& shownPath = *pathIn(object.paths, scope);
+        std::size_t slot = object.components.size(), matches = 0;
+        for (std::size_t c = 0; c < object.components.size(); ++c)
+            if (object.components[c].table == &table && matches++ == 0) slot = c;
+        if (matches == 0) refuse(p, "\"" + shownPath + "\" has no " + table.name + " component");
+        if (matches > 1)
+            refuse(p, "\"" + shownPath + "\" has " + std::to_string(matches) + " " + table.name +
+                          " components; an override cannot tell them apart");
+
+        std::vector<FieldSource>& fields = object.fields[slot];
+        std::string_view skip = classKey(entry);
+        for (auto& [key, value] : entry.items()) {
+            if (key == "object" || key == skip) continue;
+            FieldSource source{key, &value, scope};
+            auto same = std::find_if(fields.begin(), fields.end(), [&](const FieldSource& f) { return f.key == key; });
+            if (same != fields.end()) *same = source;
+            else fields.push_back(source);
+        }
+    }
+}
+
+}  // namespace crestline
