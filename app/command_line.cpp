@@ -113,6 +113,8 @@ const char* usage() {
   --seconds S         close the window after S seconds of game time (scripted play)
   --input FILE        scripted input, also in a window (through the window system's events)
   --screenshot FILE   save what the window shows at --at T (default the end) as PNG
+  --report FILE|-     write the JSON report (as below) when the window closes, with
+                      firstFrameSeconds: wall seconds from the launch to the first frame shown
 Headless (no window, no sound, game time as fast as the CPU allows):
   --headless          run without a window
   --seconds S         game seconds to run (default 10)

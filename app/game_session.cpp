@@ -30,6 +30,7 @@ GameSession::GameSession(const std::string& assetDir, std::optional<std::string>
     registerSnapshotComponents(registry_);
     registerMenuComponents(registry_);
     scenes_ = std::make_unique<SceneFiles>(assetDir, registry_);
+    pictureFiles_ = std::make_unique<PictureFiles>(pictureFolders(assetDir), log_);
     engine_ = std::make_unique<Engine>(store_, log_);
     engine_->setSceneSource(scenes_.get());
     engine_->setBuildOrder(kBuildOrder);
@@ -43,12 +44,13 @@ GameSession::GameSession(const std::string& assetDir, std::optional<std::string>
     // network gave it would land at a different game time in every run.
     web_ = std::make_unique<WebRequests>(
         *engine_, kind == Kind::Headless ? WebRequests::Pace::Lockstep : WebRequests::Pace::Background);
-    mixer_ = std::make_unique<Mixer>(*engine_, /*openDevice=*/kind == Kind::Windowed);
+    mixer_ = std::make_unique<Mixer>(*engine_, /*openDevice=*/kind == Kind::Windowed, soundFolders(assetDir));
     engine_->addSystem(*mixer_);
     if (kind == Kind::Headless) {
         // The snapshot camera captures only when something draws the frame. Nobody sees a
         // headless screen, so only cameras with their own targets are drawn.
         captures_ = Renderer::createHeadless(160, 90);
+        captures_->usePictures(*pictureFiles_);
         captures_->setScreenDrawn(false);
         captures_->attach(*engine_);
     }
@@ -98,6 +100,19 @@ std::string findAssetDir(const std::optional<std::string>& fromCommandLine) {
     if (fromCommandLine) return *fromCommandLine;
     if (const char* env = std::getenv("CRESTLINE_ASSETS"); env && *env) return env;
     return CRESTLINE_ASSET_DIR;
+}
+
+std::string findBakedDir() {
+    if (const char* env = std::getenv("CRESTLINE_BAKED"); env && *env) return env;
+    return CRESTLINE_BAKED_DIR;
+}
+
+std::vector<std::string> pictureFolders(const std::string& assetDir) {
+    return {assetDir + "/pictures", findBakedDir() + "/pictures"};
+}
+
+std::vector<std::string> soundFolders(const std::string& assetDir) {
+    return {assetDir + "/sounds", findBakedDir() + "/sounds"};
 }
 
 }  // namespace crestline

@@ -15,6 +15,7 @@
 #include "platform/scene/scene_file.h"
 #include "platform/audio/mixer.h"
 #include "platform/physics/physics_world.h"
+#include "platform/render/picture_files.h"
 #include "platform/render/renderer.h"
 #include "platform/web/web_requests.h"
 
@@ -47,6 +48,8 @@ public:
     Engine& engine() { return *engine_; }
     SavedProgress& store() { return store_; }
     DebugLog& log() { return log_; }
+    // The art files every renderer of this launch draws from.
+    PictureFiles& pictureFiles() { return *pictureFiles_; }
 
 private:
     Kind kind_;
@@ -54,6 +57,7 @@ private:
     DebugLog log_;
     ComponentRegistry registry_;
     std::unique_ptr<SceneFiles> scenes_;
+    std::unique_ptr<PictureFiles> pictureFiles_;
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<WebRequests> web_;
@@ -66,5 +70,12 @@ private:
 // The folder with scenes/ and templates/: --assets, else $CRESTLINE_ASSETS, else the
 // project's own assets folder.
 std::string findAssetDir(const std::optional<std::string>& fromCommandLine);
+// The folder the build bakes the art into (pictures/, sounds/): $CRESTLINE_BAKED, else the
+// build's own.
+std::string findBakedDir();
+// Where a launch looks for a picture or a sound, first to last: the assets' own (an artist's
+// replacement), then the baked one.
+std::vector<std::string> pictureFolders(const std::string& assetDir);
+std::vector<std::string> soundFolders(const std::string& assetDir);
 
 }  // namespace crestline

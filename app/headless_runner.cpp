@@ -20,25 +20,14 @@ namespace crestline {
 namespace {
 
 // What the player would see at that moment, drawn off-screen exactly as the window draws it.
-void saveScreenshot(Engine& engine, const CommandLine& cl) {
+void saveScreenshot(GameSession& session, const CommandLine& cl) {
     auto renderer = Renderer::createHeadless(cl.width, cl.height);
-    renderer->draw(engine);
+    renderer->usePictures(session.pictureFiles());
+    renderer->draw(session.engine());
     std::vector<std::uint8_t> png = encodePng(renderer->readPixels());
     std::ofstream out(*cl.screenshotFile, std::ios::binary | std::ios::trunc);
     if (!out || !out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size())))
         throw std::invalid_argument("cannot write the screenshot to " + *cl.screenshotFile);
-}
-
-void writeReport(const nlohmann::ordered_json& report, const std::string& target) {
-    // Texts come from anywhere (stored values, names on the command line, file paths) and
-    // need not be UTF-8; the report shows a bad byte as U+FFFD and leaves the source alone.
-    std::string text = report.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
-    if (target == "-") {
-        std::cout << text << std::flush;
-        return;
-    }
-    std::ofstream out(target, std::ios::binary | std::ios::trunc);
-    if (!out || !(out << text)) throw std::invalid_argument("cannot write the report to " + target);
 }
 
 }  // namespace
@@ -65,12 +54,12 @@ int runHeadless(const CommandLine& cl, const std::atomic<bool>& stop) {
     // The screenshot shows the frame that ends at its time (or the last frame).
     const long long screenshotFrame =
         cl.screenshotFile ? std::min(frames, std::llround(cl.screenshotAt.value_or(cl.seconds) * rate)) : -1;
-    if (screenshotFrame == 0) saveScreenshot(engine, cl);
+    if (screenshotFrame == 0) saveScreenshot(session, cl);
     long long frame = 0;
     for (; frame < frames && !stop.load(); ++frame) {
         player.sendDue(static_cast<double>(frame) / rate, engine, sink);
         session.frame(step);
-        if (frame + 1 == screenshotFrame) saveScreenshot(engine, cl);
+        if (frame + 1 == screenshotFrame) saveScreenshot(session, cl);
         report.afterFrame(engine, step);
         if ((frame + 1) % framesPerSample == 0) report.sample(static_cast<double>(frame + 1) / rate, engine);
     }

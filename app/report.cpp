@@ -2,6 +2,9 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <stdexcept>
 
 #include "object_paths.h"
 #include "platform/engine/engine.h"
@@ -100,7 +103,26 @@ nlohmann::ordered_json RunReport::finish(const Engine& engine, double seconds, l
         else store[key] = std::get<std::string>(value);
     }
     report["store"] = std::move(store);
+    // A wall-clock figure: only a windowed run has one, so a headless report stays the same
+    // byte for byte on every machine.
+    if (firstFrameSeconds_ >= 0) report["firstFrameSeconds"] = firstFrameSeconds_;
     return report;
+}
+
+void RunReport::firstFrameDrawn(double secondsSinceStart) {
+    if (firstFrameSeconds_ < 0) firstFrameSeconds_ = secondsSinceStart;
+}
+
+void writeReport(const nlohmann::ordered_json& report, const std::string& target) {
+    // Texts come from anywhere (stored values, names on the command line, file paths) and
+    // need not be UTF-8; the report shows a bad byte as U+FFFD and leaves the source alone.
+    std::string text = report.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+    if (target == "-") {
+        std::cout << text << std::flush;
+        return;
+    }
+    std::ofstream out(target, std::ios::binary | std::ios::trunc);
+    if (!out || !(out << text)) throw std::invalid_argument("cannot write the report to " + target);
 }
 
 }  // namespace crestline

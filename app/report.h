@@ -20,7 +20,11 @@ public:
     // Called after every frame: remembers where the car was, for its velocity.
     void afterFrame(const Engine& engine, double frameSeconds);
     void sample(double t, const Engine& engine);
-    // The whole report: scene and seconds at exit, frames, samples, log, store.
+    // Wall seconds from the process's start to its first frame on screen; only the first
+    // call counts. A window's run calls it; a headless one never does.
+    void firstFrameDrawn(double secondsSinceStart);
+    // The whole report: scene and seconds at exit, frames, samples, log, store, and
+    // firstFrameSeconds when a frame reached the screen.
     nlohmann::ordered_json finish(const Engine& engine, double seconds, long long frames) const;
 
 private:
@@ -28,7 +32,12 @@ private:
     nlohmann::ordered_json samples_ = nlohmann::ordered_json::array();
     std::uint64_t carId_ = 0;
     float carX_ = 0, carY_ = 0, vx_ = 0, vy_ = 0;
+    double firstFrameSeconds_ = -1;
 };
+
+// The report as text to a file, or to standard output for "-"; throws std::invalid_argument
+// when the file cannot be written.
+void writeReport(const nlohmann::ordered_json& report, const std::string& target);
 
 // A float written with the fewest digits that read back as the same float (0.1, not
 // 0.10000000149011612).

@@ -10,6 +10,8 @@
 #include "command_line.h"
 #include "game_session.h"
 #include "platform/render/renderer.h"
+#include "process_clock.h"
+#include "report.h"
 #include "scripted_player.h"
 
 namespace crestline {
@@ -83,26 +85,36 @@ void savePng(const Picture& picture, const std::string& file) {
 }  // namespace
 
 int runWindowed(const CommandLine& cl, const std::atomic<bool>& stop) {
+    constexpr int kWidth = 1280, kHeight = 720;
+    std::vector<ScriptedAction> actions;
+    if (cl.inputFile) actions = readInputScript(*cl.inputFile);
+    // The scene is built first so that its pictures are read and fitted while the window
+    // and its renderer are made, which is most of a start.
+    GameSession session(findAssetDir(cl.assetDir), cl.storePath.value_or(ProgressFile::defaultPath()),
+                        GameSession::Kind::Windowed);
+    session.start(cl);
+    Renderer::prepareFirstFrame(session.engine(), session.pictureFiles(), kWidth, kHeight);
     std::unique_ptr<Renderer> renderer;
     try {
-        renderer = Renderer::createWindow("Crestline", 1280, 720);
+        renderer = Renderer::createWindow("Crestline", kWidth, kHeight);
     } catch (const RenderError& e) {
         std::cerr << "crestline: cannot open a window (" << e.what()
                   << "); run it headless with --headless (see --help), or under a virtual display with "
                      "xvfb-run -a scripts/play\n";
         return 1;
     }
-    std::vector<ScriptedAction> actions;
-    if (cl.inputFile) actions = readInputScript(*cl.inputFile);
     ScriptedPlayer player(std::move(actions), cl.inputFile.value_or(""));
     WindowInputSink sink(*renderer);
     const double screenshotAt = cl.screenshotAt.value_or(cl.seconds);
     bool screenshotTaken = false;
 
-    GameSession session(findAssetDir(cl.assetDir), cl.storePath.value_or(ProgressFile::defaultPath()),
-                        GameSession::Kind::Windowed);
+    renderer->usePictures(session.pictureFiles());
     renderer->attach(session.engine());
-    session.start(cl);
+    // The same report as a headless run's, sampled on the window's own frames.
+    RunReport report(cl.watch);
+    report.sample(0, session.engine());
+    double nextSample = cl.sampleEvery;
+    long long frames = 0;
 
     FrameTimes times;
     bool overlay = false;
@@ -120,12 +132,23 @@ int runWindowed(const CommandLine& cl, const std::atomic<bool>& stop) {
         renderer->setOverlay(overlay ? times.text() : "");
         session.frame(seconds);
         renderer->present();
+        if (frames++ == 0) {
+            report.firstFrameDrawn(secondsSinceProcessStart());
+            session.pictureFiles().dropFitted();
+        }
+        report.afterFrame(session.engine(), seconds);
+        if (session.engine().time().unscaledNow >= nextSample) {
+            report.sample(session.engine().time().unscaledNow, session.engine());
+            nextSample += cl.sampleEvery;
+        }
         if (cl.screenshotFile && !screenshotTaken && session.engine().time().unscaledNow >= screenshotAt) {
             savePng(renderer->readPixels(), *cl.screenshotFile);
             screenshotTaken = true;
         }
     }
     renderer->detach();
+    if (cl.reportFile)
+        writeReport(report.finish(session.engine(), session.engine().time().unscaledNow, frames), *cl.reportFile);
     return 0;
 }
 

@@ -68,7 +68,7 @@ void ScreenshotHandler::rendered(const Picture& picture) {
 
 std::string ScreenshotHandler::LoadedScrenshot() {
     if (byteArray.empty()) return {};
-    PictureBank& bank = PictureBank::shared();
+    PictureBank& bank = engine().pictures();
     std::string name;
     do name = "snapshot-" + std::to_string(nextSnapshot++);
     while (bank.revision(name) != 0);

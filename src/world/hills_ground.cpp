@@ -91,8 +91,7 @@ ClassTable HillsGround::describe() {
         .field("friction", &HillsGround::friction)
         .field("startFlat", &HillsGround::startFlat)
         .field("maxSlope", &HillsGround::maxSlope)
-        .enumField("theme", &HillsGround::theme,
-                   {{"Desert", 0}, {"City", 1}, {"Ice", 2}, {"Night", 3}, {"Forest", 4}});
+        .field("theme", &HillsGround::theme);
 }
 
 float HillsGround::usedLength() const { return std::max(length, kMinLength); }

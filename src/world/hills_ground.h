@@ -15,12 +15,12 @@
 // wall at the bottom of a dip. Only the object's position places the ground (no rotation or
 // scale).
 
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/engine/component.h"
 #include "platform/engine/math.h"
-#include "platform/render/art.h"
 
 namespace crestline {
 
@@ -55,7 +55,7 @@ public:
     float friction = 0.9f;
     float startFlat = 40;         // metres of flat ground after the start
     float maxSlope = 30;          // degrees
-    WorldTheme theme = WorldTheme::Desert;
+    std::string theme = "Desert";  // the world's look, handed to its ground's drawing
 
     // The surface height at a world x; the ends of the ground for x beyond them.
     float heightAt(float worldX) const;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/audio/mixer.h"
+#include "../support/baked_art.h"
 #include "platform/engine/debug_log.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
@@ -90,7 +91,7 @@ protected:
     SavedProgress store;
     DebugLog log = quietLog();
     Engine engine{store, log};
-    Mixer mixer{engine, false};  // declared last: goes first, before the engine it reads
+    Mixer mixer{engine, false, bakedSoundFolders()};  // declared last: goes first, before the engine it reads
 };
 
 }  // namespace crestline::testing

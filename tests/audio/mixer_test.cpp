@@ -413,7 +413,7 @@ TEST(MixerWithoutDevice, IsSilentAndKeepsTime) {
     log.setEcho(false);
     Engine engine(store, log);
     std::unique_ptr<Mixer> mixer;
-    ASSERT_NO_THROW(mixer = std::make_unique<Mixer>(engine, true));
+    ASSERT_NO_THROW(mixer = std::make_unique<Mixer>(engine, true, bakedSoundFolders()));
     engine.addSystem(*mixer);
     EXPECT_FALSE(mixer->hasDevice());
     EXPECT_EQ(log.lines().size(), 1u);
@@ -471,7 +471,7 @@ TEST(MixerWithoutDevice, OpeningWithoutACardPrintsNothing) {
         DebugLog log;
         log.setEcho(false);
         Engine engine(store, log);
-        Mixer mixer(engine, true);
+        Mixer mixer(engine, true, testing::bakedSoundFolders());
         engine.addSystem(mixer);
         engine.frame(kFrame);
     }

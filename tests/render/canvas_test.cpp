@@ -154,14 +154,14 @@ TEST_F(Canvas, ABankedPictureShowsAndAFreshOneReplacesIt) {
         green.set(i % 4, i / 4, {0, 255, 0, 255});
         blue.set(i % 4, i / 4, {0, 0, 255, 255});
     }
-    PictureBank::shared().put("test_snapshot", green);
+    engine.pictures().put("test_snapshot", green);
     auto& img = widgetObject("Snapshot", {640, 360}).add<Image>();
     img.picture = "test_snapshot";
     img.size = {300, 300};
     EXPECT_EQ(at(frame(), 640, 360), (Rgba{0, 255, 0, 255}));
-    PictureBank::shared().put("test_snapshot", blue);
+    engine.pictures().put("test_snapshot", blue);
     EXPECT_EQ(at(frame(), 640, 360), kBlue);
-    PictureBank::shared().remove("test_snapshot");
+    engine.pictures().remove("test_snapshot");
     EXPECT_EQ(at(frame(), 640, 360), kBlack) << "a name nobody knows draws nothing";
 }
 

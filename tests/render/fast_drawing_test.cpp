@@ -8,22 +8,22 @@ namespace {
 class FastDrawing : public RenderScene {
 protected:
     ~FastDrawing() override {
-        for (const char* name : kNames) PictureBank::shared().remove(name);
+        for (const char* name : kNames) engine.pictures().remove(name);
     }
     static constexpr const char* kNames[] = {"test_halves", "test_green", "test_magenta"};
 
     // Red on the left half, blue on the right.
-    static void putHalves() {
+    void putHalves() {
         Picture p(16, 8);
         for (int y = 0; y < 8; ++y)
             for (int x = 0; x < 16; ++x) p.set(x, y, x < 8 ? kRed : kBlue);
-        PictureBank::shared().put("test_halves", p);
+        engine.pictures().put("test_halves", p);
     }
-    static void putFlat(const std::string& name, Rgba c) {
+    void putFlat(const std::string& name, Rgba c) {
         Picture p(8, 8);
         for (int y = 0; y < 8; ++y)
             for (int x = 0; x < 8; ++x) p.set(x, y, c);
-        PictureBank::shared().put(name, p);
+        engine.pictures().put(name, p);
     }
     Rgba seen(const Picture& shot, Vec2 world) {
         Camera& cam = *engine.findByName("Main Camera")->get<Camera>();

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <fstream>
 
-#include "platform/render/art.h"
+#include "art/art.h"
 #include "platform/render/paint.h"
 #include "render_fixture.h"
 
@@ -52,7 +52,7 @@ protected:
 
         GameObject& ground = engine.createObject("Ground");
         auto& terrain = ground.add<TerrainRenderer>();
-        terrain.theme = theme;
+        terrain.theme = themeName(theme);
         std::vector<Vec2> pts;
         for (float x = -12; x <= 20; x += 0.5f) pts.push_back({x, 0.9f * std::sin(x * 0.45f) + 0.35f * std::sin(x * 1.3f + 1)});
         terrain.setPoints(pts);

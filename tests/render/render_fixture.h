@@ -10,6 +10,8 @@
 #include "platform/engine/debug_log.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "../support/baked_art.h"
+#include "platform/render/picture_files.h"
 #include "platform/render/render_components.h"
 #include "platform/render/renderer.h"
 #include "platform/store/saved_progress.h"
@@ -26,7 +28,10 @@ class RenderScene : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { noDisplay(); }
 
-    RenderScene() { log.setEcho(false); }
+    RenderScene() {
+        log.setEcho(false);
+        renderer->usePictures(pictures);
+    }
 
     GameObject& addCamera(Vec2 at, float orthographicSize = 5, std::string name = "Main Camera") {
         GameObject& o = engine.createObject(std::move(name));
@@ -64,6 +69,8 @@ protected:
 
     SavedProgress store;
     DebugLog log;
+    // The pictures this build baked, as the game draws them.
+    PictureFiles pictures{bakedPictureFolders(), log};
     Engine engine{store, log};
     // Declared after the engine: it leaves the engine's frame before the engine goes.
     std::unique_ptr<Renderer> renderer = Renderer::createHeadless(1280, 720);

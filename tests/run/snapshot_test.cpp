@@ -101,7 +101,7 @@ protected:
     Camera& camera() const { return *handler->camera(); }
     Picture captured() const { return decodePng(handler->capturedPng()); }
     const Picture& banked(const std::string& name) const {
-        const Picture* p = PictureBank::shared().find(name);
+        const Picture* p = engine.pictures().find(name);
         EXPECT_NE(p, nullptr) << name;
         static const Picture none;
         return p ? *p : none;

@@ -15,6 +15,7 @@
 #include "platform/render/drawables.h"
 #include "vehicle/car_controller.h"
 #include "world/hills_ground.h"
+#include "art/art.h"
 
 namespace crestline {
 namespace {
@@ -186,7 +187,7 @@ TEST(HillsGround, ThePiecesDrawTheSurfaceEdgeToEdgeKilometresFromTheStart) {
         EXPECT_EQ(a.back(), b[1]);
         EXPECT_LE(a[a.size() - 2] - a[0], HillsGround::kPieceLength + HillsGround::kLeadIn + 10);
     }
-    for (TerrainRenderer* piece : pieces) EXPECT_EQ(piece->theme, WorldTheme::Ice);
+    for (TerrainRenderer* piece : pieces) EXPECT_EQ(piece->theme, "Ice");
     // Tile edges far from the origin are where float rounding can stall the cutting of the
     // ground into tiles; every milestone is looked at, whichever pieces it spans.
     for (float x = 500; x <= 4500; x += 500) {

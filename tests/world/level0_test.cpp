@@ -9,7 +9,7 @@
 #include "command_line.h"
 #include "game_session.h"
 #include "platform/physics/physics_world.h"
-#include "platform/render/art.h"
+#include "art/art.h"
 #include "platform/render/drawables.h"
 #include "run/score_item.h"
 #include "world/hills_ground.h"
@@ -50,7 +50,7 @@ TEST_F(Level0, KeepsEveryObjectThePanelsButtonsAndRunManagerAreFoundBy) {
 TEST_F(Level0, DesertHillsFromTheCarsStartPastTheLastMilestone) {
     const HillsGround* ground = at("Ground").get<HillsGround>();
     ASSERT_NE(ground, nullptr);
-    EXPECT_EQ(ground->theme, WorldTheme::Desert);
+    EXPECT_EQ(ground->theme, "Desert");
     EXPECT_LE(ground->startX(), 0.f);
     EXPECT_GE(ground->endX(), 4600.f);
     EXPECT_LT(ground->heightAt(0), at("StartPoint").position().y);
@@ -59,7 +59,7 @@ TEST_F(Level0, DesertHillsFromTheCarsStartPastTheLastMilestone) {
         ASSERT_TRUE(hit.has_value()) << x;
         EXPECT_EQ(hit->object->tag(), "Ground");
     }
-    for (TerrainRenderer* piece : ground->pieces()) EXPECT_EQ(piece->theme, WorldTheme::Desert);
+    for (TerrainRenderer* piece : ground->pieces()) EXPECT_EQ(piece->theme, "Desert");
 }
 
 TEST_F(Level0, CoinsAndFuelCansAlongTheWholeWay) {

@@ -57,8 +57,8 @@ bool keptAcrossScenes(const GameObject& object) {
 
 }  // namespace
 
-Mixer::Mixer(Engine& engine, bool openDevice)
-    : engine_(engine), log_(engine.log()), library_(engine.log()), lastClock_(engine.time().unscaledNow) {
+Mixer::Mixer(Engine& engine, bool openDevice, std::vector<std::string> soundFolders)
+    : engine_(engine), log_(engine.log()), library_(std::move(soundFolders), engine.log()), lastClock_(engine.time().unscaledNow) {
     if (!openDevice) log_.write("audio: no sound device asked for, sounds are followed silently");
     else if (!open()) device_ = 0;
 }

@@ -19,7 +19,7 @@
 // on what the device has played, so the game runs the same with sound, without a device and
 // in the headless runner. No device means silence and one log line, never an error.
 //
-//   Mixer mixer(engine, /*openDevice=*/!headless);
+//   Mixer mixer(engine, /*openDevice=*/!headless, {assets + "/sounds", baked + "/sounds"});
 //   engine.addSystem(mixer);       // the destructor leaves the engine again
 //
 // The mixer must go before the engine it reads.
@@ -29,6 +29,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/audio/sound_library.h"
 #include "platform/engine/engine.h"
@@ -41,7 +42,8 @@ class Mixer : public FrameSystem {
 public:
     static constexpr int kMaxVoices = 32;
 
-    Mixer(Engine& engine, bool openDevice);
+    // The clips are read from `soundFolders` (SoundLibrary) as sources first play them.
+    Mixer(Engine& engine, bool openDevice, std::vector<std::string> soundFolders);
     ~Mixer() override;
     Mixer(const Mixer&) = delete;
     Mixer& operator=(const Mixer&) = delete;

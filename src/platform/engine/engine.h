@@ -32,6 +32,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/game_time.h"
 #include "platform/engine/input.h"
+#include "platform/engine/picture.h"
 #include "platform/engine/routine.h"
 #include "platform/engine/template.h"
 
@@ -161,6 +162,9 @@ public:
     SavedProgress& store() const { return store_; }
     DebugLog& log() const { return log_; }
     Input& input() { return input_; }
+    // Pictures the game makes while it runs (snapshots), shown by name like art.
+    PictureBank& pictures() { return pictures_; }
+    const PictureBank& pictures() const { return pictures_; }
     // Everything random in a run draws from here, so one seed gives one run.
     std::mt19937& random() { return random_; }
     void seedRandom(unsigned seed) { random_.seed(seed); }
@@ -216,6 +220,7 @@ private:
     SavedProgress& store_;
     DebugLog& log_;
     Input input_;
+    PictureBank pictures_;
     std::mt19937 random_{1};
     GameTime time_;
     double physicsDebt_ = 0;

@@ -104,7 +104,7 @@ public:
         const Picture* source = gpu_.pixels(b.picture);
         if (!source || source->empty()) return;
         const int h = static_cast<int>(std::lround(b.height * ky_));
-        const int w = static_cast<int>(std::lround(b.height * source->width / source->height * kx_));
+        const int w = bandWidth(b.height, *source, kx_);
         if (w <= 0 || h <= 0) return;
         const int y = static_cast<int>(std::lround(top_ + (view_.max.y - (b.y + b.height / 2)) * ky_));
         if (y >= clip.y + clip.h || y + h <= clip.y) return;
@@ -139,6 +139,7 @@ public:
     Vec2 viewMin() const override { return view_.min; }
     Vec2 viewMax() const override { return view_.max; }
 
+    Color deepTint(const std::string& picture) override { return gpu_.deepTint(picture); }
     float pictureAspect(const std::string& picture) override {
         const Picture* p = gpu_.pixels(picture);
         return p && p->height > 0 ? static_cast<float>(p->width) / p->height : 1.f;
@@ -237,6 +238,45 @@ private:
     static inline std::vector<SDL_Vertex> scratch_;
 };
 
+// Goes through the drawables as the painter above does, drawing nothing: notes each picture
+// they show, and the size each backdrop and ground picture is fitted to.
+class FitPlanner final : public WorldPainter {
+public:
+    explicit FitPlanner(const WorldView& view) : view_(view) {
+        kx_ = view.rect.w / std::max(1e-6f, view.max.x - view.min.x);
+        ky_ = view.rect.h / std::max(1e-6f, view.max.y - view.min.y);
+    }
+    void sprite(const std::string& picture, Vec2, Vec2, float, Color, bool, bool) override { note(picture); }
+    void triangles(const std::string& picture, std::span<const DrawVertex>) override { note(picture); }
+    Vec2 viewMin() const override { return view_.min; }
+    Vec2 viewMax() const override { return view_.max; }
+    float pictureAspect(const std::string&) override { return 1; }
+    void ground(const GroundFill& g) override {
+        note(g.fill);
+        note(g.edge);
+        const GroundTiles t = groundTiles(g, kx_, ky_);
+        if (!g.fill.empty()) fits.push_back({g.fill, t.tileW, t.tileH, 0, 0, {1, 1, 1, 1}, {true, true}});
+        if (!g.edge.empty() && t.edgeH > 0) fits.push_back({g.edge, t.edgeW, t.edgeH, 0, 0, {1, 1, 1, 1}, {true, false}});
+    }
+    void backdrop(const BackdropBand& b) override {
+        note(b.picture);
+        if (b.picture.empty()) return;
+        const int clipW = static_cast<int>(std::lround(view_.rect.w)), clipH = static_cast<int>(std::lround(view_.rect.h));
+        if (b.fillView) fits.push_back({b.picture, clipW, clipH, 0, 0, b.tint, {}});
+        else fits.push_back({b.picture, 0, static_cast<int>(std::lround(b.height * ky_)), b.height, kx_, b.tint, {true, false}});
+    }
+
+    std::vector<std::string> names;
+    std::vector<FitAhead> fits;
+
+private:
+    void note(const std::string& picture) {
+        if (!picture.empty() && std::find(names.begin(), names.end(), picture) == names.end()) names.push_back(picture);
+    }
+    WorldView view_;
+    float kx_ = 1, ky_ = 1;
+};
+
 struct Item {
     const Drawable* drawable;
     int layer, order;
@@ -277,6 +317,15 @@ void drawWorld(Gpu& gpu, const Engine& engine, const WorldView& view) {
     }
     painter.finish();
     SDL_RenderSetClipRect(sdl, nullptr);
+}
+
+void prepareWorld(PictureFiles& files, const Engine& engine, const WorldView& view) {
+    FitPlanner planner(view);
+    for (const Drawable* d : engine.components<Drawable>()) {
+        const GameObject& o = d->object();
+        if (!o.removed() && o.shown() && d->visible) d->draw(planner);
+    }
+    files.prepare(std::move(planner.names), std::move(planner.fits));
 }
 
 }  // namespace crestline::gpu

@@ -321,11 +321,18 @@ void Trail::draw(WorldPainter& painter) const {
 
 // ---------------------------------------------------------------- TerrainRenderer
 
+namespace {
+std::string themedPicture(std::string_view part, std::string_view theme) {
+    std::string name(part);
+    for (char c : theme) name.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+    return name;
+}
+}  // namespace
+
 ClassTable TerrainRenderer::describe() {
     return drawableTable<TerrainRenderer>()
         .field("points", &TerrainRenderer::points)
-        .enumField("theme", &TerrainRenderer::theme,
-                   {{"Desert", 0}, {"City", 1}, {"Ice", 2}, {"Night", 3}, {"Forest", 4}})
+        .field("theme", &TerrainRenderer::theme)
         .field("depth", &TerrainRenderer::depth)
         .field("edgeWidth", &TerrainRenderer::edgeWidth)
         .field("tileSize", &TerrainRenderer::tileSize);
@@ -375,17 +382,13 @@ void TerrainRenderer::draw(WorldPainter& painter) const {
     if (surface.back().x < vmin.x || surface.front().x > vmax.x || lowest - depth > vmax.y ||
         highest + edgeWidth * 0.25f < vmin.y)
         return;
-    const ThemeArt& art = themeArt(theme);
-    // The tile is the ground colour; deeper down it is tinted towards the deep colour.
-    auto ratio = [](float deep, float top) { return top > 0 ? clamp(deep / top, 0.f, 1.f) : 1.f; };
     GroundFill fill;
     fill.surface = surface;
     fill.bottom = lowest - depth;
-    fill.fill = themePicture(theme, "ground");
+    fill.fill = themedPicture("ground_", theme);
     fill.tileSize = tileSize;
-    fill.deep = {ratio(art.groundDeep.r, art.ground.r), ratio(art.groundDeep.g, art.ground.g),
-                 ratio(art.groundDeep.b, art.ground.b), 1};
-    fill.edge = themePicture(theme, "edge");
+    fill.deep = painter.deepTint(fill.fill);
+    fill.edge = themedPicture("edge_", theme);
     fill.edgeWidth = edgeWidth;
     painter.ground(fill);
 }

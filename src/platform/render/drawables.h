@@ -12,7 +12,6 @@
 
 #include "platform/engine/component.h"
 #include "platform/engine/math.h"
-#include "platform/render/art.h"
 
 namespace crestline {
 
@@ -70,6 +69,9 @@ public:
     virtual Vec2 viewMax() const = 0;
     // Width over height of a picture; 1 for an unknown one.
     virtual float pictureAspect(const std::string& picture) = 0;
+    // What a ground tile is multiplied by deep below the surface (its picture's look); white
+    // for a picture that has none.
+    virtual Color deepTint(const std::string& /*picture*/) { return {1, 1, 1, 1}; }
 
     // The big pieces, which a painter may draw its own faster way as long as they look the
     // same. By default the ground is textured triangles and a backdrop is sprites.
@@ -206,7 +208,8 @@ private:
 };
 
 // The ground of a world: the area under a surface line, filled with the world's ground tile
-// (darker with depth) and edged with its grass, sand or snow strip.
+// (darker with depth) and edged with its grass, sand or snow strip. The pictures are named
+// after the theme in lower case: "ground_<theme>" and "edge_<theme>".
 class TerrainRenderer : public ComponentOf<TerrainRenderer, Drawable> {
 public:
     static constexpr const char* kClassName = "TerrainRenderer";
@@ -214,7 +217,7 @@ public:
     TerrainRenderer() { sortingLayer = "Ground"; }
 
     std::vector<float> points;  // x0, y0, x1, y1, ... in the object's local space, x rising
-    WorldTheme theme = WorldTheme::Desert;
+    std::string theme = "Desert";  // a scene that names no world gets the first one
     float depth = 30;        // how far below the lowest point the fill reaches
     float edgeWidth = 0.8f;  // height of the surface strip
     float tileSize = 6;      // world units one ground tile covers

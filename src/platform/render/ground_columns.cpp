@@ -40,9 +40,19 @@ int wrapped(double x, double period, int size) {
 
 }  // namespace
 
+GroundTiles groundTiles(const GroundFill& g, float kx, float ky) {
+    GroundTiles t;
+    t.tileW = std::max(1, static_cast<int>(std::lround(g.tileSize * kx)));
+    t.tileH = std::max(1, static_cast<int>(std::lround(g.tileSize * ky)));
+    const float edgeTile = g.edgeWidth * 4;
+    t.edgeW = std::max(1, static_cast<int>(std::lround(edgeTile * kx)));
+    t.edgeH = static_cast<int>(std::lround(g.edgeWidth * ky));
+    return t;
+}
+
 const GroundColumns::Hanging* GroundColumns::hanging(Gpu& gpu, const GroundFill& g, int tileW, int tileH) {
     const SDL_Color deep = toSdl(g.deep);
-    const std::uint64_t revision = PictureBank::shared().revision(g.fill);
+    const std::uint64_t revision = gpu.bankRevision(g.fill);
     for (Hanging& h : hanging_)
         if (h.tileW == tileW && h.tileH == tileH && h.tileSize == g.tileSize && h.revision == revision && h.deep.r == deep.r &&
             h.deep.g == deep.g && h.deep.b == deep.b && h.name == g.fill)
@@ -92,11 +102,12 @@ bool GroundColumns::layout(Gpu* gpu, const GroundFill& g, const ViewPixels& v) {
     l.c0 = std::max(v.clip.x, column(xa));
     l.c1 = std::min(v.clip.x + v.clip.w, column(xb));
     if (l.c1 <= l.c0 || v.clip.h <= 0) return false;
-    l.tileW = std::max(1, static_cast<int>(std::lround(g.tileSize * v.kx)));
-    l.tileH = std::max(1, static_cast<int>(std::lround(g.tileSize * v.ky)));
+    const GroundTiles sizes = groundTiles(g, v.kx, v.ky);
+    l.tileW = sizes.tileW;
+    l.tileH = sizes.tileH;
+    l.edgeW = sizes.edgeW;
+    l.edgeH = sizes.edgeH;
     const float edgeTile = g.edgeWidth * 4;
-    l.edgeW = std::max(1, static_cast<int>(std::lround(edgeTile * v.kx)));
-    l.edgeH = static_cast<int>(std::lround(g.edgeWidth * v.ky));
     l.fill = nullptr;
     l.edge = nullptr;
     if (withPictures) {

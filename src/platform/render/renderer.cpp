@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "platform/engine/game_object.h"
-#include "platform/render/art.h"
 #include "platform/render/detail/renderer_impl.h"
 
 namespace crestline {
@@ -105,7 +104,6 @@ std::unique_ptr<Renderer> Renderer::createWindow(const std::string& title, int w
     impl->refreshOutputSize();
     impl->stepBlending = true;
     std::unique_ptr<Renderer> r(new Renderer(std::move(impl)));
-    r->preloadArt();
     SDL_StartTextInput();
     return r;
 }
@@ -147,6 +145,7 @@ void Renderer::render() {
 void Renderer::draw(Engine& engine) {
     Impl& m = *impl_;
     gpu::Gpu& g = *m.gpu;
+    g.setBank(&engine.pictures());
     m.refreshOutputSize();
     const PixelRect canvas = letterbox(m.outW, m.outH);
 
@@ -246,13 +245,15 @@ Vec2 Renderer::outputToCanvas(Vec2 pixel) const {
     return {(pixel.x - r.x) / r.w * Input::kCanvasWidth, (up - r.y) / r.h * Input::kCanvasHeight};
 }
 
-void Renderer::preloadArt() {
-    // A world's sky, hills and ground are only ever drawn from copies made at their shown
-    // size, so only their pixels are made here: a texture of each would be memory for nothing.
-    for (const std::string& name : artNames()) {
-        if (isThemePicture(name)) gpu::artPiece(name);
-        else impl_->gpu->texture(name);
-    }
+void Renderer::usePictures(PictureFiles& files) { impl_->gpu->setFiles(&files); }
+
+void Renderer::prepareFirstFrame(Engine& engine, PictureFiles& files, int width, int height) {
+    Camera* main = Camera::main(engine);
+    if (!main) return;
+    main->setScreenSize(width, height);
+    gpu::WorldView v = viewOf(*main);
+    v.rect = letterbox(width, height);
+    gpu::prepareWorld(files, engine, v);
 }
 
 void Renderer::setOverlay(std::string text) { impl_->overlay = std::move(text); }

@@ -8,6 +8,7 @@
 // given size drawn exactly the same way (tests and the headless runner).
 //
 //   auto renderer = Renderer::createWindow("Crestline", 1280, 720);
+//   renderer->usePictures(pictureFiles);
 //   renderer->attach(engine);
 //   while (!renderer->quitRequested()) {
 //       renderer->pollEvents(engine.input());
@@ -24,6 +25,7 @@
 #include "platform/engine/math.h"
 #include "platform/render/camera.h"
 #include "platform/render/picture.h"
+#include "platform/render/picture_files.h"
 
 namespace crestline {
 
@@ -97,9 +99,17 @@ public:
     // An output pixel (from the top-left, as window events give them) to canvas points.
     Vec2 outputToCanvas(Vec2 pixel) const;
 
-    // Draws every piece of the art library now rather than the first time it is seen, so a
-    // new world never stutters; the window does this when it opens.
-    void preloadArt();
+    // The art files named pictures are drawn from (pictures the engine's bank holds win);
+    // without them only plain shapes, text and banked pictures show. The files are read the
+    // first time a picture is drawn, so a scene reads only what it shows, and they may be
+    // shared by several renderers.
+    void usePictures(PictureFiles& files);
+    // Starts reading, on worker threads, the pictures the engine's scene shows through its
+    // main camera, and fitting its sky, hills and ground to an output of width x height, so
+    // that a window opened meanwhile draws its first frame from pictures already made.
+    // What is not taken by then is made the ordinary way; a scene without a camera gets
+    // nothing ahead.
+    static void prepareFirstFrame(Engine& engine, PictureFiles& files, int width, int height);
     // A line of small text over everything in the top-left corner (the F3 frame-time
     // overlay); empty hides it.
     void setOverlay(std::string text);

@@ -2,11 +2,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 #include <vector>
 
 namespace crestline {
 
 namespace {
+
+// Pictures smaller than this are made on the calling thread alone.
+constexpr std::size_t kPixelsPerBand = 128 * 1024;
+constexpr std::size_t kMostBands = 4;
+
+// std::lround for a value in [0, 255], without the library call: v + 0.5 is exact in double,
+// so its floor is v rounded half away from zero.
+std::uint8_t toByte(float v) { return static_cast<std::uint8_t>(static_cast<double>(v) + 0.5); }
 
 struct Tap {
     int index;
@@ -66,32 +75,44 @@ Picture resample(const Picture& source, int width, int height, Color tint, Wrap 
     const float k[4] = {clamp(tint.r, 0, 1) * clamp(tint.a, 0, 1), clamp(tint.g, 0, 1) * clamp(tint.a, 0, 1),
                         clamp(tint.b, 0, 1) * clamp(tint.a, 0, 1), clamp(tint.a, 0, 1)};
     Picture out(width, height);
-    std::vector<float> row(static_cast<std::size_t>(source.width) * 4);
     const std::size_t stride = static_cast<std::size_t>(source.width) * 4;
-    for (int y = 0; y < height; ++y) {
-        std::fill(row.begin(), row.end(), 0.f);
-        for (int t = down.first[y]; t < down.first[y + 1]; ++t) {
-            const float* src = &premultiplied[down.taps[t].index * stride];
-            const float w = down.taps[t].weight;
-            for (std::size_t i = 0; i < stride; ++i) row[i] += src[i] * w;
-        }
-        std::uint8_t* dst = &out.rgba[static_cast<std::size_t>(y) * width * 4];
-        for (int x = 0; x < width; ++x, dst += 4) {
-            float sum[4] = {0, 0, 0, 0};
-            for (int t = across.first[x]; t < across.first[x + 1]; ++t) {
-                const float* p = &row[static_cast<std::size_t>(across.taps[t].index) * 4];
-                const float w = across.taps[t].weight;
-                for (int c = 0; c < 4; ++c) sum[c] += p[c] * w;
+    auto rows = [&](int fromY, int toY) {
+        std::vector<float> row(stride);
+        for (int y = fromY; y < toY; ++y) {
+            std::fill(row.begin(), row.end(), 0.f);
+            for (int t = down.first[y]; t < down.first[y + 1]; ++t) {
+                const float* src = &premultiplied[down.taps[t].index * stride];
+                const float w = down.taps[t].weight;
+                for (std::size_t i = 0; i < stride; ++i) row[i] += src[i] * w;
             }
-            float a = clamp(sum[3] * k[3], 0, 1);
-            if (a <= 0) {
-                dst[0] = dst[1] = dst[2] = dst[3] = 0;
-                continue;
+            std::uint8_t* dst = &out.rgba[static_cast<std::size_t>(y) * width * 4];
+            for (int x = 0; x < width; ++x, dst += 4) {
+                float sum[4] = {0, 0, 0, 0};
+                for (int t = across.first[x]; t < across.first[x + 1]; ++t) {
+                    const float* p = &row[static_cast<std::size_t>(across.taps[t].index) * 4];
+                    const float w = across.taps[t].weight;
+                    for (int c = 0; c < 4; ++c) sum[c] += p[c] * w;
+                }
+                float a = clamp(sum[3] * k[3], 0, 1);
+                if (a <= 0) {
+                    dst[0] = dst[1] = dst[2] = dst[3] = 0;
+                    continue;
+                }
+                for (int c = 0; c < 3; ++c) dst[c] = toByte(clamp(sum[c] * k[c] / a, 0, 1) * 255);
+                dst[3] = toByte(a * 255);
             }
-            for (int c = 0; c < 3; ++c) dst[c] = static_cast<std::uint8_t>(std::lround(clamp(sum[c] * k[c] / a, 0, 1) * 255));
-            dst[3] = static_cast<std::uint8_t>(std::lround(a * 255));
         }
-    }
+    };
+    // A full-screen picture (a world's sky on its first frame) is made in bands side by side;
+    // every row is worked out the same way, so the picture is the same however it is split.
+    const std::size_t pixels = static_cast<std::size_t>(width) * height;
+    const int bands = pixels < kPixelsPerBand ? 1
+                    : static_cast<int>(std::min<std::size_t>({pixels / kPixelsPerBand, kMostBands,
+                                                              std::max(1u, std::thread::hardware_concurrency())}));
+    std::vector<std::thread> helpers;
+    for (int b = 1; b < bands; ++b) helpers.emplace_back(rows, height * b / bands, height * (b + 1) / bands);
+    rows(0, height / bands);
+    for (std::thread& t : helpers) t.join();
     return out;
 }
 

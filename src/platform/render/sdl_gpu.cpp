@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "platform/render/detail/ground_columns.h"
@@ -22,15 +23,6 @@ constexpr std::size_t kScratchCacheSize = 4;
 
 bool sameColor(SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 }  // namespace
-
-const ArtPiece* artPiece(std::string_view name) {
-    static std::mutex lock;
-    static std::map<std::string, ArtPiece, std::less<>> drawn;
-    std::lock_guard guard(lock);
-    if (auto it = drawn.find(name); it != drawn.end()) return it->second.picture.empty() ? nullptr : &it->second;
-    auto [it, added] = drawn.emplace(std::string(name), drawArt(name));
-    return it->second.picture.empty() ? nullptr : &it->second;
-}
 
 SDL_Texture* upload(SDL_Renderer* sdl, const Picture& p) {
     if (p.empty()) return nullptr;
@@ -79,23 +71,22 @@ const Texture& Gpu::white() { return white_; }
 
 const Texture* Gpu::texture(const std::string& name) {
     if (name.empty()) return &white_;
-    PictureBank& bank = PictureBank::shared();
-    std::uint64_t revision = bank.revision(name);
+    std::uint64_t revision = bankRevision(name);
     auto it = textures_.find(name);
     if (it != textures_.end() && it->second.revision == revision) return it->second.texture ? &it->second : nullptr;
     // New, or the bank has a newer picture (a fresh snapshot) under this name.
     Texture t;
     t.revision = revision;
-    if (const Picture* p = bank.find(name)) {
+    if (const Picture* p = bank_ ? bank_->find(name) : nullptr) {
         t.texture = upload(sdl_, *p);
         t.width = p->width;
         t.height = p->height;
-    } else if (const ArtPiece* a = artPiece(name)) {
+    } else if (const ArtPiece* a = files_ ? files_->find(name) : nullptr) {
         t.texture = upload(sdl_, a->picture);
         t.width = a->picture.width;
         t.height = a->picture.height;
-        t.slice = a->slice;
-        t.keepAspect = a->keepAspect;
+        t.slice = a->look.slice;
+        t.keepAspect = a->look.keepAspect;
     }
     if (it != textures_.end()) {
         if (it->second.texture) SDL_DestroyTexture(it->second.texture);
@@ -107,15 +98,21 @@ const Texture* Gpu::texture(const std::string& name) {
 }
 
 const Picture* Gpu::pixels(const std::string& name) {
-    if (const Picture* p = PictureBank::shared().find(name)) return p;
-    const ArtPiece* a = artPiece(name);
+    if (const Picture* p = bank_ ? bank_->find(name) : nullptr) return p;
+    const ArtPiece* a = files_ ? files_->find(name) : nullptr;
     return a ? &a->picture : nullptr;
+}
+
+std::uint64_t Gpu::bankRevision(std::string_view name) const { return bank_ ? bank_->revision(name) : 0; }
+
+Color Gpu::deepTint(const std::string& name) const {
+    return files_ && !(bank_ && bank_->find(name)) ? files_->look(name).deepTint : Color{1, 1, 1, 1};
 }
 
 Gpu::FittedEntry* Gpu::findFitted(const std::string& name, int width, int height, Color tint, Wrap wrap, bool onCpu) {
     if (width <= 0 || height <= 0) return nullptr;
     const SDL_Color key = gpu::toSdl(tint);
-    const std::uint64_t revision = PictureBank::shared().revision(name);
+    const std::uint64_t revision = bankRevision(name);
     for (FittedEntry& e : fitted_) {
         if (e.width != width || e.height != height || e.onCpu != onCpu || e.wrap.x != wrap.x || e.wrap.y != wrap.y ||
             !sameColor(e.tint, key) || e.name != name)
@@ -135,7 +132,10 @@ Gpu::FittedEntry* Gpu::findFitted(const std::string& name, int width, int height
     made.wrap = wrap;
     made.onCpu = onCpu;
     made.lastUsed = frame_;
-    Picture fit = resample(*source, width, height, tint, wrap);
+    // Art fitted ahead on a worker while the window opened is taken as it is.
+    std::optional<Picture> ahead;
+    if (files_ && !(bank_ && bank_->find(name))) ahead = files_->takeFitted(name, width, height, tint, wrap);
+    Picture fit = ahead ? std::move(*ahead) : resample(*source, width, height, tint, wrap);
     if (onCpu) {
         made.pixels = std::move(fit);
     } else {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/render/drawables.h"
+#include "platform/render/picture.h"
 
 namespace crestline::gpu {
 
@@ -41,6 +42,13 @@ inline void joinRun(int& from, int& to, int f, int t) {
         to = t > to ? t : to;
     }
 }
+
+// The sizes a ground piece's tile and edge strip are fitted to at that many output pixels
+// per world unit.
+struct GroundTiles {
+    int tileW = 0, tileH = 0, edgeW = 0, edgeH = 0;
+};
+GroundTiles groundTiles(const GroundFill& ground, float kx, float ky);
 
 class GroundColumns {
 public:

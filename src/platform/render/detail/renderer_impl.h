@@ -30,6 +30,9 @@ struct WorldView {
 };
 
 void drawWorld(Gpu& gpu, const Engine& engine, const WorldView& view);
+// Starts reading, on the files' workers, the pictures the world shows through that view and
+// fitting its backdrops and ground to the sizes drawWorld will ask for.
+void prepareWorld(PictureFiles& files, const Engine& engine, const WorldView& view);
 void drawCanvas(Gpu& gpu, const Engine& engine, const PixelRect& canvas);
 void drawOverlay(Gpu& gpu, const std::string& text, const PixelRect& canvas);
 

@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "platform/engine/math.h"
-#include "platform/render/art.h"
 #include "platform/render/camera.h"
 #include "platform/render/picture.h"
+#include "platform/render/picture_files.h"
 #include "platform/render/resample.h"
 
 namespace crestline::gpu {
@@ -43,9 +43,6 @@ struct TextTexture {
     int width = 0, height = 0;
 };
 
-// The art library's pictures, drawn once per process and shared by every renderer.
-const ArtPiece* artPiece(std::string_view name);
-
 SDL_Texture* upload(SDL_Renderer* sdl, const Picture& picture);
 Picture readPixels(SDL_Renderer* sdl, int width, int height);
 SDL_Color toSdl(Color c);
@@ -58,7 +55,16 @@ public:
     Gpu& operator=(const Gpu&) = delete;
 
     SDL_Renderer* sdl() const { return sdl_; }
-    // A named picture as a texture: the picture bank first, then the art library; null for a
+    // Where named pictures come from: the engine's bank of pictures made while the game runs
+    // first, then the art files. Either may be missing (a test drawing plain shapes).
+    void setBank(const PictureBank* bank) { bank_ = bank; }
+    void setFiles(PictureFiles* files) { files_ = files; }
+    // The bank's revision of a name, 0 when it has none: a cached copy of an older revision is
+    // stale.
+    std::uint64_t bankRevision(std::string_view name) const;
+    // How a ground tile of that name darkens with depth.
+    Color deepTint(const std::string& name) const;
+    // A named picture as a texture: the picture bank first, then the art files; null for a
     // name neither knows. The empty name is a plain white texture.
     const Texture* texture(const std::string& name);
     const Texture& white();
@@ -139,6 +145,8 @@ private:
     FittedEntry* findFitted(const std::string& name, int width, int height, Color tint, Wrap wrap, bool onCpu);
 
     SDL_Renderer* sdl_;
+    const PictureBank* bank_ = nullptr;
+    PictureFiles* files_ = nullptr;
     std::unordered_map<std::string, Texture> textures_;
     Texture white_;
     std::map<int, TTF_Font*> fonts_;

@@ -1,7 +1,7 @@
 // Car bodies (side view, facing right) and their wheels.
 #include <cmath>
 
-#include "platform/render/art_parts.h"
+#include "art/art_parts.h"
 
 namespace crestline::art {
 

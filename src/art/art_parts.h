@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "platform/render/art.h"
+#include "art/art.h"
 #include "platform/render/paint.h"
 
 namespace crestline::art {

@@ -1,7 +1,7 @@
 // Skies, distant and near silhouettes, and the ground of each world.
 #include <cmath>
 
-#include "platform/render/art_parts.h"
+#include "art/art_parts.h"
 
 namespace crestline::art {
 

@@ -1,7 +1,7 @@
 // The names of the art library and each world's colours.
 #include <array>
 
-#include "platform/render/art_parts.h"
+#include "art/art_parts.h"
 
 namespace crestline {
 
@@ -39,15 +39,18 @@ const ThemeArt& themeArt(WorldTheme theme) {
     return themes[static_cast<std::size_t>(theme)];
 }
 
+namespace {
+// Deep down the ground tile is tinted from the ground colour towards the deep one.
+Color groundDeepTint(WorldTheme theme) {
+    const ThemeArt& art = themeArt(theme);
+    auto ratio = [](float deep, float top) { return top > 0 ? clamp(deep / top, 0.f, 1.f) : 1.f; };
+    return {ratio(art.groundDeep.r, art.ground.r), ratio(art.groundDeep.g, art.ground.g),
+            ratio(art.groundDeep.b, art.ground.b), 1};
+}
+}  // namespace
+
 std::string themePicture(WorldTheme theme, std::string_view part) {
     return std::string(part) + "_" + themeName(theme);
-}
-
-bool isThemePicture(std::string_view name) {
-    for (WorldTheme t : kWorldThemes)
-        for (const char* part : {"sky", "far", "near", "ground", "edge"})
-            if (name == themePicture(t, part)) return true;
-    return false;
 }
 
 const std::vector<std::string>& artNames() {
@@ -71,24 +74,24 @@ ArtPiece drawArt(std::string_view name) {
         std::string_view suffix = themeName(t);
         if (name.size() <= suffix.size() + 1 || !name.ends_with(suffix) || name[name.size() - suffix.size() - 1] != '_') continue;
         std::string_view part = name.substr(0, name.size() - suffix.size() - 1);
-        if (part == "sky") return {art::sky(t)};
-        if (part == "far") return {art::farHills(t)};
-        if (part == "near") return {art::nearHills(t)};
-        if (part == "ground") return {art::groundTile(t)};
-        if (part == "edge") return {art::edgeStrip(t)};
+        if (part == "sky") return {art::sky(t), {}};
+        if (part == "far") return {art::farHills(t), {}};
+        if (part == "near") return {art::nearHills(t), {}};
+        if (part == "ground") return {art::groundTile(t), {.deepTint = groundDeepTint(t)}};
+        if (part == "edge") return {art::edgeStrip(t), {}};
     }
     if (name.starts_with("car_")) {
         std::string_view v = name.substr(4);
-        if (v == "jeep" || v == "truck" || v == "buggy") return {art::carBody(v)};
+        if (v == "jeep" || v == "truck" || v == "buggy") return {art::carBody(v), {}};
         return {};
     }
-    if (name == "wheel") return {art::wheel(""), 0, true};
-    if (name == "wheel_truck") return {art::wheel("truck"), 0, true};
-    if (name == "wheel_buggy") return {art::wheel("buggy"), 0, true};
-    if (name == "coin") return {art::coin(), 0, true};
-    if (name == "fuel_can") return {art::fuelCan(), 0, true};
-    if (name == "dust") return {art::dustPuff(), 0, true};
-    if (name == "smoke") return {art::smokePuff(), 0, true};
+    if (name == "wheel") return {art::wheel(""), {.keepAspect = true}};
+    if (name == "wheel_truck") return {art::wheel("truck"), {.keepAspect = true}};
+    if (name == "wheel_buggy") return {art::wheel("buggy"), {.keepAspect = true}};
+    if (name == "coin") return {art::coin(), {.keepAspect = true}};
+    if (name == "fuel_can") return {art::fuelCan(), {.keepAspect = true}};
+    if (name == "dust") return {art::dustPuff(), {.keepAspect = true}};
+    if (name == "smoke") return {art::smokePuff(), {.keepAspect = true}};
     return art::ui(name);
 }
 

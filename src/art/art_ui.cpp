@@ -1,7 +1,7 @@
 // Canvas pieces: panels, buttons, pedals, dials, gauges and the award banner.
 #include <cmath>
 
-#include "platform/render/art_parts.h"
+#include "art/art_parts.h"
 
 namespace crestline::art {
 
@@ -196,24 +196,24 @@ Picture plain(int size, bool round) {
 }  // namespace
 
 ArtPiece ui(std::string_view name) {
-    if (name == "panel") return {slab(192, 192, 40, hex(0x3d7bd8), kInk), 56, false};
-    if (name == "panel_light") return {slab(192, 192, 40, hex(0xf4efe1), hex(0x5b4a35)), 56, false};
-    if (name == "button") return {slab(192, 112, 34, hex(0x5ccb3c), hex(0x173d10)), 48, false};
-    if (name == "button_orange") return {slab(192, 112, 34, hex(0xffa62b), hex(0x5a2e00)), 48, false};
-    if (name == "button_blue") return {slab(192, 112, 34, hex(0x3fa0ff), kInk), 48, false};
-    if (name == "button_red") return {slab(192, 112, 34, hex(0xf0503c), hex(0x4a0f08)), 48, false};
-    if (name == "pedal_gas") return {pedal(true), 0, true};
-    if (name == "pedal_brake") return {pedal(false), 0, true};
-    if (name == "pause") return {pauseButton(), 0, true};
-    if (name == "dial_speed") return {dial(false), 0, true};
-    if (name == "dial_boost") return {dial(true), 0, true};
-    if (name == "needle") return {needle(), 0, true};
-    if (name == "fuel_gauge") return {fuelGauge(), 30, false};
-    if (name == "award_box") return {awardBanner(), 0, false};
-    if (name == "loading") return {loadingScreen(), 0, false};
-    if (name == "white") return {plain(4, false), 0, false};
-    if (name == "pill") return {pill(), 31, false};
-    if (name == "circle") return {plain(64, true), 0, true};
+    if (name == "panel") return {slab(192, 192, 40, hex(0x3d7bd8), kInk), {56, false}};
+    if (name == "panel_light") return {slab(192, 192, 40, hex(0xf4efe1), hex(0x5b4a35)), {56, false}};
+    if (name == "button") return {slab(192, 112, 34, hex(0x5ccb3c), hex(0x173d10)), {48, false}};
+    if (name == "button_orange") return {slab(192, 112, 34, hex(0xffa62b), hex(0x5a2e00)), {48, false}};
+    if (name == "button_blue") return {slab(192, 112, 34, hex(0x3fa0ff), kInk), {48, false}};
+    if (name == "button_red") return {slab(192, 112, 34, hex(0xf0503c), hex(0x4a0f08)), {48, false}};
+    if (name == "pedal_gas") return {pedal(true), {0, true}};
+    if (name == "pedal_brake") return {pedal(false), {0, true}};
+    if (name == "pause") return {pauseButton(), {0, true}};
+    if (name == "dial_speed") return {dial(false), {0, true}};
+    if (name == "dial_boost") return {dial(true), {0, true}};
+    if (name == "needle") return {needle(), {0, true}};
+    if (name == "fuel_gauge") return {fuelGauge(), {30, false}};
+    if (name == "award_box") return {awardBanner(), {0, false}};
+    if (name == "loading") return {loadingScreen(), {0, false}};
+    if (name == "white") return {plain(4, false), {0, false}};
+    if (name == "pill") return {pill(), {31, false}};
+    if (name == "circle") return {plain(64, true), {0, true}};
     return {};
 }
 

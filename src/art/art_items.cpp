@@ -1,7 +1,7 @@
 // Pick-ups and particles.
 #include <cmath>
 
-#include "platform/render/art_parts.h"
+#include "art/art_parts.h"
 
 namespace crestline::art {
 

@@ -1,9 +1,9 @@
-// The art library and the brush it is drawn with.
+// The game's art as drawn at build time, and the brush it is drawn with.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "platform/render/art.h"
+#include "art/art.h"
 #include "platform/render/paint.h"
 
 namespace crestline {
@@ -34,12 +34,12 @@ TEST(Art, EveryNamedPieceIsDrawn) {
         int opaque = 0;
         for (std::size_t i = 3; i < piece.picture.rgba.size(); i += 4) opaque += piece.picture.rgba[i] > 150;
         EXPECT_GT(opaque, 0);
-        if (piece.slice > 0) {
-            EXPECT_LT(2 * piece.slice, piece.picture.width);
-            EXPECT_LT(2 * piece.slice, piece.picture.height);
+        if (piece.look.slice > 0) {
+            EXPECT_LT(2 * piece.look.slice, piece.picture.width);
+            EXPECT_LT(2 * piece.look.slice, piece.picture.height);
         }
         // Round pieces leave their corners clear, so they sit on whatever is behind them.
-        if (piece.keepAspect) EXPECT_LT(piece.picture.at(0, 0)[3], 40);
+        if (piece.look.keepAspect) EXPECT_LT(piece.picture.at(0, 0)[3], 40);
     }
     EXPECT_TRUE(drawArt("no_such_piece").picture.empty());
     EXPECT_TRUE(drawArt("car_hovercraft").picture.empty());
