@@ -37,7 +37,7 @@ void ScreenshotHandler::onRemove() {
     if (instance == this) instance = nullptr;
     if (myCamera) myCamera->afterRender = nullptr;
     // The panels showing them go with the scene, and so does each snapshot's memory.
-    for (const std::string& name : made_) PictureBank::shared().remove(name);
+    for (const std::string& name : made_) engine().pictures().remove(name);
     made_.clear();
 }
 
@@ -87,7 +87,7 @@ void ScreenshotHandler::release(const std::string& picture) {
     // Each picture made here is shown by one frame at most, so the one it replaced is unseen.
     auto it = std::find(made_.begin(), made_.end(), picture);
     if (it == made_.end()) return;  // art or a placeholder, not a snapshot of ours
-    PictureBank::shared().remove(picture);
+    engine().pictures().remove(picture);
     made_.erase(it);
 }
 

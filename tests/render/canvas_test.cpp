@@ -177,10 +177,10 @@ TEST_F(Canvas, APictureTakenOutOfTheBankTakesItsTextureAlong) {
     for (int i = 0; i < 16; ++i) green.set(i % 4, i / 4, {0, 255, 0, 255});
     for (int n = 1; n <= 50; ++n) {
         const std::string name = "test_snapshot_" + std::to_string(n);
-        PictureBank::shared().put(name, green);
+        engine.pictures().put(name, green);
         img.picture = name;
         frame();
-        PictureBank::shared().remove(name);
+        engine.pictures().remove(name);
     }
     for (int i = 0; i < 60; ++i) frame();
     EXPECT_LE(renderer->cachedTextureCount(), before + 1);

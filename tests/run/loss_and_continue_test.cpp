@@ -245,7 +245,7 @@ TEST_F(LevelRun, AWonRunShowsItsOwnSnapshotAndCannotBeLost) {
         seconds(0.3);
         EXPECT_NE(frame->picture, before);
         EXPECT_TRUE(frame->picture.starts_with("snapshot-")) << frame->picture;
-        EXPECT_NE(PictureBank::shared().find(frame->picture), nullptr);
+        EXPECT_NE(engine().pictures().find(frame->picture), nullptr);
 
         run->TotalFuel = 0.2f;
         crash();

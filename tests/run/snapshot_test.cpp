@@ -231,7 +231,7 @@ TEST_F(SnapshotTest, EveryLoadIsANewPictureOfTheLastCapture) {
 TEST_F(SnapshotTest, ASnapshotLivesAsLongAsTheFrameShowingIt) {
     auto& frame = *engine.findByPath("Canvas/Snapshot")->get<Image>();
     auto& other = engine.createObject("OtherFrame").add<Image>();
-    PictureBank::shared().put("test_art", Picture(2, 2));
+    engine.pictures().put("test_art", Picture(2, 2));
     other.picture = "test_art";
     handler->showLoadedIn(frame);
     EXPECT_EQ(frame.picture, "") << "nothing captured yet: the frame keeps what it shows";
@@ -239,23 +239,23 @@ TEST_F(SnapshotTest, ASnapshotLivesAsLongAsTheFrameShowingIt) {
     ScreenshotHandler::TakeScreenshot_Static(500, 500);
     frames(1);
     handler->showLoadedIn(other);
-    EXPECT_NE(PictureBank::shared().revision("test_art"), 0u) << "not ours to let go";
+    EXPECT_NE(engine.pictures().revision("test_art"), 0u) << "not ours to let go";
     std::vector<std::string> shown;
     for (int i = 0; i < 4; ++i) {
         handler->showLoadedIn(frame);
         shown.push_back(frame.picture);
     }
     for (std::size_t i = 0; i + 1 < shown.size(); ++i)
-        EXPECT_EQ(PictureBank::shared().revision(shown[i]), 0u) << shown[i] << " is no longer shown";
+        EXPECT_EQ(engine.pictures().revision(shown[i]), 0u) << shown[i] << " is no longer shown";
     EXPECT_TRUE(squareInMiddle(banked(frame.picture)));
-    EXPECT_NE(PictureBank::shared().revision(other.picture), 0u) << "still shown by the other frame";
+    EXPECT_NE(engine.pictures().revision(other.picture), 0u) << "still shown by the other frame";
 
     const std::string last = frame.picture, otherShot = other.picture;
     engine.remove(*engine.findByName("Screenshot_Camera"));
     frames(1);
-    EXPECT_EQ(PictureBank::shared().revision(last), 0u);
-    EXPECT_EQ(PictureBank::shared().revision(otherShot), 0u);
-    PictureBank::shared().remove("test_art");
+    EXPECT_EQ(engine.pictures().revision(last), 0u);
+    EXPECT_EQ(engine.pictures().revision(otherShot), 0u);
+    engine.pictures().remove("test_art");
 }
 
 TEST_F(SnapshotTest, HoldingSpaceShowsTheCameraAndLettingGoShowsTheCaptureInTheImage) {

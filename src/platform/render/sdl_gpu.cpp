@@ -301,9 +301,8 @@ void Gpu::endFrame() {
         return idle;
     });
     // A picture taken out of the bank (a snapshot whose panel is gone) takes its texture along.
-    const PictureBank& bank = PictureBank::shared();
     for (auto it = textures_.begin(); it != textures_.end();) {
-        if (it->second.revision != 0 && bank.revision(it->first) == 0) {
+        if (it->second.revision != 0 && bankRevision(it->first) == 0) {
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);
             it = textures_.erase(it);
         } else {
