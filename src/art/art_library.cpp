@@ -61,7 +61,7 @@ const std::vector<std::string>& artNames() {
         for (const char* name :
              {"car_jeep", "car_truck", "car_buggy", "wheel", "wheel_truck", "wheel_buggy", "coin", "fuel_can", "dust",
               "smoke", "panel", "panel_light", "button", "button_orange", "button_blue", "button_red", "pedal_gas",
-              "pedal_brake", "pause", "dial_speed", "dial_boost", "needle", "fuel_gauge", "award_box", "loading",
+              "pedal_brake", "pause", "dial_speed", "dial_boost", "dial_fuel", "needle", "fuel_gauge", "award_box", "loading",
               "white", "circle", "pill"})
             n.push_back(name);
         return n;

@@ -77,14 +77,19 @@ Picture pauseButton() {
     return s.finish();
 }
 
-Picture dial(bool boost) {
-    const int size = 256;
-    const Vec2 c{128, 128};
-    Sheet s(size, size, 3);
+// The round steel rim and dark face every dial of the dashboard shares.
+Sheet dialFace(Vec2 c) {
+    Sheet s(256, 256, 3);
     s.fill(circle({c.x, c.y + 5}, 122), withAlpha(hex(0x000000), 0.35f));
     s.fill(circle(c, 122), radial({90, 80}, 220, hex(0xe6ebf2), hex(0x7d8794)));
     s.fill(circle(c, 110), hex(0x1a2233));
     s.fill(circle(c, 104), radial(c, 110, hex(0x2b3650), hex(0x141b29)));
+    return s;
+}
+
+Picture dial(bool boost) {
+    const Vec2 c{128, 128};
+    Sheet s = dialFace(c);
     // The scale sweeps 270 degrees, from lower left round to lower right.
     Color accent = boost ? hex(0x36b8ff) : hex(0xff4a3a);
     const int ticks = 40;
@@ -117,6 +122,36 @@ Picture dial(bool boost) {
             s.fill(Contour{{x, 172}, {x + 8, 172}, {x + 18, 184}, {x + 8, 196}, {x, 196}, {x + 10, 184}}, withAlpha(accent, 0.9f));
         }
     }
+    s.fill(ellipse({c.x, c.y - 62}, 86, 40), cutEllipse(withAlpha(hex(0xffffff), 0.08f), {c.x, c.y - 40}, 96, 46));
+    return s.finish();
+}
+
+// The fuel dial: full at the top, the scale running down the left side to empty at the
+// bottom, the way the fuel needle turns (two degrees a unit, upright just short of full).
+Picture fuelDial() {
+    const Vec2 c{128, 128};
+    Sheet s = dialFace(c);
+    // A turn of t degrees from upright, counter-clockwise on screen as the canvas turns.
+    auto towards = [](float degrees) {
+        float a = degrees * kPi / 180;
+        return Vec2{-std::sin(a), -std::cos(a)};
+    };
+    const Color low = hex(0xff4a3a), ok = hex(0xe8eef7);
+    for (int fuel = 0; fuel <= 100; fuel += 5) {
+        Vec2 d = towards((96.f - fuel) * 2);
+        bool major = fuel % 25 == 0;
+        s.line(c + d * (major ? 74.f : 84.f), c + d * 96.f, major ? 6.f : 3.f, fuel < 15 ? low : ok);
+    }
+    // The low band, where the warning light blinks.
+    Contour band;
+    for (int i = 0; i <= 20; ++i) band.push_back(c + towards(162 + 30.f * i / 20) * 101.f);
+    for (int i = 20; i >= 0; --i) band.push_back(c + towards(162 + 30.f * i / 20) * 97.f);
+    s.fill(band, withAlpha(low, 0.9f));
+    // A fuel pump on the empty half of the face.
+    s.fill(roundRect(150, 104, 34, 46, 5), hex(0xff5a3c));
+    s.fill(roundRect(157, 111, 20, 13, 3), hex(0xffe2da));
+    s.fill(roundRect(145, 146, 44, 8, 4), hex(0xff5a3c));
+    s.polyline({{184, 114}, {194, 122}, {194, 140}, {199, 145}}, 5, hex(0xff5a3c));
     s.fill(ellipse({c.x, c.y - 62}, 86, 40), cutEllipse(withAlpha(hex(0xffffff), 0.08f), {c.x, c.y - 40}, 96, 46));
     return s.finish();
 }
@@ -207,6 +242,7 @@ ArtPiece ui(std::string_view name) {
     if (name == "pause") return {pauseButton(), {0, true}};
     if (name == "dial_speed") return {dial(false), {0, true}};
     if (name == "dial_boost") return {dial(true), {0, true}};
+    if (name == "dial_fuel") return {fuelDial(), {0, true}};
     if (name == "needle") return {needle(), {0, true}};
     if (name == "fuel_gauge") return {fuelGauge(), {30, false}};
     if (name == "award_box") return {awardBanner(), {0, false}};

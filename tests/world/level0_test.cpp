@@ -39,7 +39,7 @@ TEST_F(Level0, KeepsEveryObjectThePanelsButtonsAndRunManagerAreFoundBy) {
           "Canvas/HUD/DistanceTXT", "Canvas/HUD/DitanceSlider", "Canvas/HUD/LastRecord", "Canvas/GasPedal",
           "Canvas/BrakePedal", "Canvas/PauseButton", "Canvas/AwardBoxOut", "Canvas/AwardBox/AwardText",
           "Canvas/LostPanel/Snapshot", "Canvas/LostPanel/ContinueButton", "Canvas/LostPanel/VideoButton",
-          "Canvas/LostPanel/RetryButton", "Canvas/LostPanel/ExitButton", "Canvas/ContinuePanel",
+          "Canvas/LostPanel/RetryButton", "Canvas/LostPanel/ExitButton", "Canvas/HUD/FuelDial/needle",
           "Canvas/WinPanel/NextButton", "Canvas/WinPanel/RetryButton", "Canvas/WinPanel/ExitButton",
           "Canvas/PauseMenu/ResumeButton", "Canvas/LoadingPanel/LoadingText"})
         EXPECT_NE(session.engine().findByPath(path), nullptr) << path;

@@ -11,6 +11,7 @@
 #include "platform/engine/debug_log.h"
 #include "platform/engine/game_object.h"
 #include "platform/render/drawables.h"
+#include "run/game_manager.h"
 #include "vehicle/car_controller.h"
 #include "world/smooth_follow_2d.h"
 
@@ -110,6 +111,25 @@ TEST(Scenery, ThePostAtTheEndOfTheTrackTellsTheLogTheCarGotThere) {
         game.until(5);
         EXPECT_TRUE(game.session().log().contains("The End"));
         EXPECT_LT(body.position().x, at.x + 8) << "the post stops the car";
+    }
+}
+
+TEST(Scenery, TheFuelDialOnTheDashboardFollowsTheTank) {
+    for (const char* level : kLevels) {
+        SCOPED_TRACE(level);
+        ScriptedPlay game(level, {});
+        GameObject& needle = *game.engine().findByPath("Canvas/HUD/FuelDial/needle");
+        auto* run = game.engine().findFirst<GameManager>();
+        ASSERT_NE(run, nullptr);
+        float full = 0;
+        for (double t : {1.0, 20.0, 50.0}) {
+            game.until(t);
+            // Upright just short of a full tank, two degrees a unit towards empty; the needle
+            // reads the tank before the tick of its frame.
+            EXPECT_NEAR(needle.localRotation(), (96 - run->TotalFuel) * 2, 1) << t;  // a tick behind at most
+            if (t == 1.0) full = needle.localRotation();
+        }
+        EXPECT_GT(needle.localRotation(), full + 60) << "the needle has turned towards empty";
     }
 }
 

@@ -159,6 +159,7 @@ PictureFiles::~PictureFiles() {
         std::lock_guard guard(lock_);
         fitQueue_.clear();
         readQueue_.clear();
+        fitsPending_.clear();
     }
     for (std::thread& t : workers_) t.join();
 }
@@ -171,7 +172,10 @@ void PictureFiles::prepare(std::vector<std::string> names, std::vector<FitAhead>
     std::size_t jobs = 0;
     {
         std::lock_guard guard(lock_);
-        for (FitAhead& f : fits) fitQueue_.push_back(std::move(f));
+        for (FitAhead& f : fits) {
+            fitsPending_.insert(f.name);
+            fitQueue_.push_back(std::move(f));
+        }
         for (std::string& n : names)
             if (!n.empty() && std::find(readQueue_.begin(), readQueue_.end(), n) == readQueue_.end())
                 readQueue_.push_back(std::move(n));
@@ -182,25 +186,30 @@ void PictureFiles::prepare(std::vector<std::string> names, std::vector<FitAhead>
     while (workers_.size() < wanted) workers_.emplace_back([this] { work(); });
 }
 
+void PictureFiles::fit(std::unique_lock<std::mutex>& held, const FitAhead& job) {
+    const ArtPiece* piece = findLocked(held, job.name);
+    if (!piece) return;
+    const int width = job.width > 0 ? job.width : bandWidth(job.bandHeight, piece->picture, job.pixelsPerUnit);
+    if (width <= 0 || job.height <= 0) return;
+    FitKey key = keyOf(job.name, width, job.height, job.tint, job.wrap);
+    if (fitted_.contains(key) || fitting_.contains(key)) return;
+    fitting_.insert(key);
+    held.unlock();
+    // Pieces never move once read, so the source is safe to read unlocked.
+    Picture fitted = resample(piece->picture, width, job.height, job.tint, job.wrap);
+    held.lock();
+    fitting_.erase(key);
+    fitted_.emplace(std::move(key), std::move(fitted));
+}
+
 void PictureFiles::work() {
     std::unique_lock held(lock_);
     for (;;) {
         if (!fitQueue_.empty()) {
             FitAhead job = std::move(fitQueue_.front());
             fitQueue_.pop_front();
-            const ArtPiece* piece = findLocked(held, job.name);
-            if (!piece) continue;
-            const int width = job.width > 0 ? job.width : bandWidth(job.bandHeight, piece->picture, job.pixelsPerUnit);
-            if (width <= 0 || job.height <= 0) continue;
-            FitKey key = keyOf(job.name, width, job.height, job.tint, job.wrap);
-            if (fitted_.contains(key) || fitting_.contains(key)) continue;
-            fitting_.insert(key);
-            held.unlock();
-            // Pieces never move once read, so the source is safe to read unlocked.
-            Picture fit = resample(piece->picture, width, job.height, job.tint, job.wrap);
-            held.lock();
-            fitting_.erase(key);
-            fitted_.emplace(std::move(key), std::move(fit));
+            fit(held, job);
+            if (auto it = fitsPending_.find(job.name); it != fitsPending_.end()) fitsPending_.erase(it);
             done_.notify_all();
         } else if (!readQueue_.empty()) {
             std::string name = std::move(readQueue_.front());
@@ -215,7 +224,7 @@ void PictureFiles::work() {
 std::optional<Picture> PictureFiles::takeFitted(std::string_view name, int width, int height, Color tint, Wrap wrap) {
     const FitKey key = keyOf(name, width, height, tint, wrap);
     std::unique_lock held(lock_);
-    done_.wait(held, [&] { return !fitting_.contains(key); });
+    done_.wait(held, [&] { return !fitsPending_.contains(name); });
     auto it = fitted_.find(key);
     if (it == fitted_.end()) return std::nullopt;
     Picture fit = std::move(it->second);
@@ -225,7 +234,7 @@ std::optional<Picture> PictureFiles::takeFitted(std::string_view name, int width
 
 std::size_t PictureFiles::fittedWaiting() {
     std::unique_lock held(lock_);
-    done_.wait(held, [&] { return fitting_.empty() && fitQueue_.empty(); });
+    done_.wait(held, [&] { return fitsPending_.empty(); });
     return fitted_.size();
 }
 

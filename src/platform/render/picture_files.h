@@ -105,6 +105,8 @@ private:
     const ArtPiece* findLocked(std::unique_lock<std::mutex>& held, std::string_view name);
     ArtPiece load(const std::string& name, bool listed, std::vector<std::string>& messages) const;
     void work();
+    // One fit-ahead job, on a worker; the lock is held on entry and on return.
+    void fit(std::unique_lock<std::mutex>& held, const FitAhead& job);
     // The log is written by the thread that asks, never by a worker.
     void writeLog(std::vector<std::string>& messages);
 
@@ -122,6 +124,9 @@ private:
     std::deque<std::string> readQueue_;
     std::map<FitKey, Picture> fitted_;
     std::set<FitKey> fitting_;
+    // Names with a fit queued or taken by a worker, whose size may not be known yet (a band's
+    // width waits for its picture): the first frame waits for them rather than fit twice.
+    std::multiset<std::string, std::less<>> fitsPending_;
     std::vector<std::thread> workers_;
 };
 
