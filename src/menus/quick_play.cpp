@@ -35,6 +35,10 @@ void QuickPlay::onFirstFrame() {
     if (stored < 0 || stored >= worldCount()) {
         log().write("no world " + std::to_string(stored) + " to play; world 0 comes instead");
         stored = 0;
+    } else if (!playable(stored)) {
+        // Only an edited store chooses a world it does not own; buying one is the way in.
+        log().write("world " + std::to_string(stored) + " is not owned; world 0 comes instead");
+        stored = 0;
     }
     choose(stored);
     int open = 0;

@@ -35,8 +35,8 @@ public:
     // The world Play would load now.
     int chosenWorld() const { return chosen_; }
 
-    // Reads the stored coins and choice. A stored choice that is no world gives world 0, with
-    // one log line.
+    // Reads the stored coins and choice. A stored choice that is no world, or a world not
+    // owned, gives world 0, with one log line.
     void onFirstFrame() override;
 
 private:

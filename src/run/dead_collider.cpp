@@ -14,7 +14,7 @@ void DeadCollider::onFirstFrame() {
 void DeadCollider::onTriggerEnter(const Contact& contact) {
     if (contact.otherTag() != kHazardTag) return;
     if (!manager) manager = engine().findFirst<GameManager>();
-    if (manager) manager->startRoutine(manager->Dead());
+    if (manager) manager->StartDead();
 }
 
 }  // namespace crestline

@@ -18,7 +18,7 @@ void DeadTrigger::onTriggerEnter(const Contact& contact) {
     if (!manager) manager = engine().findFirst<GameManager>();
     if (manager) {
         manager->isDead = true;
-        manager->startRoutine(manager->Dead());
+        manager->StartDead();
     }
     enter = true;
 }
@@ -26,6 +26,12 @@ void DeadTrigger::onTriggerEnter(const Contact& contact) {
 void DeadTrigger::onTriggerLeave(const Contact& contact) {
     if (contact.otherTag() != kGroundTag) return;
     if (manager) manager->isDead = false;
+    enter = false;
+}
+
+void DeadTrigger::onRemove() {
+    // The physics reports no leaving for a body that is taken away.
+    if (enter && manager) manager->isDead = false;
     enter = false;
 }
 

@@ -63,7 +63,7 @@ Routine GameManager::runRoutine() {
         if (TotalFuel >= 0) show(FuelTXT, wholeNumber(TotalFuel));
         if (TotalFuel < 0 && !fuelFinished) {
             fuelFinished = true;
-            startRoutine(DeadFuel());
+            StartFuelFinish();
         }
         co_await waitSeconds(FuelTime);
     }

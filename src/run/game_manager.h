@@ -94,13 +94,16 @@ public:
     void CoinDistance();
     // Winds the award box down after a milestone.
     Routine Awardfalse();
-    // Shows the win panel, two seconds after the last milestone.
+    // Shows the win panel, two seconds after the last milestone, with its snapshot.
     void wait();
     // The crash routine: one second after the roof touched the ground, if it still lies
     // there, the lost panel comes up with a snapshot.
     Routine Dead();
     // The fuel-out routine: one second after the tank ran dry the lost panel comes up.
     Routine DeadFuel();
+    // Start the crash or the fuel-out routine as a loss of the car being driven: a continue
+    // ends every one still waiting out its second, so a loss already paid for cannot come
+    // back over the fresh car. A won run starts none and ends those waiting.
     void StartDead();
     void StartFuelFinish();
     // Pays 3000 coins to go on: a fresh car behind and above the wreck, a full tank.
@@ -134,8 +137,16 @@ private:
     void offerInterstitialOnce();
     void showInterstitial();
     void showSnapshotIn(Image* frame);
+    void startLoss(Routine loss);
+    void endPendingLosses();
+    void completeLevel();
+    void settleWin();
     void markStoredMilestones(int world);
 
+    // The crash and fuel-out routines started for the car being driven that may still be
+    // waiting out their second.
+    std::vector<RoutineId> pendingLosses_;
+    bool won_ = false;  // the last milestone or the level's end was reached: nothing loses now
     GameObject* player = nullptr;
     bool Started = false;
     int Coins = 0;

@@ -15,8 +15,6 @@ constexpr int kContinuePrice = 3000;
 constexpr float kFullTank = 100;
 }  // namespace
 
-void GameManager::StartDead() { startRoutine(Dead()); }
-void GameManager::StartFuelFinish() { startRoutine(DeadFuel()); }
 
 void GameManager::StartContinue() {
     if (store().readInt(keys::Coins) <= kContinuePrice) {
@@ -37,6 +35,7 @@ void GameManager::StartRewardAd() {
 }
 
 void GameManager::goOn() {
+    endPendingLosses();
     engine().setTimeScale(1);
     if (youLostMenu) youLostMenu->setShown(false);
     if (continuePanel) continuePanel->setShown(false);

@@ -14,6 +14,20 @@ constexpr int kSnapshotSize = 500;
 constexpr double kSnapshotDelay = 0.2;  // the capture needs the snapshot camera to render first
 }  // namespace
 
+void GameManager::StartDead() { startLoss(Dead()); }
+void GameManager::StartFuelFinish() { startLoss(DeadFuel()); }
+
+void GameManager::startLoss(Routine loss) {
+    if (won_) return;
+    std::erase_if(pendingLosses_, [this](RoutineId id) { return !routineRunning(id); });
+    if (RoutineId id = startRoutine(std::move(loss))) pendingLosses_.push_back(id);
+}
+
+void GameManager::endPendingLosses() {
+    for (RoutineId id : pendingLosses_) stopRoutine(id);
+    pendingLosses_.clear();
+}
+
 Routine GameManager::Dead() {
     // A second to roll back onto the wheels: the roof sensor clears isDead when it lifts off.
     co_await waitSeconds(1);
@@ -51,10 +65,7 @@ void GameManager::showInterstitial() {
 }
 
 void GameManager::showSnapshotIn(Image* frame) {
-    if (!frame || !ScreenshotHandler::instance) return;
-    std::string picture = ScreenshotHandler::instance->LoadedScrenshot();
-    // Before any capture there is no picture: the frame keeps what it shows.
-    if (!picture.empty()) frame->picture = picture;
+    if (frame && ScreenshotHandler::instance) ScreenshotHandler::instance->showLoadedIn(*frame);
 }
 
 void GameManager::waitForLoadScreenshotFailed() {

@@ -54,23 +54,42 @@ void GameManager::CoinDistance() {
             schedule("wait", 2);
             AddCoin(winnerAwardedCoins);
             stopCar(engine());
+            settleWin();
         }
     }
-    if (x >= levelLength && isTakeComplete) {
-        ScreenshotHandler::TakeScreenshot_Static(500, 500);
-        schedule("waitForLoadScreenshotComplete", 0.2);
-        isTakeComplete = false;
-        // Unlike a loss, the level's end asks for an interstitial whatever came before.
-        startRoutine(checkInternetConnection(*this, [this](bool online) {
-            if (online) showInterstitial();
-        }));
-        if (youWinMenu) youWinMenu->setShown(true);
-        stopCar(engine());
-    }
+    if (x >= levelLength && isTakeComplete) completeLevel();
 }
 
 void GameManager::wait() {
+    // The car stopped at the last milestone never reaches the level's end by itself, so the
+    // win panel brings the level-end snapshot along.
+    if (isTakeComplete) completeLevel();
+    else if (youWinMenu) youWinMenu->setShown(true);
+}
+
+void GameManager::completeLevel() {
+    ScreenshotHandler::TakeScreenshot_Static(500, 500);
+    schedule("waitForLoadScreenshotComplete", 0.2);
+    isTakeComplete = false;
+    // Unlike a loss, the level's end asks for an interstitial whatever came before.
+    startRoutine(checkInternetConnection(*this, [this](bool online) {
+        if (online) showInterstitial();
+    }));
     if (youWinMenu) youWinMenu->setShown(true);
+    stopCar(engine());
+    settleWin();
+}
+
+void GameManager::settleWin() {
+    // The fuel clock goes on behind the win panel, and a stopped car may lie as it fell: the
+    // run is won, and neither may turn it into a loss.
+    won_ = true;
+    endPendingLosses();
+    // A car coasting on an empty tank can still reach the end after the lost panel came up.
+    if (youLostMenu && youLostMenu->shownSelf()) {
+        youLostMenu->setShown(false);
+        store().writeInt(keys::Out, 0);
+    }
 }
 
 Routine GameManager::Awardfalse() {

@@ -17,6 +17,9 @@ void Pause::onFrame() {
 }
 
 void Pause::Pausing() {
+    // The menu is on its way: a pause now would stop the scaled second it waits for, and the
+    // player would be left on the loading screen for good.
+    if (leaving_) return;
     engine().setTimeScale(0);
     if (PauseMen) PauseMen->setShown(true);
 }
@@ -32,6 +35,7 @@ void Pause::Retry() {
 }
 
 void Pause::Exit() {
+    leaving_ = true;
     if (loadingText) loadingText->text = "Hold On ...";
     engine().setTimeScale(1);
     if (loadingPanel) loadingPanel->setShown(true);

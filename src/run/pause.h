@@ -26,7 +26,7 @@ public:
     void Resume();
     // The same level again from its start point; stored coins and records stay.
     void Retry();
-    // "Hold On ...", then the menu a second later.
+    // "Hold On ...", then the menu a second later; from then on nothing pauses the level.
     void Exit();
     // The next scene of the build order a second later (scaled: paused, it waits).
     void NextLevel();
@@ -37,6 +37,9 @@ public:
 
     void onFirstFrame() override;
     void onFrame() override;
+
+private:
+    bool leaving_ = false;  // Exit was pressed: the menu is loading
 };
 
 }  // namespace crestline

@@ -1,5 +1,8 @@
 #include "run/screenshot_handler.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/render/picture.h"
@@ -33,6 +36,9 @@ void ScreenshotHandler::onCreate() {
 void ScreenshotHandler::onRemove() {
     if (instance == this) instance = nullptr;
     if (myCamera) myCamera->afterRender = nullptr;
+    // The panels showing them go with the scene, and so does each snapshot's memory.
+    for (const std::string& name : made_) engine().pictures().remove(name);
+    made_.clear();
 }
 
 void ScreenshotHandler::TakeScreenshot_Static(int width, int height) {
@@ -67,7 +73,22 @@ std::string ScreenshotHandler::LoadedScrenshot() {
     do name = "snapshot-" + std::to_string(nextSnapshot++);
     while (bank.revision(name) != 0);
     bank.put(name, decodePng(byteArray));
+    made_.push_back(name);
     return name;
+}
+
+void ScreenshotHandler::showLoadedIn(Image& frame) {
+    std::string name = LoadedScrenshot();
+    if (name.empty()) return;
+    release(std::exchange(frame.picture, std::move(name)));
+}
+
+void ScreenshotHandler::release(const std::string& picture) {
+    // Each picture made here is shown by one frame at most, so the one it replaced is unseen.
+    auto it = std::find(made_.begin(), made_.end(), picture);
+    if (it == made_.end()) return;  // art or a placeholder, not a snapshot of ours
+    engine().pictures().remove(picture);
+    made_.erase(it);
 }
 
 void ScreenshotHandler::onFrame() {
@@ -79,7 +100,7 @@ void ScreenshotHandler::onFrame() {
     if (input.keyWentUp("space") && myCamera) {
         myCamera->enabled = false;
         // Let go before anything was ever captured: the image keeps what it shows.
-        if (std::string name = LoadedScrenshot(); !name.empty() && image) image->picture = name;
+        if (image) showLoadedIn(*image);
     }
 }
 

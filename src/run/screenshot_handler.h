@@ -5,11 +5,14 @@
 //
 //   ScreenshotHandler::TakeScreenshot_Static(500, 500);   // from anywhere in the run
 //   ...
-//   image.picture = handler.LoadedScrenshot();            // later, once it has rendered
+//   handler.showLoadedIn(image);                           // later, once it has rendered
 //
 // A capture is taken when the camera next renders in a later frame than the one that asked,
 // so it shows the world as it is in the frame after the request; while the camera is kept
 // switched off the request waits. Requests made before one completes share that one capture.
+// A picture made from a capture lives as long as the frame showing it: a frame given a newer
+// one lets the older go, and every picture the handler made goes with the handler (on a
+// retry or any scene change), so a player crashing again and again does not pile them up.
 // Developer key: holding space shows the camera's view on screen; letting go puts the
 // capture made after the press into `image`.
 
@@ -40,6 +43,9 @@ public:
     // returns ("snapshot-<n>"), for an Image's `picture`. Every call makes a new picture, so
     // a later capture never changes one already shown. Empty before the first capture.
     std::string LoadedScrenshot();
+    // Puts a new picture of the last capture in `frame`, letting go of the snapshot it showed
+    // before. Before the first capture the frame keeps what it shows.
+    void showLoadedIn(Image& frame);
 
     // For tests and tools: the last capture as PNG (empty before the first), and whether a
     // request is still waiting for the camera to render.
@@ -54,10 +60,13 @@ public:
 private:
     void requestCapture(int width, int height);
     void rendered(const Picture& picture);
+    void release(const std::string& picture);
 
     Camera* myCamera = nullptr;
     bool takeScreenshotOnNextFrame = false;
     std::vector<std::uint8_t> byteArray;
+    // The pictures this handler put in the picture bank that are still there.
+    std::vector<std::string> made_;
     // The real game clock when the waiting request was made. A render at that same reading
     // belongs to the request's own frame (or is a draw outside the frame right after it), so
     // the capture waits until the clock has moved on; the time scale does not stop it.

@@ -49,19 +49,31 @@ TEST_F(MainMenu, ShowsTheStoredCoinsAndTheChosenWorldsCardAlone) {
         EXPECT_EQ(shown((std::string("Canvas/WorldPanel/") + world).c_str()), std::string(world) == "Night") << world;
 }
 
-// The stored choice decides the level; one that is no world plays the first one and says so once.
-TEST_F(MainMenu, PlayLoadsTheStoredWorldOrTheFirstWhenThereIsNoSuchWorld) {
-    struct Case { std::optional<int> stored; int played; bool logged; };
-    for (Case c : {Case{std::nullopt, 0, false}, Case{0, 0, false}, Case{4, 4, false}, Case{5, 0, true},
-                   Case{-1, 0, true}, Case{1000, 0, true}}) {
-        SCOPED_TRACE(c.stored.value_or(-99));
+// The stored choice decides the level; one that is no world, or a world the player does not
+// own, plays the first one and says so once.
+TEST_F(MainMenu, PlayLoadsTheStoredOwnedWorldOrTheFirst) {
+    struct Case { std::optional<int> stored; std::optional<int> owned; int played; const char* logged; };
+    const Case cases[] = {
+        {std::nullopt, std::nullopt, 0, nullptr},
+        {0, std::nullopt, 0, nullptr},
+        {4, 4, 4, nullptr},
+        {3, std::nullopt, 0, "not owned; world 0 comes instead"},
+        {4, 3, 0, "not owned; world 0 comes instead"},
+        {5, 4, 0, "to play; world 0 comes instead"},
+        {-1, std::nullopt, 0, "to play; world 0 comes instead"},
+        {1000, std::nullopt, 0, "to play; world 0 comes instead"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "stored " << c.stored.value_or(-99) << ", owned " << c.owned.value_or(-99));
         std::vector<StoreSetting> settings;
         if (c.stored) settings.push_back({std::string(keys::SelectedLevel), *c.stored});
+        if (c.owned) settings.push_back({keys::level(*c.owned), keys::kYes});
         start(settings);
         menu->Play();
         frames(1);
         EXPECT_EQ(engine().activeScene(), "Level" + std::to_string(c.played));
-        EXPECT_EQ(linesSaying("to play; world 0 comes instead"), c.logged ? 1 : 0);
+        EXPECT_EQ(linesSaying("world 0 comes instead"), c.logged ? 1 : 0);
+        if (c.logged) EXPECT_EQ(linesSaying(c.logged), 1);
         // The run keeps its records under the world it is played in.
         EXPECT_EQ(selected(), c.played);
     }

@@ -287,6 +287,46 @@ TEST_F(RoutineTest, RoutineRemovingOtherObjectsAndItsOwnKeepsGoingSafely) {
     EXPECT_EQ(log, Log{"A done"});
 }
 
+// One routine stopped by the id it was started under; its siblings go on, and no other
+// component can stop it.
+TEST_F(RoutineTest, StoppingOneRoutineLeavesTheOthersRunning) {
+    Owner& owner = spawn("Owner");
+    Owner& other = spawn("Other");
+    bool stoppedAlive = false, keptAlive = false;
+    int stoppedTicks = 0, keptTicks = 0;
+    const RoutineId stopped = owner.startRoutine(ticker(&stoppedTicks, &stoppedAlive));
+    owner.startRoutine(ticker(&keptTicks, &keptAlive));
+    EXPECT_NE(stopped, RoutineId{0});
+    frames(1);
+    EXPECT_TRUE(owner.routineRunning(stopped));
+    other.stopRoutine(stopped);  // not its routine
+    owner.stopRoutine(stopped);
+    owner.stopRoutine(stopped);  // twice is harmless
+    owner.stopRoutine(RoutineId{0});
+    frames(2);
+    EXPECT_EQ(stoppedTicks, 1);
+    EXPECT_FALSE(stoppedAlive) << "its frame is destroyed, not left waiting";
+    EXPECT_FALSE(owner.routineRunning(stopped));
+    EXPECT_EQ(keptTicks, 3);
+    EXPECT_TRUE(keptAlive);
+
+    // A routine that stops itself from inside ends there.
+    log.clear();
+    RoutineId self = 0;
+    self = owner.startRoutine([](Owner* o, RoutineId* me, Log* out) -> Routine {
+        co_await waitSeconds(0.01);
+        o->stopRoutine(*me);
+        out->push_back("stopping");
+        co_await waitSeconds(0.01);
+        out->push_back("went on");
+    }(&owner, &self, &log));
+    frames(3);
+    EXPECT_EQ(log, Log{"stopping"});
+    const RoutineId finished = owner.startRoutine(steps(&log));
+    frames(2);
+    EXPECT_FALSE(owner.routineRunning(finished)) << "ran to its end";
+}
+
 // ---------------------------------------------------------------- calls by name
 
 TEST_F(RoutineTest, ScheduledCallsRunByScaledTimeEarliestFirst) {

@@ -165,6 +165,27 @@ TEST_F(Canvas, ABankedPictureShowsAndAFreshOneReplacesIt) {
     EXPECT_EQ(at(frame(), 640, 360), kBlack) << "a name nobody knows draws nothing";
 }
 
+// Snapshot after snapshot shown and let go: their textures go with them.
+TEST_F(Canvas, APictureTakenOutOfTheBankTakesItsTextureAlong) {
+    addCamera({0, 0});
+    auto& img = widgetObject("Snapshot", {640, 360}).add<Image>();
+    img.size = {300, 300};
+    img.picture = "test_snapshot_0";
+    frame();
+    const std::size_t before = renderer->cachedTextureCount();
+    Picture green(4, 4);
+    for (int i = 0; i < 16; ++i) green.set(i % 4, i / 4, {0, 255, 0, 255});
+    for (int n = 1; n <= 50; ++n) {
+        const std::string name = "test_snapshot_" + std::to_string(n);
+        engine.pictures().put(name, green);
+        img.picture = name;
+        frame();
+        engine.pictures().remove(name);
+    }
+    for (int i = 0; i < 60; ++i) frame();
+    EXPECT_LE(renderer->cachedTextureCount(), before + 1);
+}
+
 TEST_F(Canvas, TheTextCacheStaysBoundedAsCountersChange) {
     addCamera({0, 0});
     auto& label = widgetObject("Counter", {640, 360}).add<TextLabel>();

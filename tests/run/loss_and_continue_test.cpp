@@ -2,10 +2,12 @@
 // and the level flow buttons.
 #include <gtest/gtest.h>
 
+#include "../support/scripted_play.h"
 #include "command_line.h"
 #include "core/saved_keys.h"
 #include "game_session.h"
 #include "platform/physics/rigid_body_2d.h"
+#include "platform/render/picture.h"
 #include "platform/ui/toast.h"
 #include "platform/ui/widgets.h"
 #include "run/game_manager.h"
@@ -17,11 +19,12 @@ namespace {
 
 class LevelRun : public ::testing::Test {
 protected:
-    void start(int coins, const char* scene = "Level0") {
+    void start(int coins, const char* scene = "Level0", std::vector<StoreSetting> more = {}) {
         session = std::make_unique<GameSession>(CRESTLINE_ASSET_DIR, std::nullopt);
         CommandLine cl;
         cl.scene = scene;
         cl.settings = {{std::string(keys::Coins), coins}};
+        cl.settings.insert(cl.settings.end(), more.begin(), more.end());
         session->start(cl);
         frames(30);  // the car is made and has settled on the ground
         run = session->engine().findFirst<GameManager>();
@@ -39,6 +42,17 @@ protected:
     void crash() {
         run->isDead = true;
         run->StartDead();
+    }
+    // Carries the whole car (body and wheels) to x, high over the ground there.
+    void carryCarTo(float x) {
+        GameObject* body = engine().findWithTag("Player");
+        ASSERT_NE(body, nullptr);
+        const Vec3 by{x - body->position().x, 10, 0};
+        for (GameObject* part : body->parent()->children()) {
+            if (!part->get<RigidBody2D>()) continue;
+            Vec3 p = part->position();
+            part->setPosition({p.x + by.x, p.y + by.y, p.z});
+        }
     }
     std::string toast() {
         GameObject* t = Toast::find(engine());
@@ -110,6 +124,32 @@ TEST_F(LevelRun, AnEmptyTankRefilledByAContinueWithinTheSecondShowsNoLostPanel) 
     EXPECT_FALSE(lostPanel().shown());
 }
 
+// A wreck rocking on its roof touches the ground again and again, each touch a crash routine
+// waiting out its second. Going on, paid or by video, is a fresh start: none of those may
+// bring the lost panel back over the new car, while the new car's own crash still ends the run.
+TEST_F(LevelRun, GoingOnEndsTheCrashRoutinesOfTheWreckButNotThoseOfTheFreshCar) {
+    struct Case { const char* how; void (GameManager::*goOn)(); };
+    for (Case c : {Case{"paid", &GameManager::StartContinue}, Case{"video", &GameManager::StartRewardAd}}) {
+        SCOPED_TRACE(c.how);
+        start(9000);
+        crash();
+        seconds(1.1);
+        ASSERT_TRUE(lostPanel().shown());
+        crash();  // the roof bumps down again behind the panel
+        seconds(0.4);
+        (run->*c.goOn)();
+        ASSERT_FALSE(lostPanel().shown());
+        seconds(1.5);
+        EXPECT_FALSE(lostPanel().shown()) << "a loss already gone on from came back";
+
+        session->store().writeInt(keys::Out, 0);
+        crash();
+        seconds(1.1);
+        EXPECT_TRUE(lostPanel().shown());
+        EXPECT_EQ(session->store().readInt(keys::Out), 1);
+    }
+}
+
 TEST_F(LevelRun, ASecondCrashAfterAContinueShowsTheFirstSnapshotAgain) {
     start(9000);
     crash();
@@ -173,6 +213,50 @@ TEST_F(LevelRun, NextLevelWaitsWhilePausedThenLoadsTheNextWorld) {
     EXPECT_EQ(engine().activeScene(), "Level1");
 }
 
+// However the run is won, the win panel shows a snapshot of its own, and nothing after (the
+// fuel clock running on behind the panel, the stopped car lying as it fell) loses it; a lost
+// panel already up when the car gets there goes.
+TEST_F(LevelRun, AWonRunShowsItsOwnSnapshotAndCannotBeLost) {
+    struct Case { const char* how; bool lostFirst; };
+    for (Case c : {Case{"last milestone", false}, Case{"level end", false}, Case{"last milestone", true}}) {
+        SCOPED_TRACE(std::string(c.how) + (c.lostFirst ? " after a loss" : ""));
+        std::vector<StoreSetting> done;
+        for (int d : {500, 1000, 1500, 2000, 2500, 3000, 3500}) done.push_back({keys::milestone(d, 0), 3});
+        start(0, "Level0", done);
+        if (c.lostFirst) {
+            crash();
+            seconds(1.2);
+            ASSERT_TRUE(lostPanel().shown());
+        }
+        auto* frame = engine().findByPath("Canvas/WinPanel/Snapshot")->get<Image>();
+        const std::string before = frame->picture;
+        if (std::string(c.how) == "level end") {
+            run->levelLength = engine().findWithTag("Player")->position().x + 3;
+            engine().findFirst<CarController>()->Acceleration();
+            seconds(3);
+        } else {
+            carryCarTo(3750);
+            frames(2);
+            ASSERT_EQ(session->store().readInt(keys::milestone(4000, 0)), 3);
+            seconds(2.1);
+        }
+        ASSERT_TRUE(engine().findByPath("Canvas/WinPanel")->shown());
+        EXPECT_FALSE(lostPanel().shown());
+        seconds(0.3);
+        EXPECT_NE(frame->picture, before);
+        EXPECT_TRUE(frame->picture.starts_with("snapshot-")) << frame->picture;
+        EXPECT_NE(engine().pictures().find(frame->picture), nullptr);
+
+        run->TotalFuel = 0.2f;
+        crash();
+        seconds(2);
+        EXPECT_TRUE(run->fuelFinished) << "the clock goes on";
+        EXPECT_FALSE(lostPanel().shown());
+        EXPECT_EQ(session->store().readInt(keys::Out), 0);
+        EXPECT_TRUE(engine().findByPath("Canvas/WinPanel")->shown());
+    }
+}
+
 TEST_F(LevelRun, WinningStopsTheCar) {
     start(0);
     run->levelLength = 5;
@@ -181,6 +265,26 @@ TEST_F(LevelRun, WinningStopsTheCar) {
     EXPECT_TRUE(engine().findByPath("Canvas/WinPanel")->shown());
     EXPECT_TRUE(engine().findWithTag("Player")->get<RigidBody2D>()->isKinematic());
     EXPECT_FALSE(run->isTakeComplete);
+}
+
+// The same as a player meets it on the ice: the upgraded jeep lands on its roof and rocks
+// there; Continue is pressed while one of its touches is still waiting out its second.
+TEST(IceRun, AContinuePressedWhileTheWreckRocksOnItsRoofIsNotUndone) {
+    ScriptedPlay play("Level2",
+                      {{keys::engine(0), 5}, {keys::speed(0), 5}, {keys::suspension(0), 5},
+                       {std::string(keys::Coins), 10000}},
+                      "0.2 down GasPedal\n8.0 click LostPanel/ContinueButton\n");
+    GameObject& lost = *play.engine().findByPath("Canvas/LostPanel");
+    play.until(8.0);
+    ASSERT_TRUE(lost.shown()) << "no crash before the click";
+    play.until(8.1);
+    ASSERT_FALSE(lost.shown());
+    ASSERT_EQ(play.session().store().readInt(keys::Coins), 7000);
+    while (play.now() < 10) {
+        play.frame();
+        ASSERT_FALSE(lost.shown()) << "the lost panel came back at " << play.now() << " s";
+    }
+    EXPECT_FALSE(play.engine().findFirst<GameManager>()->isDead);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "../support/scripted_play.h"
+#include "core/saved_keys.h"
 #include "run/game_manager.h"
 
 namespace crestline {
@@ -69,6 +70,30 @@ INSTANTIATE_TEST_SUITE_P(EveryWorld, PauseMenu, ::testing::ValuesIn(everyWorldAn
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param)) + "_" + std::get<1>(info.param).button;
                          });
+
+// Leaving from the lost panel: whatever the player presses while "Hold On ..." is up, the
+// menu comes a second after Exit and the world is not left stopped.
+TEST(LeavingTheLostPanel, ExitProceedsWhateverIsPressedInTheSecondAfter) {
+    struct Case { const char* what; const char* script; };
+    const Case cases[] = {
+        {"nothing", ""},
+        {"escape", "8.3 key escape down\n8.35 key escape up\n"},
+        {"escape twice", "8.3 key escape down\n8.35 key escape up\n8.5 key escape down\n8.55 key escape up\n"},
+        {"the pause button", "8.3 click PauseButton\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedPlay play("Level0", {{keys::engine(0), 5}, {keys::speed(0), 5}, {keys::suspension(0), 5}},
+                          std::string("0.2 down GasPedal\n8 click LostPanel/ExitButton\n") + c.script);
+        play.until(8);
+        ASSERT_TRUE(play.engine().findByPath("Canvas/LostPanel")->shown()) << "no crash to leave from";
+        play.until(8.9);
+        EXPECT_EQ(play.engine().activeScene(), "Level0") << "the second is not over";
+        play.until(9.2);
+        EXPECT_EQ(play.engine().activeScene(), "MainMenu");
+        EXPECT_EQ(play.engine().timeScale(), 1.f);
+    }
+}
 
 }  // namespace
 }  // namespace crestline

@@ -123,6 +123,22 @@ TEST(DeadTrigger, EveryTouchStartsACrashRoutineAndARoofStillDownASecondLaterEnds
     EXPECT_EQ(r.level->engine.runningRoutines(), before);
 }
 
+// Taking a body away reports no leaving from the physics: the roof sensor of a wreck that is
+// removed while on its roof must still let go, or the crash routine it started finds the run
+// lost over whatever comes next.
+TEST(DeadTrigger, AWreckTakenAwayOnItsRoofNoLongerHoldsTheRunLost) {
+    Roof r;
+    r.down();
+    ASSERT_TRUE(r.run->isDead);
+    r.level->seconds(0.3);
+    r.level->engine.remove(r.roof);
+    r.level->frames(1);
+    EXPECT_FALSE(r.run->isDead);
+    r.level->seconds(1);
+    EXPECT_FALSE(r.lostPanel().shown());
+    EXPECT_EQ(r.level->store.readInt(keys::Out), 0);
+}
+
 TEST(DeadTrigger, OnlyColliderTaggedExactlyGroundCounts) {
     for (const char* tag : {"Ground", "ground", "Ground ", "Player", ""}) {
         SCOPED_TRACE(::testing::Message() << "tag \"" << tag << "\"");

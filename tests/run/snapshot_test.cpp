@@ -225,6 +225,39 @@ TEST_F(SnapshotTest, EveryLoadIsANewPictureOfTheLastCapture) {
     EXPECT_TRUE(squareUpRight(banked(c)));
 }
 
+// Each snapshot is a full picture in memory; a player who crashes over and over must not pile
+// them up. A frame given a newer one lets the older go; a picture the handler did not make is
+// never taken out of the bank; the handler's own go with it when the level is left.
+TEST_F(SnapshotTest, ASnapshotLivesAsLongAsTheFrameShowingIt) {
+    auto& frame = *engine.findByPath("Canvas/Snapshot")->get<Image>();
+    auto& other = engine.createObject("OtherFrame").add<Image>();
+    engine.pictures().put("test_art", Picture(2, 2));
+    other.picture = "test_art";
+    handler->showLoadedIn(frame);
+    EXPECT_EQ(frame.picture, "") << "nothing captured yet: the frame keeps what it shows";
+
+    ScreenshotHandler::TakeScreenshot_Static(500, 500);
+    frames(1);
+    handler->showLoadedIn(other);
+    EXPECT_NE(engine.pictures().revision("test_art"), 0u) << "not ours to let go";
+    std::vector<std::string> shown;
+    for (int i = 0; i < 4; ++i) {
+        handler->showLoadedIn(frame);
+        shown.push_back(frame.picture);
+    }
+    for (std::size_t i = 0; i + 1 < shown.size(); ++i)
+        EXPECT_EQ(engine.pictures().revision(shown[i]), 0u) << shown[i] << " is no longer shown";
+    EXPECT_TRUE(squareInMiddle(banked(frame.picture)));
+    EXPECT_NE(engine.pictures().revision(other.picture), 0u) << "still shown by the other frame";
+
+    const std::string last = frame.picture, otherShot = other.picture;
+    engine.remove(*engine.findByName("Screenshot_Camera"));
+    frames(1);
+    EXPECT_EQ(engine.pictures().revision(last), 0u);
+    EXPECT_EQ(engine.pictures().revision(otherShot), 0u);
+    engine.pictures().remove("test_art");
+}
+
 TEST_F(SnapshotTest, HoldingSpaceShowsTheCameraAndLettingGoShowsTheCaptureInTheImage) {
     // An older capture, so the image must show the one made after the press.
     ScreenshotHandler::TakeScreenshot_Static(500, 500);

@@ -13,7 +13,9 @@ SavedProgress& Component::store() const { return engine().store(); }
 DebugLog& Component::log() const { return engine().log(); }
 const GameTime& Component::time() const { return engine().time(); }
 
-void Component::startRoutine(Routine routine) { engine().startRoutine(*this, std::move(routine)); }
+RoutineId Component::startRoutine(Routine routine) { return engine().startRoutine(*this, std::move(routine)); }
+void Component::stopRoutine(RoutineId id) { engine().stopRoutine(*this, id); }
+bool Component::routineRunning(RoutineId id) const { return engine().routineRunning(*this, id); }
 void Component::schedule(std::string_view op, double seconds) { engine().schedule(*this, op, seconds); }
 
 }  // namespace crestline

@@ -69,7 +69,11 @@ public:
     const GameTime& time() const;
 
     // Runs the routine up to its first wait; it then belongs to this component.
-    void startRoutine(Routine routine);
+    RoutineId startRoutine(Routine routine);
+    // Stops one routine this component started, for good; one that has ended is left alone.
+    void stopRoutine(RoutineId id);
+    // Whether a routine this component started is still waiting to go on.
+    bool routineRunning(RoutineId id) const;
     // Calls the operation named `op` of this component after `seconds` of scaled time; the
     // call still happens if the object is hidden meanwhile, not if it is removed.
     void schedule(std::string_view op, double seconds);

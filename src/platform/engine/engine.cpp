@@ -12,6 +12,7 @@ namespace crestline {
 
 struct Engine::RoutineEntry {
     Routine::Handle handle;
+    RoutineId id = 0;
     Component* owner = nullptr;
     WaitKind kind = WaitKind::None;
     double wakeAt = 0;
@@ -235,20 +236,34 @@ void Engine::setTimeScale(float scale) { time_.timeScale = std::max(0.f, scale);
 
 // ---------------------------------------------------------------- routines
 
-void Engine::startRoutine(Component& owner, Routine routine) {
-    if (!routine) return;
+RoutineId Engine::startRoutine(Component& owner, Routine routine) {
+    if (!routine) return 0;
     Routine::Handle h = routine.release();
     GameObject& o = *owner.object_;
     if (o.removed_ || !o.shownInHierarchy_) {
         // A hidden object runs no routines: nothing starts.
         h.destroy();
-        return;
+        return 0;
     }
     routines_.push_back(std::make_unique<RoutineEntry>());
     RoutineEntry& e = *routines_.back();
     e.handle = h;
+    e.id = nextRoutineId_++;
     e.owner = &owner;
     resume(e, time_.now);
+    return e.id;
+}
+
+void Engine::stopRoutine(const Component& owner, RoutineId id) {
+    // Marked only: the frame is destroyed with the others at the end of the frame, so a
+    // routine may stop itself or a routine being resumed.
+    for (auto& r : routines_)
+        if (r->id == id && r->owner == &owner) r->dead = true;
+}
+
+bool Engine::routineRunning(const Component& owner, RoutineId id) const {
+    return std::any_of(routines_.begin(), routines_.end(),
+                       [&](auto& r) { return r->id == id && r->owner == &owner && !r->dead; });
 }
 
 void Engine::resume(RoutineEntry& e, double clock) {

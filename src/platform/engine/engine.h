@@ -137,7 +137,9 @@ public:
     void frame(double seconds);
 
     // ---- routines and scheduled calls (used through Component)
-    void startRoutine(Component& owner, Routine routine);
+    RoutineId startRoutine(Component& owner, Routine routine);
+    void stopRoutine(const Component& owner, RoutineId id);
+    bool routineRunning(const Component& owner, RoutineId id) const;
     void schedule(Component& target, std::string_view op, double seconds);
     std::size_t runningRoutines() const;
 
@@ -232,6 +234,7 @@ private:
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
     std::vector<ScheduledCall> scheduled_;
     std::uint64_t nextScheduleSeq_ = 0;
+    RoutineId nextRoutineId_ = 1;
     std::vector<FrameSystem*> systems_;
     DrawnPoses drawnPoses_;
     mutable std::vector<std::unique_ptr<ComponentKind>> kinds_;  // by ComponentKindOf<T>::slot()

@@ -13,12 +13,16 @@
 // happened to wake it, so a 0.17 s clock ticks at 0.17, 0.34, ... whatever the frame rate.
 
 #include <coroutine>
+#include <cstdint>
 #include <functional>
 #include <utility>
 
 namespace crestline {
 
 class RoutineRunner;
+
+// Names one started routine, so its owner can stop it before it ends; 0 names none.
+using RoutineId = std::uint64_t;
 
 enum class WaitKind { None, EndOfFrame, Seconds, Until };
 

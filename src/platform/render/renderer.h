@@ -114,6 +114,8 @@ public:
     // overlay); empty hides it.
     void setOverlay(std::string text);
     std::size_t cachedTextCount() const;
+    // Textures kept for named pictures (art and banked pictures).
+    std::size_t cachedTextureCount() const;
 
 private:
     struct Impl;

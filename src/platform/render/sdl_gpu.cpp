@@ -300,6 +300,15 @@ void Gpu::endFrame() {
         if (idle) SDL_DestroyTexture(e.texture);
         return idle;
     });
+    // A picture taken out of the bank (a snapshot whose panel is gone) takes its texture along.
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second.revision != 0 && bankRevision(it->first) == 0) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (frame_ - it->second.lastUsed > kTextIdleFrames) {
             SDL_DestroyTexture(it->second.tex.texture);

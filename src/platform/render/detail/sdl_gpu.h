@@ -71,6 +71,7 @@ public:
     // The pixels behind a named picture, the same way texture() finds them; null for an
     // unknown name.
     const Picture* pixels(const std::string& name);
+    std::size_t cachedTextures() const { return textures_.size(); }
 
     // A named picture resampled to exactly width x height pixels and tinted, to be copied
     // 1:1: how the big pieces are drawn, since stretching them every frame is what costs most
