@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/render/detail/sdl_gpu.h"
+#include "platform/render/picture_files.h"
 
 namespace crestline::gpu {
 
@@ -32,7 +33,10 @@ void Gpu::drawPicture(const std::string& name, SDL_FRect dst, float clockwise, C
     const SDL_Color c = gpu::toSdl(tint);
     const bool turned = std::fabs(clockwise) >= 1e-3f;
     const int w = static_cast<int>(std::lround(dst.w)), h = static_cast<int>(std::lround(dst.h));
-    if (!name.empty() && w > 0 && h > 0 && settled(name, w, h)) {
+    // A size drawn for the first time is stretched, unless its copy was made ahead for the
+    // first frame: then the first frame already looks like every one after it.
+    if (!name.empty() && w > 0 && h > 0 &&
+        (settled(name, w, h) || (files_ && files_->hasFitted(name, w, h, kUntinted, {})))) {
         if (!turned && flip == 0) {
             if (const Texture* f = fitted(name, w, h, kUntinted, {})) {
                 SDL_Rect d{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)), w, h};

@@ -246,7 +246,13 @@ public:
         kx_ = view.rect.w / std::max(1e-6f, view.max.x - view.min.x);
         ky_ = view.rect.h / std::max(1e-6f, view.max.y - view.min.y);
     }
-    void sprite(const std::string& picture, Vec2, Vec2, float, Color, bool, bool) override { note(picture); }
+    // A sprite drawn at one size from frame to frame is fitted to it, untinted: the hill rows
+    // and the car are, so their copies are made ahead too.
+    void sprite(const std::string& picture, Vec2, Vec2 size, float, Color, bool, bool) override {
+        note(picture);
+        const int w = static_cast<int>(std::lround(size.x * kx_)), h = static_cast<int>(std::lround(size.y * ky_));
+        if (!picture.empty() && w > 0 && h > 0) fits.push_back({picture, w, h, 0, 0, {1, 1, 1, 1}, {}});
+    }
     void triangles(const std::string& picture, std::span<const DrawVertex>) override { note(picture); }
     Vec2 viewMin() const override { return view_.min; }
     Vec2 viewMax() const override { return view_.max; }

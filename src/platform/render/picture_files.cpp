@@ -232,6 +232,13 @@ std::optional<Picture> PictureFiles::takeFitted(std::string_view name, int width
     return fit;
 }
 
+bool PictureFiles::hasFitted(std::string_view name, int width, int height, Color tint, Wrap wrap) {
+    const FitKey key = keyOf(name, width, height, tint, wrap);
+    std::unique_lock held(lock_);
+    done_.wait(held, [&] { return !fitsPending_.contains(name); });
+    return fitted_.contains(key);
+}
+
 std::size_t PictureFiles::fittedWaiting() {
     std::unique_lock held(lock_);
     done_.wait(held, [&] { return fitsPending_.empty(); });

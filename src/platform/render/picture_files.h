@@ -93,6 +93,8 @@ public:
     // The copy made ahead of that picture at exactly that size, tint and wrap, handed over
     // once; nothing when none was asked for.
     std::optional<Picture> takeFitted(std::string_view name, int width, int height, Color tint, Wrap wrap);
+    // Whether such a copy is there to take (waiting for it while it is being made).
+    bool hasFitted(std::string_view name, int width, int height, Color tint, Wrap wrap);
     // Lets go of the copies made ahead that nobody took (the window opened at another size).
     void dropFitted();
     // Copies made ahead and not taken yet; waits for those still being made.

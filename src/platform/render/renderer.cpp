@@ -3,6 +3,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <vector>
 
@@ -65,6 +66,23 @@ SDL_Texture* Renderer::Impl::target(int w, int h) {
     return t;
 }
 
+namespace {
+// Without a graphics device the "accelerated" renderer is GL emulated on the CPU: loading it
+// costs a fifth of a second and a hundred megabytes, and it draws slower than SDL's own
+// software renderer. So where no device node is found, the window draws in software, and
+// its surface is a plain one too. SDL_RENDER_DRIVER, when set, still decides.
+void preferSoftwareWithoutAGraphicsDevice() {
+#if defined(__linux__)
+    if (const char* chosen = SDL_getenv("SDL_RENDER_DRIVER"); chosen && *chosen) return;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error))
+        if (entry.path().filename().string().starts_with("renderD")) return;
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+#endif
+}
+}  // namespace
+
 Renderer::Renderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 Renderer::~Renderer() { detach(); }
@@ -83,6 +101,7 @@ std::unique_ptr<Renderer> Renderer::createWindow(const std::string& title, int w
     if (unset("DISPLAY") && unset("WAYLAND_DISPLAY") && unset("SDL_VIDEODRIVER"))
         throw RenderError("no display: neither DISPLAY nor WAYLAND_DISPLAY is set");
 #endif
+    preferSoftwareWithoutAGraphicsDevice();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0)
         throw RenderError(std::string("cannot start video: ") + SDL_GetError());
     impl->ownsVideo = true;
