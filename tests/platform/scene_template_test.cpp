@@ -206,13 +206,9 @@ std::string chain(std::size_t depth, const std::string& innermost = R"({ "name":
     return text;
 }
 
-// Where the refusal stands: the list of children of the last object allowed, which is `names`
-// levels down in the refused file.
-std::string pastTheLimit(std::size_t names = kMostNesting) {
-    std::string path = "N";
-    for (std::size_t i = 1; i < names; ++i) path += "/N";
-    return path + "/children[0]";
-}
+// Where the refusal stands: the list of children of the last object allowed, hundreds of
+// names down, shown by the first two names and the last two steps of its path.
+std::string pastTheLimit() { return "N/N/.../N/children[0]"; }
 
 TEST(SceneNesting, DeepFilesAreRefusedBeforeTheStackRunsOut) {
     struct Case {
@@ -245,7 +241,7 @@ TEST(SceneNesting, DeepFilesAreRefusedBeforeTheStackRunsOut) {
          {{"scenes/Bad.json", scene(chain(kMostNesting - 200 + 1, deep))}, deepTemplate}, false, "", ""},
         {"a placed template going one past",
          {{"scenes/Bad.json", scene(chain(kMostNesting - 200 + 2, deep))}, deepTemplate}, true,
-         "templates/deep.json", pastTheLimit(199)},
+         "templates/deep.json", pastTheLimit()},
         {"templates placing templates", relay, true, "templates/t255.json", "T"},
     };
     for (const Case& c : cases) {

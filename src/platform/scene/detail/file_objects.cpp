@@ -67,6 +67,20 @@ FileReader::FileReader(std::string file, ReadContext& context) : context_(contex
     scopes_.push_back(FileScope{std::move(file), std::nullopt, ""});
 }
 
+namespace {
+std::string abridgedPath(const std::string& path) {
+    std::vector<std::string> names;
+    for (std::size_t from = 0;;) {
+        std::size_t slash = path.find('/', from);
+        names.push_back(path.substr(from, slash == std::string::npos ? std::string::npos : slash - from));
+        if (slash == std::string::npos) break;
+        from = slash + 1;
+    }
+    if (names.size() <= 5) return path;
+    return names[0] + "/" + names[1] + "/.../" + names[names.size() - 2] + "/" + names.back();
+}
+}  // namespace
+
 void FileReader::readRoot(const json& node, ObjectDescription& out, const std::string& label) {
     Placing where;
     where.label = label;
@@ -84,8 +98,11 @@ std::vector<ScopedPath> FileReader::pathsOf(const Placing& where, const std::str
 
 void FileReader::readObject(const json& node, ObjectDescription& out, const Placing& where) {
     FilePlace place{scopes_[where.scope].file, where.label, ""};
-    if (where.depth > kMostNesting)
+    if (where.depth > kMostNesting) {
+        // Hundreds of names would bury the message: the first two and last two say where.
+        place.objectPath = abridgedPath(place.objectPath);
         refuse(place, "objects nest deeper than " + std::to_string(kMostNesting) + " levels");
+    }
     if (node.is_object() && node.contains("template")) return placeTemplate(node, out, where);
 
     std::vector<ScopedPath> paths =
