@@ -57,7 +57,8 @@ void MenuTools::onFirstFrame() {
     if (policyPanel) policyPanel->setShown(store().readInt(keys::Agree) != 1);
     if (GameObject* levelMusic = engine().findByName(kLevelMusicCopy)) engine().remove(*levelMusic);
     if (!engine().findByName(kMenuMusicCopy)) {
-        if (manuMusic) engine().instantiate(manuMusic, {0, 0, 0}, 0);
+        // Found later by this name whatever the template's file is called.
+        if (manuMusic) engine().instantiate(manuMusic, {0, 0, 0}, 0).setName(kMenuMusicCopy);
         else log().write("the menu has no music to play");
     }
     grantFirstStart(store(), startScore);
