@@ -223,6 +223,8 @@ void ItemSelect::Buy() {
     store().writeInt(keys::Coins, coins - price);
     store().writeInt(ownershipKey(id_), keys::kYes);
     setShown(lockIcon, false);
+    // A world bought in the carousel is bought on the world buttons beside it too.
+    if (!cars()) refreshWorldLocks();
     showCoins();
 }
 
@@ -247,11 +249,14 @@ Routine ItemSelect::worldChosen(int /*world*/) {
 void ItemSelect::buyWorld(int world) {
     const std::string key = keys::level(world);
     if (store().readInt(key) == keys::kYes) return;
-    if (world - 1 >= static_cast<int>(itemsPrice.size())) {
+    // A world carousel prices its items by world, so its buttons and its Buy agree; an
+    // instance that prices cars keeps the four worlds' prices first.
+    const int at = cars() ? world - 1 : world;
+    if (at >= static_cast<int>(itemsPrice.size())) {
         log().write(object().name() + " has no price for world " + std::to_string(world));
         return;
     }
-    const int price = itemsPrice[world - 1];
+    const int price = itemsPrice[at];
     const int coins = store().readInt(keys::Coins);
     if (coins < price) {
         setShown(shopOffer, true);

@@ -51,7 +51,9 @@ public:
     GameObject* selectedVehicle = nullptr;
     GameObject* vehiclePanelHide = nullptr;
     GameObject* lodingScreen = nullptr;
-    std::vector<int> itemsPrice;  // coins, by item; on a world panel's world buttons, world n at n-1
+    // Coins, by item. The world buttons take world n's price from index n in a world carousel
+    // (as its Buy does) and from n-1 in a car carousel that carries them.
+    std::vector<int> itemsPrice;
     GameObject* NextButton = nullptr;
     GameObject* PrevButton = nullptr;
     GameObject* loadingPanel = nullptr;  // shown while a world button's choice settles
@@ -71,7 +73,7 @@ public:
     void Buy();
 
     // The world buttons: choose world n when owned ("SelectedLevel" written at once, the car
-    // panel a moment later), buy world n at itemsPrice[n-1].
+    // panel a moment later), buy world n.
     void SelectDesert() { selectWorld(0); }
     void SelectCity() { selectWorld(1); }
     void SelectIce() { selectWorld(2); }
