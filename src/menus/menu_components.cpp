@@ -1,5 +1,6 @@
 #include "menus/menu_components.h"
 
+#include "menus/carousel/carousel_components.h"
 #include "menus/menu_buttons.h"
 #include "menus/menu_tools.h"
 
@@ -12,6 +13,7 @@ void registerMenuComponents(ComponentRegistry& registry) {
     registry.add(BackHome::classTable());
     registry.add(IntroManager::classTable());
     registry.add(DemoManager::classTable());
+    registerCarouselComponents(registry);
 }
 
 }  // namespace crestline

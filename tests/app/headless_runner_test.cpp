@@ -42,8 +42,8 @@ TEST(HeadlessRunner, Level0FuelFallsFromOneHundredAndRunsDryAbout56Point8Seconds
     // One second after the tank ran dry the lost panel is up.
     for (auto& s : samples) {
         double t = s["t"];
-        if (t < dryAt + 0.9) EXPECT_FALSE(s["shown"]["LostPanel"].get<bool>()) << t;
-        if (t > dryAt + 1.1) EXPECT_TRUE(s["shown"]["LostPanel"].get<bool>()) << t;
+        if (t < dryAt + 0.9) { EXPECT_FALSE(s["shown"]["LostPanel"].get<bool>()) << t; }
+        if (t > dryAt + 1.1) { EXPECT_TRUE(s["shown"]["LostPanel"].get<bool>()) << t; }
     }
     EXPECT_EQ(report["store"]["Out"], 1);
     // The start point makes the car in the first frame; before it there is none.

@@ -39,7 +39,7 @@ TEST(Art, EveryNamedPieceIsDrawn) {
             EXPECT_LT(2 * piece.look.slice, piece.picture.height);
         }
         // Round pieces leave their corners clear, so they sit on whatever is behind them.
-        if (piece.look.keepAspect) EXPECT_LT(piece.picture.at(0, 0)[3], 40);
+        if (piece.look.keepAspect) { EXPECT_LT(piece.picture.at(0, 0)[3], 40); }
     }
     EXPECT_TRUE(drawArt("no_such_piece").picture.empty());
     EXPECT_TRUE(drawArt("car_hovercraft").picture.empty());
@@ -58,7 +58,7 @@ TEST(Art, RepeatingPiecesJoinWithoutASeam) {
             double typical = 0;
             for (int x = 1; x < p.width; x += p.width / 16) typical += columnDifference(p, x - 1, x) / 16;
             EXPECT_LE(seam, typical * 3 + 3);
-            if (std::string(part) == "ground") EXPECT_LE(rowDifference(p, p.height - 1, 0), 12) << "the ground repeats downwards too";
+            if (std::string(part) == "ground") { EXPECT_LE(rowDifference(p, p.height - 1, 0), 12) << "the ground repeats downwards too"; }
         }
     }
 }

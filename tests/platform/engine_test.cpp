@@ -654,8 +654,8 @@ TEST_F(SceneSwitchTest, AsyncLoadReportsProgressThenSwitches) {
     EXPECT_TRUE(load->done);
     ASSERT_GE(progress.size(), 2u);
     EXPECT_GT(progress.front(), 0);
-    EXPECT_LT(progress.front(), 0.9f);
-    EXPECT_EQ(scene.front(), "Menu") << "the first frames only load";
+    EXPECT_FLOAT_EQ(progress.front(), SceneLoad::kRead) << "a source that reads in one go is read in one frame";
+    EXPECT_EQ(scene.front(), "Menu") << "the frame that reads shows the full bar before the switch";
     EXPECT_EQ(scene.back(), "Level");
     EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
     EXPECT_EQ(countOf("switched to Level"), 1);

@@ -269,5 +269,60 @@ TEST_F(SceneFilesTest, AsDeepAsAllowedIsBuilt) {
     EXPECT_EQ(depth, kMostNesting);
 }
 
+// An asynchronous load reads the scene file, then each template it places, a file a frame,
+// so its progress moves in as many steps; the scene comes only after the bar was full.
+TEST_F(SceneFilesTest, AnAsynchronousLoadReadsAFileAFrameAndSwitchesAfterTheFullBar) {
+    dir.write("templates/panel.json", kPanel);
+    dir.write("templates/lamp.json", R"({ "name": "Lamp" })");
+    dir.write("scenes/Start.json", R"({ "objects": [ { "name": "Here" } ] })");
+    dir.write("scenes/Placed.json", R"({ "objects": [
+        { "name": "Counter", "components": [ { "class": "Partner" } ] },
+        { "name": "Left", "template": "panel" },
+        { "name": "Right", "template": "panel" },
+        { "name": "Box", "children": [ { "name": "Light", "template": "lamp" } ] } ] })");
+    engine.openScene("Start");
+    auto load = engine.loadSceneAsync("Placed");
+    std::vector<float> seen;
+    std::vector<std::string> scenes;
+    for (int i = 0; i < 10 && !load->done; ++i) {
+        engine.frame(1.0 / 60);
+        seen.push_back(load->progress);
+        scenes.push_back(engine.activeScene());
+    }
+    ASSERT_TRUE(load->done);
+    // The listing, panel (placed twice, read once), lamp, the check; then the switch.
+    const std::vector<float> expected{0.9f / 4, 0.9f * 2 / 4, 0.9f * 3 / 4, 0.9f, 0.9f};
+    ASSERT_EQ(seen.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_FLOAT_EQ(seen[i], expected[i]) << i;
+    EXPECT_EQ(scenes, (std::vector<std::string>{"Start", "Start", "Start", "Start", "Placed"}));
+    EXPECT_NE(engine.findByPath("Right/Label"), nullptr);
+}
+
+// A scene that cannot be read fails the load with the loader's message; the running scene
+// stays, whether the fault is found at the first step or in a placed template.
+TEST_F(SceneFilesTest, AnAsynchronousLoadOfABadSceneFailsAndKeepsTheRunningOne) {
+    struct Case { const char* why; const char* scene; const char* text; const char* problem; };
+    const Case cases[] = {
+        {"no file", "Missing", nullptr, "no such scene"},
+        {"not JSON", "Broken", "{ \"objects\": [", "scenes/Broken.json"},
+        {"a template missing", "Holey", R"({ "objects": [ { "name": "P", "template": "nowhere" } ] })",
+         "no such template \"nowhere\""},
+        {"a name leaving the folder", "../Start", nullptr, "bad scene name"},
+    };
+    dir.write("scenes/Start.json", R"({ "objects": [ { "name": "Here" } ] })");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        if (c.text) dir.write(std::string("scenes/") + c.scene + ".json", c.text);
+        engine.openScene("Start");
+        auto load = engine.loadSceneAsync(c.scene);
+        for (int i = 0; i < 10 && !load->failed; ++i) engine.frame(1.0 / 60);
+        EXPECT_TRUE(load->failed);
+        EXPECT_FALSE(load->done);
+        EXPECT_NE(load->error.find(c.problem), std::string::npos) << load->error;
+        EXPECT_EQ(engine.activeScene(), "Start");
+        EXPECT_NE(engine.findByName("Here"), nullptr);
+    }
+}
+
 }  // namespace
 }  // namespace crestline::scene_test

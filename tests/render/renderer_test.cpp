@@ -26,8 +26,8 @@ TEST_F(Drawing, ASpriteShowsWhereTheCameraPutsItForEveryOutputSize) {
         EXPECT_EQ(at(shot, static_cast<int>(away.x), static_cast<int>(away.y)), kBlue);
         // The world stays inside the canvas: the bars stay black.
         PixelRect box = r->canvasRect();
-        if (box.y >= 1) EXPECT_EQ(at(shot, w / 2, 0), kBlack);
-        if (box.x >= 1) EXPECT_EQ(at(shot, 0, h / 2), kBlack);
+        if (box.y >= 1) { EXPECT_EQ(at(shot, w / 2, 0), kBlack); }
+        if (box.x >= 1) { EXPECT_EQ(at(shot, 0, h / 2), kBlack); }
     }
 }
 

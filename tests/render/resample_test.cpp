@@ -61,7 +61,7 @@ TEST(Resample, AClearNeighbourDoesNotDarkenTheEdge) {
     Picture out = resample(p, 16, 1);
     for (int x = 0; x < 16; ++x) {
         SCOPED_TRACE(x);
-        if (out.at(x, 0)[3] > 0) EXPECT_GE(out.at(x, 0)[0], 250);
+        if (out.at(x, 0)[3] > 0) { EXPECT_GE(out.at(x, 0)[0], 250); }
     }
     EXPECT_EQ(out.at(15, 0)[3], 0);
 }

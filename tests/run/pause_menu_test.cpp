@@ -46,7 +46,7 @@ TEST_P(PauseMenu, EachButtonLeavesTheRunWhereItSays) {
     EXPECT_EQ(engine.timeScale(), 1.f);
     EXPECT_EQ(engine.activeScene(), choice.sceneAfter);
     EXPECT_EQ(runId() != 0 && runId() == firstRun, choice.sameRun);
-    if (GameObject* menu = engine.findByPath("Canvas/PauseMenu")) EXPECT_FALSE(menu->shown());
+    if (GameObject* menu = engine.findByPath("Canvas/PauseMenu")) { EXPECT_FALSE(menu->shown()); }
 }
 
 constexpr PauseChoice kChoices[] = {

@@ -16,8 +16,10 @@ namespace crestline {
 
 class ScriptedPlay {
 public:
-    ScriptedPlay(std::string scene, std::vector<StoreSetting> settings, const std::string& script = "")
-        : session_(started(std::move(scene), std::move(settings))),
+    // `assetDir` is the shipped assets unless a test brings its own (TempAssets).
+    ScriptedPlay(std::string scene, std::vector<StoreSetting> settings, const std::string& script = "",
+                 const std::string& assetDir = CRESTLINE_ASSET_DIR)
+        : session_(started(std::move(scene), std::move(settings), assetDir)),
           player_(parseInputScript(script, "input.txt"), "input.txt"),
           sink_(session_->engine()) {}
 
@@ -37,8 +39,9 @@ public:
     Engine& engine() { return session_->engine(); }
 
 private:
-    static std::unique_ptr<GameSession> started(std::string scene, std::vector<StoreSetting> settings) {
-        auto session = std::make_unique<GameSession>(CRESTLINE_ASSET_DIR, std::nullopt);
+    static std::unique_ptr<GameSession> started(std::string scene, std::vector<StoreSetting> settings,
+                                                const std::string& assetDir) {
+        auto session = std::make_unique<GameSession>(assetDir, std::nullopt);
         CommandLine cl;
         cl.scene = std::move(scene);
         cl.settings = std::move(settings);

@@ -223,8 +223,8 @@ TEST_F(DriveTest, PedalsInTheAirLeaveTheMotorSpeedButKeepTheMotorOnAndTilt) {
         float turned = spin() - before;
         // Ten steps of RotateForce on this body: a clear lean back for gas, forward for brake.
         if (c.pedal == Pedal::None) noPedalSpin = turned;
-        if (c.pedal == Pedal::Gas) EXPECT_GT(turned, noPedalSpin + 8);
-        if (c.pedal == Pedal::Brake) EXPECT_LT(turned, noPedalSpin - 8);
+        if (c.pedal == Pedal::Gas) { EXPECT_GT(turned, noPedalSpin + 8); }
+        if (c.pedal == Pedal::Brake) { EXPECT_LT(turned, noPedalSpin - 8); }
     }
 }
 

@@ -142,7 +142,7 @@ TEST(Drive, SuspensionUpgradesTurnTheCarFasterInTheAir) {
             level.pedals().Gas();
             level.seconds(0.5);
             float turn = level.body().get<RigidBody2D>()->angularVelocity();
-            if (lv > 0) EXPECT_GT(turn, lastTurn * 1.2f);
+            if (lv > 0) { EXPECT_GT(turn, lastTurn * 1.2f); }
             lastTurn = turn;
         }
     }

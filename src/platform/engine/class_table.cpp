@@ -37,6 +37,7 @@ const char* fieldKindName(FieldKind kind) {
         case FieldKind::TemplateRef: return "template name";
         case FieldKind::TemplateList: return "list of template names";
         case FieldKind::Calls: return "list of calls";
+        case FieldKind::TextList: return "list of texts";
     }
     return "?";
 }

@@ -51,14 +51,14 @@ using WidgetCalls = std::vector<BoundCall>;
 
 enum class FieldKind {
     Int, Float, Bool, Text, Vec2, Vec3, Color, Enum,
-    Object, ComponentRef, IntList, FloatList, ObjectList, TemplateRef, TemplateList, Calls
+    Object, ComponentRef, IntList, FloatList, ObjectList, TemplateRef, TemplateList, Calls, TextList
 };
 const char* fieldKindName(FieldKind kind);
 
 using FieldValue = std::variant<int, float, bool, std::string, Vec2, Vec3, Color, GameObject*,
                                 Component*, std::vector<int>, std::vector<float>,
                                 std::vector<GameObject*>, Template, std::vector<Template>,
-                                WidgetCalls>;
+                                WidgetCalls, std::vector<std::string>>;
 
 struct Field {
     std::string name;
@@ -97,6 +97,7 @@ template <> struct MemberKind<std::vector<GameObject*>> { static constexpr Field
 template <> struct MemberKind<Template> { static constexpr FieldKind kind = FieldKind::TemplateRef; };
 template <> struct MemberKind<std::vector<Template>> { static constexpr FieldKind kind = FieldKind::TemplateList; };
 template <> struct MemberKind<WidgetCalls> { static constexpr FieldKind kind = FieldKind::Calls; };
+template <> struct MemberKind<std::vector<std::string>> { static constexpr FieldKind kind = FieldKind::TextList; };
 
 template <class A> struct ArgOf;
 template <> struct ArgOf<void> { static constexpr ArgKind kind = ArgKind::None; };

@@ -528,16 +528,34 @@ void Engine::loadScene(int buildIndex) {
 std::shared_ptr<const SceneLoad> Engine::loadSceneAsync(std::string name) {
     auto load = std::make_shared<SceneLoad>();
     load->scene = std::move(name);
-    asyncLoads_.push_back(load);
+    asyncLoads_.push_back(AsyncLoad{load, nullptr});
     return load;
 }
 
 void Engine::advanceAsyncLoads() {
-    for (auto& load : asyncLoads_) {
-        if (load->done) continue;
-        load->progress = std::min(0.9f, load->progress + 0.45f);
-        if (load->progress >= 0.9f && pendingScene_.empty()) pendingScene_ = load->scene;
+    for (auto& [load, preparation] : asyncLoads_) {
+        if (load->done || load->failed) continue;
+        // Read to the end in an earlier frame: that frame showed the full bar, now switch.
+        if (load->progress >= SceneLoad::kRead) {
+            if (pendingScene_.empty()) pendingScene_ = load->scene;
+            continue;
+        }
+        if (!source_) {
+            load->failed = true;
+            load->error = "no scene source";
+            continue;
+        }
+        try {
+            if (!preparation) preparation = source_->beginPreparing(load->scene);
+            float part = std::clamp(preparation->step(), 0.0f, 1.0f);
+            load->progress = std::max(load->progress, part * SceneLoad::kRead);
+        } catch (const SceneFileError& e) {
+            load->failed = true;
+            load->error = e.what();
+            log_.write(std::string("cannot load the scene \"") + load->scene + "\": " + e.what());
+        }
     }
+    std::erase_if(asyncLoads_, [](const AsyncLoad& a) { return a.load->failed; });
 }
 
 int Engine::activeSceneIndex() const {
@@ -572,9 +590,9 @@ void Engine::openScene(const std::string& name) {
     focusedTextBox_ = nullptr;
     activeScene_ = name;
     source_->build(*this, name);
-    for (auto& load : asyncLoads_)
-        if (load->scene == name) load->done = true;
-    std::erase_if(asyncLoads_, [](auto& l) { return l->done; });
+    for (auto& a : asyncLoads_)
+        if (a.load->scene == name) a.load->done = true;
+    std::erase_if(asyncLoads_, [](const AsyncLoad& a) { return a.load->done; });
     // By index: a listener may add another.
     for (std::size_t i = 0; i < sceneListeners_.size(); ++i) sceneListeners_[i]();
 }

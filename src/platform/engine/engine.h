@@ -34,6 +34,7 @@
 #include "platform/engine/input.h"
 #include "platform/engine/picture.h"
 #include "platform/engine/routine.h"
+#include "platform/engine/scene_preparation.h"
 #include "platform/engine/template.h"
 
 namespace crestline {
@@ -62,18 +63,29 @@ public:
     // Reads and checks the named scene without building it; throws SceneFileError when it
     // cannot be used. The engine asks before it takes the running scene down.
     virtual void prepare(const std::string& /*sceneName*/) {}
+    // The same reading split into steps for an asynchronous load; by default one step.
+    virtual std::unique_ptr<ScenePreparation> beginPreparing(const std::string& sceneName) {
+        auto prepare = [this, sceneName] { this->prepare(sceneName); };
+        return std::make_unique<OneStepPreparation<decltype(prepare)>>(prepare);
+    }
     // Adds the objects of the named scene; throws SceneFileError when it cannot.
     virtual void build(Engine& engine, const std::string& sceneName) = 0;
     // Adds a copy of the description under `parent` (or at the root) and returns its root.
     virtual GameObject& build(Engine& engine, const ObjectDescription& description, GameObject* parent) = 0;
 };
 
-// Progress of an asynchronous scene load: progress climbs to 0.9 while loading, then the
-// scene is switched in at the end of a frame and done becomes true.
+// Progress of an asynchronous scene load. Each frame one step of reading the scene's files
+// runs (SceneSource::beginPreparing) and progress climbs with the part read, up to 0.9 once
+// everything is read; the frame after that the scene is switched in at the end of the frame
+// and done becomes true. A scene that cannot be loaded sets failed and error instead, and the
+// running scene stays.
 struct SceneLoad {
+    static constexpr float kRead = 0.9f;  // progress once every file is read
     std::string scene;
     float progress = 0;
     bool done = false;
+    bool failed = false;
+    std::string error;
 };
 
 class Engine {
@@ -247,7 +259,11 @@ private:
     std::vector<std::string> buildOrder_;
     std::string activeScene_;
     std::string pendingScene_;
-    std::vector<std::shared_ptr<SceneLoad>> asyncLoads_;
+    struct AsyncLoad {
+        std::shared_ptr<SceneLoad> load;
+        std::unique_ptr<ScenePreparation> preparation;
+    };
+    std::vector<AsyncLoad> asyncLoads_;
     std::vector<std::function<void()>> sceneListeners_;
 };
 

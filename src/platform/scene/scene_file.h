@@ -62,9 +62,13 @@ public:
     // Reads and checks the scene and every template it names, building nothing.
     void check(const std::string& sceneName);
     void prepare(const std::string& sceneName) override;
+    // The scene file first, then each template it places, one a step, then the whole check
+    // (scene_preparation.cpp). What a step reads is kept, so the switch reads nothing again.
+    std::unique_ptr<ScenePreparation> beginPreparing(const std::string& sceneName) override;
 
 private:
     struct Context;
+    class Preparation;
     std::shared_ptr<const SceneDescription> scene(const std::string& name);
     Template templateFor(const std::string& name, const FilePlace* from, const std::vector<std::string>& placedIn);
     // Puts the template on the stack of those being read and returns its file.

@@ -73,6 +73,7 @@ void FileReader::readField(const Field& field, const json& v, const FilePlace& p
         case FieldKind::Enum: return plain(readEnum(field, v, place));
         case FieldKind::IntList: return plain(list("list of integers", readInt));
         case FieldKind::FloatList: return plain(list("list of numbers", readFloat));
+        case FieldKind::TextList: return plain(list("list of texts", readText));
         case FieldKind::TemplateRef: return plain(v.is_null() ? Template{} : templateOf(v, place));
         case FieldKind::TemplateList: return plain(list("list of template names", templateOf));
         case FieldKind::Object:

@@ -1,0 +1,308 @@
+#include "menus/carousel/item_select.h"
+
+#include <algorithm>
+
+#include "core/saved_keys.h"
+#include "core/world_scene.h"
+#include "platform/engine/audio_source.h"
+#include "platform/engine/debug_log.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
+#include "platform/store/saved_progress.h"
+#include "platform/ui/animator.h"
+#include "platform/ui/widgets.h"
+
+namespace crestline {
+
+namespace {
+constexpr Color kOpaque{1, 1, 1, 1};
+constexpr Color kClear{0, 0, 0, 0};
+constexpr int kBoughtWorlds = 4;  // worlds 1 to 4 have a price, a badge and a buy button
+
+void setShown(GameObject* object, bool shown) {
+    if (object) object->setShown(shown);
+}
+}  // namespace
+
+ClassTable ItemSelect::describe() {
+    return TableBuilder<ItemSelect>()
+        .enumField("itemType", &ItemSelect::itemType, {{"Level", 0}, {"Car", 1}})
+        .field("itemIcons", &ItemSelect::itemIcons)
+        .field("__vehicle", &ItemSelect::vehicle)
+        .field("currentItemImage", &ItemSelect::currentItemImage)
+        .field("prevItemImage", &ItemSelect::prevItemImage)
+        .field("nextItemImage", &ItemSelect::nextItemImage)
+        .field("currentAnimator", &ItemSelect::currentAnimator)
+        .field("audioSource", &ItemSelect::audioSource)
+        .field("okClip", &ItemSelect::okClip)
+        .field("errorClip", &ItemSelect::errorClip)
+        .field("CurentValue", &ItemSelect::CurentValue)
+        .field("coinsTXT", &ItemSelect::coinsTXT)
+        .field("shopOffer", &ItemSelect::shopOffer)
+        .field("lockIcon", &ItemSelect::lockIcon)
+        .field("nextMen", &ItemSelect::nextMen)
+        .field("upgrade", &ItemSelect::upgrade)
+        .field("upd", &ItemSelect::upd)
+        .field("selectedVehicle", &ItemSelect::selectedVehicle)
+        .field("vehiclePanelHide", &ItemSelect::vehiclePanelHide)
+        .field("lodingScreen", &ItemSelect::lodingScreen)
+        .field("itemsPrice", &ItemSelect::itemsPrice)
+        .field("NextButton", &ItemSelect::NextButton)
+        .field("PrevButton", &ItemSelect::PrevButton)
+        .field("loadingPanel", &ItemSelect::loadingPanel)
+        .field("slider", &ItemSelect::slider)
+        .field("buttons", &ItemSelect::buttons)
+        .field("lockIcons", &ItemSelect::lockIcons)
+        .op("NextCar", &ItemSelect::NextCar)
+        .op("PrevCar", &ItemSelect::PrevCar)
+        .op("SelectCurrent", &ItemSelect::SelectCurrent)
+        .op("Buy", &ItemSelect::Buy)
+        .op("SelectDesert", &ItemSelect::SelectDesert)
+        .op("SelectCity", &ItemSelect::SelectCity)
+        .op("SelectIce", &ItemSelect::SelectIce)
+        .op("SelectNight", &ItemSelect::SelectNight)
+        .op("SelectForest", &ItemSelect::SelectForest)
+        .op("BuyCity", &ItemSelect::BuyCity)
+        .op("BuyIce", &ItemSelect::BuyIce)
+        .op("BuyNight", &ItemSelect::BuyNight)
+        .op("BuyJungle", &ItemSelect::BuyJungle)
+        .op("LoadScene", &ItemSelect::LoadScene)
+        .op("waitForLoading", &ItemSelect::waitForLoading)
+        .op("hide", &ItemSelect::hide);
+}
+
+std::string ItemSelect::ownershipKey(int index) const { return cars() ? keys::car(index) : keys::level(index); }
+
+bool ItemSelect::owned(int index) const { return store().readInt(ownershipKey(index)) == keys::kYes; }
+
+int ItemSelect::checkedIndex(int index, const char* what) const {
+    if (index >= 0 && index < itemCount()) return index;
+    log().write(std::string(what) + " " + std::to_string(index) + " is outside the " +
+                std::to_string(itemCount()) + " items of " + object().name() + "; item 0 instead");
+    return 0;
+}
+
+void ItemSelect::showPicture(Image* image, int index) {
+    if (!image) return;
+    image->picture = index >= 0 && index < itemCount() ? itemIcons[index] : std::string();
+}
+
+void ItemSelect::refreshLock() { setShown(lockIcon, !owned(id_)); }
+
+void ItemSelect::refreshPrice() {
+    if (!CurentValue) return;
+    const bool priced = id_ < static_cast<int>(itemsPrice.size());
+    CurentValue->text = priced ? std::to_string(itemsPrice[id_]) : std::string();
+}
+
+void ItemSelect::storePosition() {
+    store().writeInt(cars() ? keys::CarID : keys::LevelID, id_);
+    // The car is the one thing the run takes from the car carousel; a world is stored when chosen.
+    if (cars()) store().writeInt(keys::SelectedCar, id_);
+}
+
+void ItemSelect::showCoins() {
+    if (coinsTXT) coinsTXT->text = std::to_string(store().readInt(keys::Coins));
+}
+
+void ItemSelect::play(const std::string& clip) {
+    if (!audioSource || clip.empty()) return;
+    audioSource->clip = clip;
+    audioSource->play();
+}
+
+void ItemSelect::refreshWorldLocks() {
+    for (int n = 1; n <= kBoughtWorlds; ++n) {
+        const bool open = store().readInt(keys::level(n)) == keys::kYes;
+        if (n - 1 < static_cast<int>(lockIcons.size())) setShown(lockIcons[n - 1], !open);
+        if (n - 1 < static_cast<int>(buttons.size())) setShown(buttons[n - 1], !open);
+    }
+}
+
+void ItemSelect::onFirstFrame() {
+    showCoins();
+    id_ = checkedIndex(store().readInt(cars() ? keys::CarID : keys::LevelID), cars() ? "stored car" : "stored world");
+    showPicture(currentItemImage, id_);
+    // Two quiet moves put both neighbours and their colours right and end where they began.
+    if (id_ != 0) {
+        PrevCar();
+        NextCar();
+    } else {
+        NextCar();
+        PrevCar();
+    }
+    canAnim_ = true;
+    refreshLock();
+    refreshPrice();
+    refreshWorldLocks();
+}
+
+void ItemSelect::PlayAnim() {
+    const bool wasSet = std::exchange(animaState_, !animaState_);
+    if (currentAnimator) currentAnimator->crossFade(wasSet ? "Prev" : "Next", 0.003f);
+}
+
+void ItemSelect::PrevCar() {
+    if (id_ > 0) {
+        --id_;
+        if (canAnim_) PlayAnim();
+        play(okClip);
+    }
+    showPicture(currentItemImage, id_);
+    if (id_ == 0) {
+        showPicture(prevItemImage, -1);
+        if (prevItemImage) prevItemImage->color = kClear;
+    } else {
+        if (nextItemImage) nextItemImage->color = kOpaque;
+        showPicture(prevItemImage, id_ - 1);
+    }
+    showPicture(nextItemImage, id_ + 1);
+    refreshLock();
+    refreshPrice();
+    storePosition();
+}
+
+void ItemSelect::NextCar() {
+    if (id_ < itemCount() - 1) {
+        ++id_;
+        if (canAnim_) PlayAnim();
+        play(okClip);
+    }
+    showPicture(currentItemImage, id_);
+    if (id_ < itemCount() - 1) {
+        if (prevItemImage) prevItemImage->color = kOpaque;
+        showPicture(nextItemImage, id_ + 1);
+    } else {
+        showPicture(nextItemImage, -1);
+        if (nextItemImage) nextItemImage->color = kClear;
+    }
+    showPicture(prevItemImage, id_ - 1);
+    storePosition();
+    refreshLock();
+    refreshPrice();
+}
+
+void ItemSelect::onFrame() {
+    if (!cars() || id_ >= static_cast<int>(vehicle.size())) return;
+    for (int i = 0; i < static_cast<int>(vehicle.size()); ++i) setShown(vehicle[i], i == id_);
+}
+
+void ItemSelect::SelectCurrent() {
+    if (!owned(id_)) {
+        play(errorClip);
+        return;
+    }
+    if (!cars()) {
+        setShown(vehiclePanelHide, false);
+        for (GameObject* o : {nextMen, upgrade, upd, selectedVehicle}) setShown(o, true);
+        store().writeInt(keys::SelectedLevel, id_);
+        return;
+    }
+    object().setShown(false);
+    store().writeInt(keys::SelectedCar, id_);
+    setShown(upd, false);
+    setShown(selectedVehicle, false);
+    setShown(lodingScreen, true);
+    store().writeInt(keys::AllScoreTemp, store().readInt(keys::Coins));
+    schedule("waitForLoading", 1);
+}
+
+void ItemSelect::Buy() {
+    if (owned(id_)) return;
+    if (id_ >= static_cast<int>(itemsPrice.size())) {
+        // An item the scene gives no price is not for sale, rather than free.
+        log().write(object().name() + " has no price for item " + std::to_string(id_));
+        return;
+    }
+    const int price = itemsPrice[id_];
+    const int coins = store().readInt(keys::Coins);
+    if (coins < price) {
+        setShown(shopOffer, true);
+        return;
+    }
+    store().writeInt(keys::Coins, coins - price);
+    store().writeInt(ownershipKey(id_), keys::kYes);
+    setShown(lockIcon, false);
+    // A world bought in the carousel is bought on the world buttons beside it too.
+    if (!cars()) refreshWorldLocks();
+    showCoins();
+}
+
+void ItemSelect::selectWorld(int world) {
+    if (store().readInt(keys::level(world)) != keys::kYes) {
+        play(errorClip);
+        return;
+    }
+    // At once: a car confirmed while the panels are still changing loads this world.
+    store().writeInt(keys::SelectedLevel, world);
+    startRoutine(worldChosen(world));
+}
+
+Routine ItemSelect::worldChosen(int /*world*/) {
+    setShown(loadingPanel, true);
+    co_await waitSeconds(1);
+    setShown(loadingPanel, false);
+    co_await waitSeconds(0.2);
+    for (GameObject* o : {nextMen, upgrade, upd, selectedVehicle}) setShown(o, true);
+}
+
+void ItemSelect::buyWorld(int world) {
+    const std::string key = keys::level(world);
+    if (store().readInt(key) == keys::kYes) return;
+    // A world carousel prices its items by world, so its buttons and its Buy agree; an
+    // instance that prices cars keeps the four worlds' prices first.
+    const int at = cars() ? world - 1 : world;
+    if (at >= static_cast<int>(itemsPrice.size())) {
+        log().write(object().name() + " has no price for world " + std::to_string(world));
+        return;
+    }
+    const int price = itemsPrice[at];
+    const int coins = store().readInt(keys::Coins);
+    if (coins < price) {
+        setShown(shopOffer, true);
+        return;
+    }
+    store().writeInt(keys::Coins, coins - price);
+    store().writeInt(key, keys::kYes);
+    if (world - 1 < static_cast<int>(lockIcons.size())) setShown(lockIcons[world - 1], false);
+    if (world - 1 < static_cast<int>(buttons.size())) setShown(buttons[world - 1], false);
+    showCoins();
+}
+
+void ItemSelect::waitForLoading() {
+    int world = store().readInt(keys::SelectedLevel);
+    const auto& scenes = engine().buildOrder();
+    if (std::find(scenes.begin(), scenes.end(), worldScene(world)) == scenes.end()) {
+        log().write("stored world " + std::to_string(world) + " has no scene; world 0 instead");
+        world = 0;
+    }
+    LoadScene(worldScene(world));
+}
+
+void ItemSelect::LoadScene(std::string sceneName) {
+    std::shared_ptr<const SceneLoad> load = engine().loadSceneAsync(std::move(sceneName));
+    // The carousel hides itself when a car is chosen, so the bar's own object carries the
+    // routine that moves it; it goes with the menu when the new scene comes.
+    Component& owner = slider ? static_cast<Component&>(*slider) : static_cast<Component&>(*this);
+    engine().startRoutine(owner, followLoad(std::move(load)));
+}
+
+Routine ItemSelect::followLoad(std::shared_ptr<const SceneLoad> load) {
+    for (;;) {
+        const float v = std::clamp(load->progress / SceneLoad::kRead, 0.0f, 1.0f);
+        if (slider) slider->setValue(v);
+        log().write("loading progress: " + std::to_string(v));
+        if (load->failed) {
+            // The player is given the carousel back rather than a loading screen for ever.
+            setShown(lodingScreen, false);
+            object().setShown(true);
+            co_return;
+        }
+        if (load->done) co_return;
+        co_await waitSeconds(0);
+    }
+}
+
+void ItemSelect::hide() { setShown(loadingPanel, false); }
+
+}  // namespace crestline
