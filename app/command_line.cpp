@@ -71,7 +71,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         else if (a == "--store") cl.storePath = value();
         else if (a == "--report") cl.reportFile = value();
         else if (a == "--sample") cl.sampleEvery = positiveNumber(a, value());
-        else if (a == "--watch") cl.watch = splitNames(value());
+        else if (a == "--watch") {
+            // Given more than once, the lists add up.
+            for (std::string& name : splitNames(value())) cl.watch.push_back(std::move(name));
+        }
         else if (a == "--assets") cl.assetDir = value();
         else if (a == "--set") cl.settings.push_back(parseStoreSetting(value()));
         else if (a == "--screenshot") cl.screenshotFile = value();
@@ -104,7 +107,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
 
 const char* usage() {
     return R"(Usage: crestline [options]
-  --scene NAME        the scene to start (default Level0)
+  --scene NAME        the scene to start (default MainMenu)
   --store PATH        the saved-progress file (default: $CRESTLINE_STORE, else
                       $XDG_DATA_HOME/crestline/progress.db or ~/.local/share/crestline/progress.db)
   --assets DIR        the folder with scenes/ and templates/ (default: the game's own)

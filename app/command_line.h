@@ -17,7 +17,7 @@ struct StoreSetting {
 struct CommandLine {
     bool headless = false;
     bool help = false;
-    std::string scene = "Level0";
+    std::string scene = "MainMenu";
     double seconds = 10;
     bool secondsGiven = false;  // a window closes by itself after --seconds only when given
     std::optional<std::string> inputFile;

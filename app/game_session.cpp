@@ -55,11 +55,17 @@ GameSession::GameSession(const std::string& assetDir, std::optional<std::string>
         captures_->attach(*engine_);
     }
     probes_ = std::make_unique<ConnectivityProbes>(*engine_, *web_, settings.probe);
+    menuSettings_ = std::make_unique<MenuSettingsSlot>(*engine_, settings.menu);
+    // Headless runs are tests and tools: they must never open a browser on their machine.
+    shell_ = std::make_unique<SystemShell>(
+        *engine_, kind == Kind::Windowed ? SystemShell::Links::System : SystemShell::Links::LogOnly);
     if (storePath) {
         file_ = std::make_unique<ProgressFile>(*storePath, store_, log_);
         // Every scene change is a moment to put progress on disk.
         engine_->onSceneSwitched([this] { file_->flushSoon(); });
     }
+    // A quit from the menu may be the process's last moment: the progress goes to disk first.
+    shell_->setLastWords([this] { flush(); });
 }
 
 GameSession::~GameSession() {
@@ -67,6 +73,8 @@ GameSession::~GameSession() {
     // its request cancelled); the engine then removes every object, and whatever they wrote
     // while going is flushed last.
     captures_.reset();
+    shell_.reset();
+    menuSettings_.reset();
     probes_.reset();
     web_.reset();
     mixer_.reset();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/connectivity_probe.h"
+#include "core/menu_settings.h"
 #include "platform/engine/class_table.h"
 #include "platform/engine/debug_log.h"
 #include "platform/engine/engine.h"
@@ -17,6 +18,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/render/picture_files.h"
 #include "platform/render/renderer.h"
+#include "platform/web/system_shell.h"
 #include "platform/web/web_requests.h"
 
 namespace crestline {
@@ -48,6 +50,7 @@ public:
     Engine& engine() { return *engine_; }
     SavedProgress& store() { return store_; }
     DebugLog& log() { return log_; }
+    SystemShell& shell() { return *shell_; }
     // The art files every renderer of this launch draws from.
     PictureFiles& pictureFiles() { return *pictureFiles_; }
 
@@ -64,6 +67,8 @@ private:
     std::unique_ptr<Mixer> mixer_;
     std::unique_ptr<Renderer> captures_;  // headless: draws only the snapshot camera's target
     std::unique_ptr<ConnectivityProbes> probes_;
+    std::unique_ptr<SystemShell> shell_;
+    std::unique_ptr<MenuSettingsSlot> menuSettings_;
     std::unique_ptr<ProgressFile> file_;
 };
 

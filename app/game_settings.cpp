@@ -30,6 +30,23 @@ GameSettings readGameSettings(const std::string& path) {
             settings.probe.timeoutSeconds = probe["timeoutSeconds"];
         }
     }
+    if (json.contains("links")) {
+        const auto& links = json["links"];
+        if (!links.is_object()) fail("links", "an object");
+        StoreLinks& to = settings.menu.links;
+        for (auto [name, field] : {std::pair{"webBase", &to.webBase}, std::pair{"appScheme", &to.appScheme},
+                                   std::pair{"packageName", &to.packageName},
+                                   std::pair{"developerPage", &to.developerPage},
+                                   std::pair{"assetStorePage", &to.assetStorePage}}) {
+            if (!links.contains(name)) continue;
+            if (!links[name].is_string()) fail(std::string("links.") + name, "a text");
+            *field = links[name].get<std::string>();
+        }
+    }
+    if (json.contains("developerKeys")) {
+        if (!json["developerKeys"].is_boolean()) fail("developerKeys", "true or false");
+        settings.menu.developerKeys = json["developerKeys"];
+    }
     return settings;
 }
 

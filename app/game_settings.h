@@ -3,12 +3,14 @@
 
 #include <string>
 
+#include "core/menu_settings.h"
 #include "core/probe_settings.h"
 
 namespace crestline {
 
 struct GameSettings {
     ProbeSettings probe;
+    MenuSettings menu;
 };
 
 // A missing file gives the defaults; a broken one throws std::invalid_argument naming the

@@ -56,7 +56,8 @@ int runHeadless(const CommandLine& cl, const std::atomic<bool>& stop) {
         cl.screenshotFile ? std::min(frames, std::llround(cl.screenshotAt.value_or(cl.seconds) * rate)) : -1;
     if (screenshotFrame == 0) saveScreenshot(session, cl);
     long long frame = 0;
-    for (; frame < frames && !stop.load(); ++frame) {
+    // The menu's Quit ends the run after its frame, as it ends the game in a window.
+    for (; frame < frames && !stop.load() && !session.shell().quitRequested(); ++frame) {
         player.sendDue(static_cast<double>(frame) / rate, engine, sink);
         session.frame(step);
         if (frame + 1 == screenshotFrame) saveScreenshot(session, cl);

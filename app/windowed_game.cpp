@@ -119,7 +119,7 @@ int runWindowed(const CommandLine& cl, const std::atomic<bool>& stop) {
     FrameTimes times;
     bool overlay = false;
     auto last = Clock::now();
-    while (!renderer->quitRequested() && !stop.load()) {
+    while (!renderer->quitRequested() && !session.shell().quitRequested() && !stop.load()) {
         double gameTime = session.engine().time().unscaledNow;
         if (cl.secondsGiven && gameTime >= cl.seconds) break;
         player.sendDue(gameTime, session.engine(), sink);

@@ -28,6 +28,8 @@ inline constexpr std::string_view Assistance = "Assistance";
 inline constexpr std::string_view FirstRun = "FirstRun";   // text "True" once done
 inline constexpr std::string_view Update = "Update";       // text "True" once granted
 inline constexpr std::string_view Agree = "Agree";         // 1 once answered
+// 1 once the player declined the policy: the ads must then not ask for personalised ones.
+inline constexpr std::string_view PolicyRefused = "PolicyRefused";
 inline constexpr std::string_view Loaded = "Loaded";       // 3 just reloaded, 7 running
 inline constexpr std::string_view Out = "Out";             // 0 running, 1 lost panel shown
 inline constexpr std::string_view RewardVideo = "rewardvdo";  // 2: last video not ready or failed

@@ -1,12 +1,18 @@
 #include "menus/menu_components.h"
 
 #include "menus/carousel/carousel_components.h"
-#include "menus/quick_play.h"
+#include "menus/menu_buttons.h"
+#include "menus/menu_tools.h"
 
 namespace crestline {
 
 void registerMenuComponents(ComponentRegistry& registry) {
-    registry.add(QuickPlay::classTable());
+    registry.add(MenuTools::classTable());
+    registry.add(ButtonsManagementScript::classTable());
+    registry.add(ButtonsAnimation::classTable());
+    registry.add(BackHome::classTable());
+    registry.add(IntroManager::classTable());
+    registry.add(DemoManager::classTable());
     registerCarouselComponents(registry);
 }
 

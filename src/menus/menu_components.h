@@ -2,6 +2,6 @@
 #include "platform/engine/class_table.h"
 
 namespace crestline {
-// The menus' components: for now the main menu's way back into a run.
+// The menus' components: the main menu's start-up work, its buttons and the title.
 void registerMenuComponents(ComponentRegistry& registry);
 }

@@ -110,7 +110,7 @@ TEST(FirstFrame, OnlyAWindowsReportTellsHowSoonItShowed) {
     ASSERT_TRUE(report.contains("firstFrameSeconds"));
     EXPECT_GT(report["firstFrameSeconds"].get<double>(), 0);
     EXPECT_GT(report["frames"].get<long long>(), 0);
-    EXPECT_EQ(report["scene"], "Level0");
+    EXPECT_EQ(report["scene"], "MainMenu");
 }
 
 }  // namespace

@@ -133,7 +133,7 @@ TEST(HeadlessRunner, BadArgumentsAreRefusedWithAClearMessage) {
 }
 
 TEST(HeadlessRunner, SetWritesEachTypeBeforeTheSceneStarts) {
-    auto report = parse(runGame({"--headless", "--seconds", "0.5", "--report", "-", "--set", "Coins=3000", "--set",
+    auto report = parse(runGame({"--headless", "--scene", "Level0", "--seconds", "0.5", "--report", "-", "--set", "Coins=3000", "--set",
                                  "EngineVolume=0.5", "--set", "FirstRun=\"True\"", "--set", "Negative=-12"}));
     EXPECT_EQ(report["store"]["Coins"], 3000);
     EXPECT_EQ(report["store"]["EngineVolume"], 0.5);

@@ -22,7 +22,7 @@ using testing::runGame;
 namespace fs = std::filesystem;
 
 nlohmann::json storeIn(const std::string& file) {
-    auto r = runGame({"--headless", "--seconds", "0.1", "--store", file, "--report", "-"});
+    auto r = runGame({"--headless", "--scene", "Level0", "--seconds", "0.1", "--store", file, "--report", "-"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     return nlohmann::json::parse(r.out)["store"];
 }
@@ -36,7 +36,7 @@ std::vector<fs::path> setAside(const fs::path& file) {
 
 // A run that would go on for days, so the test decides when it ends.
 std::vector<std::string> endlessRun(const std::string& file) {
-    return {"--headless", "--seconds", "1000000", "--store", file, "--set", "Coins=777", "--set", "Name=\"Ada\""};
+    return {"--headless", "--scene", "Level0", "--seconds", "1000000", "--store", file, "--set", "Coins=777", "--set", "Name=\"Ada\""};
 }
 
 TEST(SavedProgressProcess, AKilledGameKeepsWhatWasFlushed) {
@@ -76,7 +76,7 @@ TEST(SavedProgressProcess, AnUnreadableFileIsMovedAsideKeptAndTheGameStartsFresh
         testing::TempAssets dir;
         std::string file = dir.path("progress.db");
         std::ofstream(file, std::ios::binary) << c.bytes;
-        auto r = runGame({"--headless", "--seconds", "0.2", "--store", file, "--set", "Coins=5", "--report", "-"});
+        auto r = runGame({"--headless", "--scene", "Level0", "--seconds", "0.2", "--store", file, "--set", "Coins=5", "--report", "-"});
         ASSERT_EQ(r.exitCode, 0) << c.name << ": " << r.err;
         auto aside = setAside(file);
         ASSERT_EQ(aside.size(), 1u) << c.name;

@@ -1,9 +1,11 @@
 // The game in a real window on a private X server, driven through the window system's own
 // events: holding the gas moves the view on; a crash, the lost panel's exit, the menu and its
-// Play button lead into a new run.
+// Play button lead to the world panel.
 #include <gtest/gtest.h>
 
 #include <fstream>
+
+#include <nlohmann/json.hpp>
 
 #include "../support/private_display.h"
 #include "../support/process.h"
@@ -48,7 +50,7 @@ TEST(WindowPlay, HoldingTheGasMovesTheViewOn) {
     testing::TempAssets dir;
     dir.write("input.txt", "0.2 down GasPedal\n");
     auto shot = [&](const char* at, const std::string& file) {
-        auto r = playInWindow(display.name(), dir, {"--seconds", at, "--screenshot", file});
+        auto r = playInWindow(display.name(), dir, {"--scene", "Level0", "--seconds", at, "--screenshot", file});
         EXPECT_EQ(r.exitCode, 0) << r.err;
         return readPng(file);
     };
@@ -60,34 +62,38 @@ TEST(WindowPlay, HoldingTheGasMovesTheViewOn) {
 }
 
 // The upgraded jeep lands on its roof behind the desert's dune (the lost panel is up at about
-// 7.6 s); Exit, then the menu's Play, and the desert starts over. The menu on the screen is
-// the one the headless runner draws; the new run has reset the loss marker and placed a car
-// back at the start, which only a new level scene does.
-TEST(WindowPlay, ACrashTheLostPanelsExitTheMenuAndPlayStartANewRun) {
+// 7.6 s); Exit leads to the menu, the one the headless runner draws once the title has slid
+// in, and its Play button opens the world panel.
+TEST(WindowPlay, ACrashTheLostPanelsExitLeadsToTheMenuWhosePlayOpensTheWorlds) {
     testing::PrivateDisplay display;
     ASSERT_FALSE(display.name().empty()) << "Xvfb (installed by scripts/setup) did not start";
     testing::TempAssets dir;
-    dir.write("input.txt", "0.2 down GasPedal\n8.5 click LostPanel/ExitButton\n10.3 click PlayButton\n");
+    dir.write("input.txt", "0.2 down GasPedal\n8.5 click LostPanel/ExitButton\n11.6 click MainPanel/PlayButton\n");
     auto r = playInWindow(display.name(), dir,
-                          {"--seconds", "11.5", "--screenshot", dir.path("menu.png"), "--at", "10", "--set",
-                           "Engine0=5", "--set", "Speed0=5", "--set", "Suspension0=5"});
+                          {"--scene", "Level0", "--seconds", "12.2", "--screenshot", dir.path("menu.png"), "--at",
+                           "11.4", "--set", "Engine0=5", "--set", "Speed0=5", "--set", "Suspension0=5", "--set",
+                           "Agree=1", "--watch", "MainPanel,WorldPanel", "--report", dir.path("report.json")});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.err.find("captured...."), std::string::npos) << "no snapshot of a lost run:\n" << r.err;
 
-    auto drawn = testing::runGame({"--headless", "--scene", "MainMenu", "--seconds", "0.5", "--screenshot",
+    auto drawn = testing::runGame({"--headless", "--seconds", "1.9", "--set", "Agree=1", "--screenshot",
                                    dir.path("menu_headless.png")});
     ASSERT_EQ(drawn.exitCode, 0) << drawn.err;
     Picture window = readPng(dir.path("menu.png")), headless = readPng(dir.path("menu_headless.png"));
     ASSERT_EQ(window.width, headless.width);
     ASSERT_EQ(window.height, headless.height);
-    EXPECT_LT(changed(window, headless), 0.02) << "the window should show the main menu at 10 s";
+    EXPECT_LT(changed(window, headless), 0.02) << "the window should show the main menu at 11.4 s";
 
+    std::ifstream in(dir.path("report.json"));
+    auto report = nlohmann::json::parse(in);
+    EXPECT_EQ(report["scene"], "MainMenu");
+    EXPECT_FALSE(report["samples"].back()["shown"]["MainPanel"].get<bool>());
+    EXPECT_TRUE(report["samples"].back()["shown"]["WorldPanel"].get<bool>());
     SavedProgress store;
     DebugLog log;
     { ProgressFile file(dir.path("progress.db"), store, log); }
-    EXPECT_EQ(store.readInt("Out"), 0) << "the lost run set it to 1; a new run sets it back";
-    EXPECT_EQ(store.readInt("SelectedLevel"), 0);
-    EXPECT_LT(store.readFloat("lastPosX"), 20.f) << "the new car is near the start, the wreck lay past the dune";
+    EXPECT_EQ(store.readInt("Out"), 1) << "the lost run marked its end";
+    EXPECT_EQ(store.readText("FirstRun"), "True") << "the menu wrote the first-start defaults";
 }
 
 }  // namespace

@@ -1,0 +1,51 @@
+#pragma once
+// The main menu's settings from the game's settings file: where the store links point, and
+// whether the developer keys work. Addresses and package names change with each release and
+// each store, so they are configuration, not code.
+//
+// The game setup makes one MenuSettingsSlot per engine; components read it with
+// MenuSettingsSlot::settingsOf(engine), which gives the defaults when there is none.
+
+#include <string>
+
+#include "platform/engine/one_per_engine.h"
+
+namespace crestline {
+
+class Engine;
+
+struct StoreLinks {
+    // The store's web pages for apps: base + "store/apps/details?id=" + package name.
+    std::string webBase = "https://play.google.com/";
+    // The store application's own link scheme on a phone: scheme + "details?id=" + package.
+    std::string appScheme = "market://";
+    // The game's own package, for "rate us".
+    std::string packageName = "com.crestline.hills";
+    // The maker's page listing their other games.
+    std::string developerPage = "https://play.google.com/store/apps/developer?id=Crestline";
+    // The publisher's page in an asset store (the demo scenes' button).
+    std::string assetStorePage = "https://crestline.example/assets";
+};
+
+struct MenuSettings {
+    StoreLinks links;
+    // H (erase all progress) and V (add coins) in the menu. A shipped game has them off:
+    // one stray key press would wipe a player's progress.
+    bool developerKeys = false;
+};
+
+class MenuSettingsSlot : public OnePerEngine<MenuSettingsSlot> {
+public:
+    // Throws std::logic_error if the engine already has one.
+    MenuSettingsSlot(const Engine& engine, MenuSettings settings);
+
+    MenuSettings settings;
+
+    static const MenuSettings& settingsOf(const Engine& engine);
+};
+
+// The store page of a package: the store application's scheme on a phone, the web page
+// elsewhere.
+std::string storePageAddress(const StoreLinks& links, const std::string& packageName, bool android);
+
+}  // namespace crestline

@@ -1,0 +1,44 @@
+#pragma once
+// The parts of the operating system a game reaches outside its window: the system's address
+// handler (a web page, the app store's own link scheme), which platform this is, and quitting.
+//
+// One per engine, made by the game setup and found with SystemShell::of(engine). Headless
+// launches and tests never hand an address to the system: they log it instead, so a test run
+// cannot open a browser on the machine it runs on.
+
+#include <functional>
+#include <string>
+
+#include "platform/engine/one_per_engine.h"
+
+namespace crestline {
+
+class Engine;
+
+class SystemShell : public OnePerEngine<SystemShell> {
+public:
+    enum class Links { System, LogOnly };
+    // Throws std::logic_error if the engine already has one.
+    SystemShell(Engine& engine, Links links);
+
+    // Hands the address to the system's handler as one argument (no shell sees it). False,
+    // with one line in the debug log, when no handler takes it.
+    bool openUrl(const std::string& address);
+    // The platform's name as the window system gives it ("Linux", "Android", ...).
+    std::string platformName() const;
+    bool android() const { return platformName() == "Android"; }
+
+    // Runs the last words (the setup puts the store's flush there), then asks the main loop
+    // to stop. The loop ends after the frame it is asked in.
+    void quit();
+    bool quitRequested() const { return quitRequested_; }
+    void setLastWords(std::function<void()> lastWords) { lastWords_ = std::move(lastWords); }
+
+private:
+    Engine& engine_;
+    Links links_;
+    bool quitRequested_ = false;
+    std::function<void()> lastWords_;
+};
+
+}  // namespace crestline
