@@ -1,8 +1,9 @@
 // The game in a real window on a private X server, driven through the window system's own
 // events: holding the gas moves the view on; a crash, the lost panel's exit, the menu and its
-// Play button lead to the world panel.
+// Play button lead to the world panel; a world bought with real clicks is then played.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -94,6 +95,56 @@ TEST(WindowPlay, ACrashTheLostPanelsExitLeadsToTheMenuWhosePlayOpensTheWorlds) {
     { ProgressFile file(dir.path("progress.db"), store, log); }
     EXPECT_EQ(store.readInt("Out"), 1) << "the lost run marked its end";
     EXPECT_EQ(store.readText("FirstRun"), "True") << "the menu wrote the first-start defaults";
+}
+
+// Play, the next world, Buy with exactly its price, Select, then the jeep: about a second after
+// the car is confirmed the bought world runs. The world and car panels look as the headless
+// runner draws them at the same moments.
+TEST(WindowPlay, AWorldBoughtInTheMenuIsPlayedWithTheChosenCar) {
+    testing::PrivateDisplay display;
+    ASSERT_FALSE(display.name().empty()) << "Xvfb (installed by scripts/setup) did not start";
+    testing::TempAssets dir;
+    dir.write("input.txt",
+              "0.5 click MainPanel/PlayButton\n1.5 click WorldPanel/NextButton\n2.5 click WorldPanel/BuyButton\n"
+              "3.0 click WorldPanel/SelectButton\n4.0 click CarPanel/SelectButton\n");
+    // A player past the first start, with exactly the city's price.
+    const std::vector<std::string> store{"--set", "Agree=1",     "--set", "FirstRun=\"True\"", "--set",
+                                         "Update=\"True\"", "--set", "Car0=3", "--set",      "Level0=3",
+                                         "--set", "Coins=250000"};
+    auto withStore = [&](std::vector<std::string> args) {
+        args.insert(args.end(), store.begin(), store.end());
+        return args;
+    };
+    struct Panel {
+        const char* at;
+        const char* name;
+    };
+    for (const Panel& p : {Panel{"2.3", "world"}, Panel{"3.9", "car"}}) {
+        SCOPED_TRACE(p.name);
+        std::remove(dir.path("progress.db").c_str());
+        const std::string windowShot = dir.path(std::string(p.name) + ".png");
+        const std::string headlessShot = dir.path(std::string(p.name) + "_headless.png");
+        auto r = playInWindow(display.name(), dir, withStore({"--seconds", p.at, "--screenshot", windowShot}));
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        auto drawn = testing::runGame(withStore({"--headless", "--seconds", p.at, "--input", dir.path("input.txt"),
+                                                 "--screenshot", headlessShot}));
+        ASSERT_EQ(drawn.exitCode, 0) << drawn.err;
+        Picture window = readPng(windowShot), headless = readPng(headlessShot);
+        ASSERT_EQ(window.width, headless.width);
+        EXPECT_LT(changed(window, headless), 0.03) << "the " << p.name << " panel as the headless runner draws it";
+    }
+
+    std::remove(dir.path("progress.db").c_str());
+    auto r = playInWindow(display.name(), dir,
+                          withStore({"--seconds", "7", "--watch", "CarPanel", "--report", dir.path("report.json")}));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::ifstream in(dir.path("report.json"));
+    auto report = nlohmann::json::parse(in);
+    EXPECT_EQ(report["scene"], "Level1");
+    EXPECT_TRUE(report["samples"].back()["car"].is_object()) << "the jeep is in the city";
+    EXPECT_EQ(report["store"]["Coins"], 0);
+    EXPECT_EQ(report["store"]["Level1"], 3);
+    EXPECT_EQ(report["store"]["SelectedCar"], 0);
 }
 
 }  // namespace
