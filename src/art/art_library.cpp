@@ -59,7 +59,7 @@ const std::vector<std::string>& artNames() {
         for (WorldTheme t : kWorldThemes)
             for (const char* part : {"sky", "far", "near", "ground", "edge"}) n.push_back(themePicture(t, part));
         for (const char* name :
-             {"car_jeep", "car_truck", "car_buggy", "wheel", "wheel_truck", "wheel_buggy", "coin", "fuel_can", "dust",
+             {"car_jeep", "car_truck", "car_buggy", "preview_jeep", "preview_truck", "preview_buggy", "wheel", "wheel_truck", "wheel_buggy", "coin", "fuel_can", "dust",
               "smoke", "panel", "panel_light", "button", "button_orange", "button_blue", "button_red", "pedal_gas",
               "pedal_brake", "pause", "dial_speed", "dial_boost", "dial_fuel", "needle", "fuel_gauge", "award_box", "loading",
               "white", "circle", "pill"})
@@ -83,6 +83,11 @@ ArtPiece drawArt(std::string_view name) {
     if (name.starts_with("car_")) {
         std::string_view v = name.substr(4);
         if (v == "jeep" || v == "truck" || v == "buggy") return {art::carBody(v), {}};
+        return {};
+    }
+    if (name.starts_with("preview_")) {
+        std::string_view v = name.substr(8);
+        if (v == "jeep" || v == "truck" || v == "buggy") return {art::carPreview(v), {}};
         return {};
     }
     if (name == "wheel") return {art::wheel(""), {.keepAspect = true}};

@@ -16,6 +16,7 @@ Picture edgeStrip(WorldTheme theme);
 
 Picture carBody(std::string_view variant);  // "jeep", "truck", "buggy"
 Picture wheel(std::string_view variant);    // "", "truck", "buggy"
+Picture carPreview(std::string_view variant);  // the body with its wheels on: "jeep", "truck", "buggy"
 
 Picture coin();
 Picture fuelCan();

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "art/art_parts.h"
+#include "platform/render/resample.h"
 
 namespace crestline::art {
 
@@ -200,6 +201,33 @@ Picture wheel(std::string_view variant) {
     // One red valve marker on the rim: the clearest cue that the wheel turns.
     s.fill(circle({c.x, c.y - 80}, 4), hex(0xd33a2c));
     return s.finish();
+}
+
+// The car as the menu's carousel shows it: the body with its two wheels on, laid over it as
+// the game draws them.
+Picture carPreview(std::string_view variant) {
+    Picture body = carBody(variant);
+    const BodyPlan p = planFor(variant);
+    // The tyre fills 252 of the wheel picture's 256 pixels.
+    const int side = static_cast<int>(std::lround(2 * p.radius * 256 / 252));
+    const Picture tyre = resample(wheel(variant == "jeep" ? "" : variant), side, side);
+    for (float centreX : {p.rearX, p.frontX}) {
+        const int left = static_cast<int>(std::lround(centreX - side / 2.f));
+        const int top = static_cast<int>(std::lround(p.wheelY - side / 2.f));
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x) {
+                const int bx = left + x, by = top + y;
+                if (bx < 0 || by < 0 || bx >= body.width || by >= body.height) continue;
+                const auto over = tyre.at(x, y);
+                auto under = body.at(bx, by);
+                const float a = over[3] / 255.f;
+                std::array<std::uint8_t, 4> out{};
+                for (int k = 0; k < 3; ++k) out[k] = static_cast<std::uint8_t>(std::lround(under[k] * (1 - a) + over[k] * a));
+                out[3] = static_cast<std::uint8_t>(std::lround(over[3] + under[3] * (1 - a)));
+                body.set(bx, by, out);
+            }
+    }
+    return body;
 }
 
 CarLayout carLayout(std::string_view carPicture) {
