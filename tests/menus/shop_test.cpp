@@ -2,11 +2,16 @@
 // through clicks by name: what each button sells, refuses and shows.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <regex>
+#include <sstream>
+
 #include "../support/scripted_play.h"
 #include "../support/temp_assets.h"
 #include "core/saved_keys.h"
 #include "menus/shop/upgrade.h"
 #include "platform/engine/audio_source.h"
+#include "platform/engine/scene_error.h"
 #include "platform/store/saved_progress.h"
 #include "platform/ui/widgets.h"
 
@@ -177,6 +182,40 @@ TEST_F(Shop, TheAssistanceSwitchIsStoredAndTheBoldCaptionsAreOff) {
     press("CarPanel/ShopPanel/CloseButton");
     EXPECT_FALSE(engine().findByPath("CarPanel/ShopPanel")->shown());
     EXPECT_TRUE(engine().findByPath("CarPanel")->shown());
+}
+
+// A price list and a car's upgrade list of another length would let a level be bought that the
+// car drives as stock: the menu is refused at load, naming the field and both lengths.
+TEST_F(Shop, APriceListThatDisagreesWithACarsUpgradeListRefusesTheMenu) {
+    struct Case { const char* file; const char* field; const char* list; const char* refusal; };
+    const Case cases[] = {
+        {"jeep", "engineUpgrade", "[1, 2, 3, 4, 5]",
+         "field \"Upgrade.enginePrice\": 5 prices, but the jeep template's UpgradeLoader.engineUpgrade holds 5 entries"},
+        {"truck", "rotateUpgrade", "[1, 2, 3, 4, 5, 6, 7]",
+         "field \"Upgrade.suspensionPrice\": 5 prices, but the truck template's UpgradeLoader.rotateUpgrade holds 7"},
+        {"buggy", "fuelUpgrade", "[]", "the buggy template's UpgradeLoader.fuelUpgrade holds 0 entries"},
+        {"shop_panel", "speedPrice", "[1, 2, 3, 4, 5, 6]",
+         "field \"Upgrade.speedPrice\": 6 prices, but the jeep template's UpgradeLoader.speedUpgrade holds 6"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        assets.copyShipped();
+        const std::string path = assets.path(std::string("templates/") + c.file + ".json");
+        std::stringstream text;
+        text << std::ifstream(path).rdbuf();
+        const std::regex list("\"" + std::string(c.field) + "\": \\[[^\\]]*\\]");
+        const std::string changed = std::regex_replace(text.str(), list, "\"" + std::string(c.field) + "\": " + c.list);
+        ASSERT_NE(changed, text.str());
+        assets.write(std::string("templates/") + c.file + ".json", changed);
+        try {
+            ScriptedPlay menu("MainMenu", {}, "", assets.dir());
+            ADD_FAILURE() << "the menu loaded";
+        } catch (const SceneFileError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.refusal), std::string::npos) << e.what();
+            EXPECT_EQ(e.file(), "templates/shop_panel.json") << "told where the prices are written";
+            EXPECT_EQ(std::string(e.what()).find('\n'), std::string::npos);
+        }
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "platform/engine/audio_source.h"
 #include "platform/engine/debug_log.h"
 #include "platform/engine/game_object.h"
+#include "platform/scene/template_settings.h"
 #include "platform/store/saved_progress.h"
 #include "platform/ui/widgets.h"
 
@@ -72,6 +73,7 @@ ClassTable Upgrade::describe() {
         .field("fuelText1", &Upgrade::fuelText1)
         .field("suspensionText1", &Upgrade::suspensionText1)
         .field("speedText1", &Upgrade::speedText1)
+        .field("cars", &Upgrade::cars)
         .op("EngineUpgrade", &Upgrade::EngineUpgrade)
         .op("SuspensionUpgrade", &Upgrade::SuspensionUpgrade)
         .op("FuelUpgrade", &Upgrade::FuelUpgrade)
@@ -82,7 +84,28 @@ ClassTable Upgrade::describe() {
         .op("SpeedUpgrade1", &Upgrade::SpeedUpgrade1)
         .op("SetControll", &Upgrade::SetControll)
         .op("StartGame", &Upgrade::StartGame)
-        .op("LoadUpgrade", &Upgrade::LoadUpgrade);
+        .op("LoadUpgrade", &Upgrade::LoadUpgrade)
+        .check(&Upgrade::pricesAgreeWithCars);
+}
+
+std::optional<FieldProblem> Upgrade::pricesAgreeWithCars() const {
+    struct Pair { const char* prices; const std::vector<int>& list; const char* levels; };
+    const Pair pairs[] = {{"enginePrice", enginePrice, "engineUpgrade"},
+                          {"suspensionPrice", suspensionPrice, "rotateUpgrade"},
+                          {"fuelPrice", fuelPrice, "fuelUpgrade"},
+                          {"speedPrice", speedPrice, "speedUpgrade"}};
+    for (const Template& car : cars) {
+        for (const Pair& p : pairs) {
+            const FieldValue* levels = templateSetting(car, "UpgradeLoader", p.levels);
+            const std::size_t entries = levels ? std::get<std::vector<float>>(*levels).size() : 0;
+            if (entries == p.list.size() + 1) continue;
+            return FieldProblem{p.prices, std::to_string(p.list.size()) + " prices, but the " + car.name() +
+                                              " template's UpgradeLoader." + p.levels + " holds " +
+                                              std::to_string(entries) + " entries; it needs one per level, " +
+                                              std::to_string(p.list.size() + 1) + " with the stock car"};
+        }
+    }
+    return std::nullopt;
 }
 
 const std::vector<int>& Upgrade::prices(Kind k) const {

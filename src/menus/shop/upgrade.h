@@ -9,11 +9,13 @@
 // Only owned cars are sold upgrades, and a stored level outside 0..N counts as the nearest
 // end, with one log line, so a damaged store never indexes past a price list.
 
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "platform/engine/component.h"
+#include "platform/engine/template.h"
 
 namespace crestline {
 
@@ -46,6 +48,10 @@ public:
     // Bold captions, whose text goes on the first frame, and plain ones.
     GameObject *engineText = nullptr, *fuelText = nullptr, *suspensionText = nullptr, *speedText = nullptr;
     GameObject *engineText1 = nullptr, *fuelText1 = nullptr, *suspensionText1 = nullptr, *speedText1 = nullptr;
+    // The car templates the levels are sold for: each upgrade list of each one holds one entry
+    // more than the kind's prices (entry 0 the stock car), or the scene is refused at load.
+    // Otherwise a level bought past the end of a list would drive as the stock car.
+    std::vector<Template> cars;
 
     // Buy the next level of one kind for the current car. At the top level nothing happens;
     // coins short open the offer window and play the refusal; a car not owned is refused.
@@ -65,6 +71,9 @@ public:
     void LoadUpgrade();
 
     int currentCar() const { return id_; }
+
+    // The scene loader's check: the first price list that disagrees with a car's upgrade list.
+    std::optional<FieldProblem> pricesAgreeWithCars() const;
 
     void onFirstFrame() override;
 
