@@ -123,6 +123,18 @@ TEST_F(Shop, EachButtonSellsTheNextLevelAtItsPriceOrRefusesAndChangesNothing) {
         }
 }
 
+// By finger, where the panel draws them: each kind's button buys that kind and no other.
+TEST_F(Shop, EachKindsButtonAnswersAFingerWhereItIsDrawn) {
+    for (const KindCase& k : kKinds) {
+        SCOPED_TRACE(k.kind);
+        start({{keys::car(0), 3}, {std::string(keys::Coins), 1000000}},
+              std::string("0.2 click CarPanel/ShopPanel/") + k.kind + "Button\n");
+        play->until(0.3);
+        for (const KindCase& other : kKinds) EXPECT_EQ(store().readInt(other.key(0)), &other == &k ? 1 : 0) << other.kind;
+        EXPECT_EQ(store().readInt(keys::Coins), 1000000 - (shop().*k.prices)[0]);
+    }
+}
+
 // The twins: the same tests and sounds, the current level on the second set, nothing bought.
 TEST_F(Shop, ATwinPlaysThePurchaseButBuysNothing) {
     struct Case { int coinsOverPrice; bool offer; };
