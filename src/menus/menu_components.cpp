@@ -3,6 +3,7 @@
 #include "menus/carousel/carousel_components.h"
 #include "menus/menu_buttons.h"
 #include "menus/menu_tools.h"
+#include "menus/shop/shop_components.h"
 
 namespace crestline {
 
@@ -14,6 +15,7 @@ void registerMenuComponents(ComponentRegistry& registry) {
     registry.add(IntroManager::classTable());
     registry.add(DemoManager::classTable());
     registerCarouselComponents(registry);
+    registerShopComponents(registry);
 }
 
 }  // namespace crestline
