@@ -62,7 +62,7 @@ const std::vector<std::string>& artNames() {
              {"car_jeep", "car_truck", "car_buggy", "preview_jeep", "preview_truck", "preview_buggy", "wheel", "wheel_truck", "wheel_buggy", "coin", "fuel_can", "dust",
               "smoke", "panel", "panel_light", "button", "button_orange", "button_blue", "button_red", "pedal_gas",
               "pedal_brake", "pause", "dial_speed", "dial_boost", "dial_fuel", "needle", "fuel_gauge", "award_box", "loading",
-              "white", "circle", "pill"})
+              "white", "circle", "pill", "rope", "crate"})
             n.push_back(name);
         return n;
     }();
@@ -97,6 +97,8 @@ ArtPiece drawArt(std::string_view name) {
     if (name == "fuel_can") return {art::fuelCan(), {.keepAspect = true}};
     if (name == "dust") return {art::dustPuff(), {.keepAspect = true}};
     if (name == "smoke") return {art::smokePuff(), {.keepAspect = true}};
+    if (name == "rope") return {art::ropeStrip(), {}};
+    if (name == "crate") return {art::crate(), {.keepAspect = true}};
     return art::ui(name);
 }
 

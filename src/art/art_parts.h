@@ -24,6 +24,9 @@ Picture dustPuff();
 Picture smokePuff();
 Picture softDisc(int size, float hardness);
 
+Picture ropeStrip();
+Picture crate();
+
 // Canvas pieces; an unknown name gives an empty picture.
 ArtPiece ui(std::string_view name);
 

@@ -1,5 +1,6 @@
 #include "world/world_components.h"
 
+#include "world/above_ground.h"
 #include "world/hills_ground.h"
 #include "world/pickup_layout.h"
 
@@ -8,6 +9,7 @@ namespace crestline {
 void registerWorldComponents(ComponentRegistry& registry) {
     registry.add(HillsGround::classTable());
     registry.add(PickupLayout::classTable());
+    registry.add(AboveGround::classTable());
 }
 
 }  // namespace crestline

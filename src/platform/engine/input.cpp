@@ -41,6 +41,26 @@ std::vector<PointerEvent> Input::takePointerEvents() {
     return out;
 }
 
+bool Input::mouseHeld() const {
+    return std::any_of(heldPointers_.begin(), heldPointers_.end(),
+                       [](const HeldPointer& h) { return h.pointer == HeldPointer::kMouse; });
+}
+
+void Input::track(const PointerEvent& e, bool onWidget) {
+    if (e.pointer == HeldPointer::kMouse) mousePosition_ = e.point;
+    auto it = std::find_if(heldPointers_.begin(), heldPointers_.end(),
+                           [&](const HeldPointer& h) { return h.pointer == e.pointer; });
+    if (e.moved) {
+        if (it != heldPointers_.end()) it->point = e.point;
+    } else if (e.down) {
+        // A second down without an up (a lost release) starts the press afresh.
+        if (it != heldPointers_.end()) heldPointers_.erase(it);
+        heldPointers_.push_back({e.pointer, e.point, onWidget});
+    } else if (it != heldPointers_.end()) {
+        heldPointers_.erase(it);
+    }
+}
+
 std::vector<std::string> Input::takeTypedText() {
     std::vector<std::string> out;
     out.swap(typed_);

@@ -14,8 +14,7 @@ constexpr float kRadians = 3.14159265358979f / 180.f;
 template <class T>
 TableBuilder<T> drawableTable() {
     TableBuilder<T> b;
-    b.field("sortingLayer", &Drawable::sortingLayer).field("orderInLayer", &Drawable::orderInLayer)
-        .field("visible", &Drawable::visible);
+    drawableFields(b);
     return b;
 }
 

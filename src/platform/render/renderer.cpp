@@ -264,6 +264,17 @@ Vec2 Renderer::outputToCanvas(Vec2 pixel) const {
     return {(pixel.x - r.x) / r.w * Input::kCanvasWidth, (up - r.y) / r.h * Input::kCanvasHeight};
 }
 
+Vec2 Renderer::canvasToWindowPoint(Vec2 canvas) const {
+    PixelRect r = canvasRect();
+    float px = r.x + canvas.x / Input::kCanvasWidth * r.w;
+    float fromTop = static_cast<float>(impl_->outH) - (r.y + canvas.y / Input::kCanvasHeight * r.h);
+    if (!impl_->window) return {px, fromTop};
+    int winW = 1, winH = 1;
+    SDL_GetWindowSize(impl_->window, &winW, &winH);
+    // Mouse events count window points, which HiDPI makes fewer than the output's pixels.
+    return {px * winW / std::max(1, impl_->outW), fromTop * winH / std::max(1, impl_->outH)};
+}
+
 void Renderer::usePictures(PictureFiles& files) { impl_->gpu->setFiles(&files); }
 
 void Renderer::prepareFirstFrame(Engine& engine, PictureFiles& files, int width, int height) {

@@ -36,7 +36,7 @@ struct RenderError : std::runtime_error {
 // One event as the window system would deliver it, for driving a real window from a test
 // or a tool: it goes through the same queue and pollEvents as the player's own.
 struct WindowEvent {
-    enum class Kind { MouseDown, MouseUp, FingerDown, FingerUp, KeyDown, KeyUp, Text, Stick, LeftTrigger, RightTrigger, Quit };
+    enum class Kind { MouseDown, MouseUp, MouseMove, FingerDown, FingerUp, KeyDown, KeyUp, Text, Stick, LeftTrigger, RightTrigger, Quit };
     Kind kind = Kind::MouseDown;
     Vec2 at;           // mouse: window points from the top-left; finger: 0..1 across the window
     int finger = 0;
@@ -98,6 +98,8 @@ public:
     PixelRect canvasRect() const;
     // An output pixel (from the top-left, as window events give them) to canvas points.
     Vec2 outputToCanvas(Vec2 pixel) const;
+    // The other way, to window points from the top-left, as mouse events give them.
+    Vec2 canvasToWindowPoint(Vec2 canvas) const;
 
     // The art files named pictures are drawn from (pictures the engine's bank holds win);
     // without them only plain shapes, text and banked pictures show. The files are read the
