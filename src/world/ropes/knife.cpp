@@ -63,7 +63,10 @@ void Knife::onFrame() {
     const double now = time().now;
     Vec2 canvas;
     if (!heldPointer(canvas)) {
-        cutting = false;
+        // The frame it is let go the blade shrinks back to its point; what it covered leaves
+        // it after the next step, and that part of the stroke still cuts.
+        cutting = held_;
+        if (held_) sweep(last_, last_);
         held_ = false;
         if (trailRend) trailRend->lifetime = 0;
         dragEndTime = now;

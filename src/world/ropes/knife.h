@@ -7,7 +7,8 @@
 // The cutter object carries a trigger area, a Trail and an AudioSource. A link is cut when
 // it leaves the area while the pointer is held. A box area is stretched every frame over the
 // stretch the pointer crossed since the frame before (its height is the blade's width), so a
-// fast swipe cuts a rope it crossed between two frames.
+// fast swipe cuts a rope it crossed between two frames; when the pointer is let go the blade
+// shrinks back to where it was, and the links that shrinking leaves behind are still cut.
 
 #include <cstdint>
 #include <map>
