@@ -243,6 +243,29 @@ TEST_F(RopeScene, EveryLinkSharesOneBreakSoundMadeAtTheCamera) {
     EXPECT_EQ(Cuttable::audioSrc->plays(), 1) << "a sound already playing is not started again";
 }
 
+TEST_F(RopeScene, ACrateKnockedHardTearsItsRopeAndOneNudgedGentlyHangsOn) {
+    struct Case {
+        float speed;  // m/s of the 40 kg block thrown sideways into the crate
+        bool tears;
+    };
+    for (Case c : {Case{1, false}, Case{8, true}}) {
+        SCOPED_TRACE(c.speed);
+        RopeWorld s;
+        GameObject& r = s.rope("Rope", {0, 3}, 6);
+        GameObject& crate = s.crate(r);
+        s.seconds(1.2);
+        GameObject& block = s.engine.createObject("Block");
+        block.setPosition({-2, crate.position().y, 0});
+        auto& body = block.add<RigidBody2D>();
+        body.setMass(40);
+        body.setGravityScale(0);
+        block.add<BoxCollider2D>().setSize({1, 1});
+        body.setVelocity({c.speed, 0});
+        s.seconds(1.5);
+        EXPECT_EQ(partedCount(r) > 0, c.tears);
+    }
+}
+
 // ---------------------------------------------------------------- the knife
 
 TEST_F(RopeScene, ASwipeAcrossARopeCutsItAndTheCrateFalls) {

@@ -3,6 +3,7 @@
 #include "world/ropes/cuttable.h"
 #include "world/ropes/gs2d_rope.h"
 #include "world/ropes/knife.h"
+#include "world/ropes/prize_crate.h"
 
 namespace crestline {
 
@@ -11,6 +12,7 @@ void registerRopeComponents(ComponentRegistry& registry) {
     registry.add(Knife::classTable());
     registry.add(GS2DRope::classTable());
     registry.add(ItemSpawner::classTable());
+    registry.add(PrizeCrate::classTable());
 }
 
 }  // namespace crestline
