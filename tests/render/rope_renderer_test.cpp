@@ -55,11 +55,10 @@ TEST_F(Ropes, ALongRopeIsOneBatchReachingHalfALinkPastItsEnds) {
     }
     EXPECT_NEAR(top, 0, 1e-4f);
     EXPECT_NEAR(bottom, -4, 1e-4f);
-    // Four curve pieces between two links (and the ends), a few more where a copy of the
-    // picture ends: a long rope stays cheap.
+    // Hanging straight, one quad from link to link (and to the ends), one more where a copy
+    // of the picture ends: a long rope stays cheap.
     EXPECT_EQ(r.batches[0].size() % 6, 0u);
-    EXPECT_GE(r.batches[0].size(), 6u * 11 * 4);
-    EXPECT_LE(r.batches[0].size(), 6u * (11 * 4 + 8));
+    EXPECT_LE(r.batches[0].size(), 6u * (11 + 8));
 }
 
 TEST_F(Ropes, TheLineBendsSmoothlyThroughTheLinks) {
@@ -68,6 +67,10 @@ TEST_F(Ropes, TheLineBendsSmoothlyThroughTheLinks) {
     StripRecorder r;
     rope.draw(r);
     ASSERT_EQ(r.batches.size(), 1u);
+    RopeRenderer& straight = addRope("Straight", {5, 0}, 3);
+    StripRecorder plain;
+    straight.draw(plain);
+    EXPECT_GT(r.batches[0].size(), plain.batches[0].size()) << "a bend is drawn in finer pieces";
     // The curve passes through the bent link, not merely towards it.
     float nearest = 1e9f;
     for (std::size_t i = 0; i < r.batches[0].size(); i += 6) {

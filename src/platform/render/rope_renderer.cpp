@@ -19,7 +19,19 @@ struct CurvePoint {
     float along = 0;
 };
 
-// Catmull-Rom through every control point, `steps` pieces between two of them.
+// Degrees the line turns at control point k (0 at the ends).
+float turnAt(const std::vector<Vec2>& control, std::size_t k) {
+    if (k == 0 || k + 1 >= control.size()) return 0;
+    Vec2 a = control[k] - control[k - 1], b = control[k + 1] - control[k];
+    float la = length(a), lb = length(b);
+    if (la < 1e-6f || lb < 1e-6f) return 0;
+    return std::acos(std::clamp((a.x * b.x + a.y * b.y) / (la * lb), -1.f, 1.f)) / kRadians;
+}
+
+// Catmull-Rom through every control point: up to `steps` pieces between two of them where the
+// line bends (a full `steps` from kFullBend degrees), one where it runs straight, so a rope
+// hanging still costs one quad a link.
+constexpr float kFullBend = 30;
 void smoothCurve(const std::vector<Vec2>& control, int steps, std::vector<CurvePoint>& out) {
     out.clear();
     const std::size_t n = control.size();
@@ -28,8 +40,10 @@ void smoothCurve(const std::vector<Vec2>& control, int steps, std::vector<CurveP
     for (std::size_t i = 0; i + 1 < n; ++i) {
         const auto k = static_cast<std::ptrdiff_t>(i);
         Vec2 p0 = c(k - 1), p1 = c(k), p2 = c(k + 1), p3 = c(k + 2);
-        for (int s = 1; s <= steps; ++s) {
-            float t = static_cast<float>(s) / steps, t2 = t * t, t3 = t2 * t;
+        float bend = std::max(turnAt(control, i), turnAt(control, i + 1));
+        int pieces = 1 + static_cast<int>(std::lround((steps - 1) * std::min(1.f, bend / kFullBend)));
+        for (int s = 1; s <= pieces; ++s) {
+            float t = static_cast<float>(s) / pieces, t2 = t * t, t3 = t2 * t;
             Vec2 q = (p1 * 2 + (p2 - p0) * t + (p0 * 2 - p1 * 5 + p2 * 4 - p3) * t2 + (p1 * 3 - p0 - p2 * 3 + p3) * t3) * 0.5f;
             out.push_back({q, out.back().along + length(q - out.back().at)});
         }
@@ -56,6 +70,8 @@ void strip(const std::vector<CurvePoint>& curve, float half, float uStart, float
             float u = ua + (ub - ua) * from;
             float copy = std::floor(u + 1e-5f);
             float to = std::min(1.f, (copy + 1 - ua) / (ub - ua));
+            // Far along a rope (or on one torn to pieces) float steps run out: finish the piece.
+            if (!(to > from)) to = 1;
             Vec2 p0 = a + (b - a) * from, p1 = a + (b - a) * to;
             Vec2 n0 = na + (nb - na) * from, n1 = na + (nb - na) * to;
             float u0 = std::max(0.f, u - copy), u1 = std::min(1.f, ua + (ub - ua) * to - copy);

@@ -27,7 +27,7 @@ public:
     float width = 0.25f;           // world units
     float repeatLength = 0.5f;     // world units of rope one copy of the picture covers
     Color color{1, 1, 1, 1};
-    int smoothing = 4;             // curve pieces between two neighbouring links
+    int smoothing = 4;             // curve pieces between two neighbouring links where it bends
 
     // Splits the line at this link of the rope (a child of this object); false, and nothing
     // changes, for anything else. With a new material per piece, each piece's picture starts

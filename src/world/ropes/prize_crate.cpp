@@ -23,6 +23,7 @@ void PrizeCrate::onCollisionEnter(const Contact& contact) {
         prize->setParent(nullptr);
         prize->setPosition(at);
         prize->setRotation(turn);
+        prize->setShown(true);
     }
     // Kept in the scene, still and out of the way, so the effect it started is removed on time.
     if (auto* body = crate.get<RigidBody2D>()) body->setKinematic(true);

@@ -1,8 +1,8 @@
 #pragma once
-// A crate that carries prizes (coins, a fuel can) as its children while it hangs from a rope.
-// When it comes down on the ground it bursts: the prizes stay where they are in the air,
-// free of it, for a car to drive through, and the crate itself is gone (it stops being drawn,
-// moved or touched), leaving an effect where it landed.
+// A crate that carries prizes (coins, a fuel can) inside, as hidden children, while it hangs
+// from a rope. When it comes down on the ground it bursts: the prizes show where they are,
+// free of it, floating for a car to drive through, and the crate itself is gone (it stops
+// being drawn, moved or touched), leaving an effect where it landed.
 
 #include "platform/engine/component.h"
 #include "platform/engine/template.h"
