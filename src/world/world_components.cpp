@@ -3,6 +3,7 @@
 #include "world/above_ground.h"
 #include "world/hills_ground.h"
 #include "world/pickup_layout.h"
+#include "world/show_near_player.h"
 
 namespace crestline {
 
@@ -10,6 +11,7 @@ void registerWorldComponents(ComponentRegistry& registry) {
     registry.add(HillsGround::classTable());
     registry.add(PickupLayout::classTable());
     registry.add(AboveGround::classTable());
+    registry.add(ShowNearPlayer::classTable());
 }
 
 }  // namespace crestline

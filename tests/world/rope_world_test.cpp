@@ -13,6 +13,7 @@
 #include "platform/render/camera.h"
 #include "run/game_manager.h"
 #include "world/ropes/cuttable.h"
+#include "world/ropes/prize_crate.h"
 
 namespace crestline {
 namespace {
@@ -66,7 +67,6 @@ TEST(RopeWorlds, ASwipeAcrossACratesRopeDropsItAndOneThatMissesLeavesItHanging) 
         ScriptedPlay cut(level, {}, screen.swipeAcross(kSwipeAt, ropeMiddle));
         cut.until(kSwipeAt + 1);
         EXPECT_LT(yOf(cut, "CrateRope0/Crate"), hanging - 1) << "fallen more than a metre within a second";
-        EXPECT_EQ(cut.engine().findByPath("CrateRope1/Crate")->position().y, yOf(probe, "CrateRope1/Crate"));
 
         ScriptedPlay miss(level, {}, screen.swipeAcross(kSwipeAt, underCrate));
         miss.until(kSwipeAt + 1);
@@ -98,6 +98,9 @@ TEST(RopeWorlds, ACarCollectsTheCoinsOfACutCrateAndPassesUnderTheHangingOnes) {
     probe.until(kSwipeAt);
     const float ropeMiddle = yOf(probe, "CrateRope0/Rope/Link4");
     const std::string gas = "3.5 down GasPedal\n";
+    // Crates far along the road are not built yet: nothing of them in the physics.
+    EXPECT_TRUE(probe.engine().findByPath("CrateRope0")->shown());
+    EXPECT_FALSE(probe.engine().findByPath("CrateRope1")->shown());
 
     ScriptedPlay untouched("Level4", {}, gas);
     ScriptedPlay cut("Level4", {}, screen.swipeAcross(kSwipeAt, ropeMiddle) + gas);
@@ -112,10 +115,13 @@ TEST(RopeWorlds, ACarCollectsTheCoinsOfACutCrateAndPassesUnderTheHangingOnes) {
     untouched.until(48);
     EXPECT_FALSE(a->isDead);
     // The stock jeep drives under every crate it has passed by now without touching one.
-    for (const char* crate : {"CrateRope1/Crate", "CrateRope2/Crate"}) {
-        SCOPED_TRACE(crate);
-        EXPECT_GT(untouched.engine().findWithTag("Player")->position().x, untouched.engine().findByPath(crate)->position().x);
-        EXPECT_NEAR(yOf(untouched, crate), yOf(probe, crate), 0.05f);
+    EXPECT_FALSE(untouched.engine().findByPath("CrateRope0")->shown()) << "left far behind";
+    for (const char* rope : {"CrateRope1", "CrateRope2"}) {
+        SCOPED_TRACE(rope);
+        GameObject* crate = untouched.engine().findByPath(std::string(rope) + "/Crate");
+        EXPECT_GT(untouched.engine().findWithTag("Player")->position().x, crate->position().x);
+        for (int i = 0; i < 8; ++i) EXPECT_FALSE(parted(untouched, std::string(rope) + "/Rope/Link" + std::to_string(i)));
+        EXPECT_FALSE(crate->get<PrizeCrate>()->burst());
     }
 }
 
