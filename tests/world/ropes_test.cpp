@@ -351,6 +351,26 @@ TEST_F(RopeScene, EachRopeTakesOnlyItsShareOfCutsWhenLimited) {
     }
 }
 
+TEST_F(RopeScene, ANewPressFarAwayDoesNotCutTheRopeTheLastSwipeEndedOn) {
+    GameObject& first = rope("First", {-1, 3}, 6);
+    GameObject& last = rope("Last", {1, 3}, 6);
+    crate(first);
+    crate(last);
+    knife();
+    seconds(1);
+    // Cuts the first rope and ends on the second within the cool-down: the second is spared,
+    // and the knife rests on it.
+    swipe({-3, 1.9f}, {1, 1.9f}, 4);
+    ASSERT_EQ(partedCount(first), 1);
+    ASSERT_EQ(partedCount(last), 0);
+    seconds(0.5);
+    engine.input().pointerDown(HeldPointer::kMouse, canvas({-5, -3}));
+    frames(3);
+    engine.input().pointerUp(HeldPointer::kMouse, canvas({-5, -3}));
+    frames(3);
+    EXPECT_EQ(partedCount(last), 0) << "the knife leaving where it rested is no stroke";
+}
+
 TEST_F(RopeScene, APressOnAWidgetIsNotASwipe) {
     GameObject& r = rope("Rope", {0, 3}, 6);
     crate(r);

@@ -75,6 +75,9 @@ void Knife::onFrame() {
     if (!cam) cam = Camera::main(engine());
     if (!cam) return;
     Vec3 world = cam->canvasToWorld({canvas.x, canvas.y, 0});
+    // A new press carries the cutter over from where the last one let go; what it rested on
+    // there leaves it in the next step, and that is no stroke.
+    if (!held_) pressFrame_ = time().frame;
     tr->setPosition({world.x, world.y, kDepth});
     Vec2 here{world.x, world.y};
     sweep(held_ ? last_ : here, here);
@@ -100,7 +103,8 @@ bool Knife::ropeTakesCut(std::uint64_t rope) {
 void Knife::onTriggerLeave(const Contact& contact) {
     const double now = time().now;
     GameObject* link = contact.other;
-    if (!link || !(now > lastCutTime + kCoolDown)) return;
+    if (!link || time().frame == pressFrame_ + 1) return;
+    if (!(now > lastCutTime + kCoolDown)) return;
     auto* collider = link->get<Collider2D>();
     if (!collider || collider->isTrigger()) return;
     if (cutCount >= maxCutCount || !cutting) return;

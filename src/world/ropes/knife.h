@@ -8,7 +8,8 @@
 // it leaves the area while the pointer is held. A box area is stretched every frame over the
 // stretch the pointer crossed since the frame before (its height is the blade's width), so a
 // fast swipe cuts a rope it crossed between two frames; when the pointer is let go the blade
-// shrinks back to where it was, and the links that shrinking leaves behind are still cut.
+// shrinks back to where it was, and the links that shrinking leaves behind are still cut. A
+// new press carries the cutter over from where it rested, and what it leaves there is not cut.
 
 #include <cstdint>
 #include <map>
@@ -74,6 +75,7 @@ private:
     float bladeWidth_ = 0;
     bool held_ = false;
     Vec2 last_;  // world point of the cutter in the frame before
+    std::uint64_t pressFrame_ = 0;  // the frame the pointer last went down
 };
 
 }  // namespace crestline
