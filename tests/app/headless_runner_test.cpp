@@ -107,7 +107,11 @@ TEST_F(ScriptedInput, BadScriptsAreRefusedWithTheLineAndTheName) {
                    Case{"abc click Pay\n", "input.txt:1"},
                    Case{"# comment\n\n0.5 jump Pay\n", "input.txt:3: unknown action"},
                    Case{"0.5 text Box \"open\n", "closing double quote"},
-                   Case{"0.5 key space sideways\n", "down or up"}}) {
+                   Case{"0.5 key space sideways\n", "down or up"},
+                   Case{"0.5 slide Box 0.3\n", "\"Box\" is not a slider"},
+                   Case{"0.5 slide Box\n", "slide needs a slider name and a value"},
+                   Case{"0.5 slide Box loud\n", "\"loud\" is not a slider value"},
+                   Case{"0.5 slide Box nan\n", "is not a slider value"}}) {
         auto r = run(c.script);
         EXPECT_EQ(r.exitCode, 2) << c.script;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << c.script << " gave: " << r.err;
