@@ -5,6 +5,7 @@
 #include "menus/menu_tools.h"
 #include "menus/settings/settings_loader.h"
 #include "menus/settings/settings_menu.h"
+#include "menus/shop/shop_components.h"
 
 namespace crestline {
 
@@ -18,6 +19,7 @@ void registerMenuComponents(ComponentRegistry& registry) {
     registry.add(SettingsMenu::classTable());
     registry.add(SettingsLoader::classTable());
     registerCarouselComponents(registry);
+    registerShopComponents(registry);
 }
 
 }  // namespace crestline

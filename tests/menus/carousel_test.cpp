@@ -2,8 +2,6 @@
 // played headless through clicks by name, and the list screens on fixture scenes.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "../support/scripted_play.h"
 #include "../support/temp_assets.h"
 #include "core/saved_keys.h"
@@ -24,8 +22,7 @@ constexpr int kCityPrice = 250000;  // world 1 on the shipped world panel
 class Carousel : public ::testing::Test {
 protected:
     Carousel() {
-        std::filesystem::copy(CRESTLINE_ASSET_DIR, assets.dir(),
-                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+        assets.copyShipped();
         assets.scene("MainMenu", R"({ "objects": [ { "name": "Canvas", "children": [
             { "name": "MainPanel" },
             { "name": "WorldPanel", "template": "world_panel", "shown": true },
@@ -44,11 +41,7 @@ protected:
         return o && o->shown();
     }
     ItemSelect& carousel(const char* panel) { return *engine().findByPath(panel)->get<ItemSelect>(); }
-    int linesSaying(std::string_view text) {
-        int n = 0;
-        for (auto& line : play->session().log().lines()) n += line.text.find(text) != std::string::npos ? 1 : 0;
-        return n;
-    }
+    int linesSaying(std::string_view text) { return play->linesSaying(text); }
 
     testing::TempAssets assets;
     std::unique_ptr<ScriptedPlay> play;

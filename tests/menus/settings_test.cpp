@@ -224,7 +224,9 @@ TEST(CheatCodes, AListOfTheWrongFormIsRefused) {
         EXPECT_NE(checkCheatCodes(codes), "") << c.name;
         SavedProgress store;
         applyCheats(codes, codes[0], store);
-        if (codes.size() != good.size()) EXPECT_TRUE(store.snapshot().empty()) << c.name;
+        if (codes.size() != good.size()) {
+            EXPECT_TRUE(store.snapshot().empty()) << c.name;
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "command_line.h"
@@ -36,6 +37,12 @@ public:
     long long frames() const { return frames_; }
 
     GameSession& session() { return *session_; }
+    // How many debug-log lines so far hold `text`.
+    int linesSaying(std::string_view text) {
+        int n = 0;
+        for (auto& line : session_->log().lines()) n += line.text.find(text) != std::string::npos ? 1 : 0;
+        return n;
+    }
     Engine& engine() { return session_->engine(); }
 
 private:

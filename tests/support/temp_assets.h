@@ -23,6 +23,11 @@ public:
     TempAssets(const TempAssets&) = delete;
     TempAssets& operator=(const TempAssets&) = delete;
 
+    // The shipped assets, for a test that adds its own scene beside them.
+    void copyShipped() const {
+        std::filesystem::copy(CRESTLINE_ASSET_DIR, dir_,
+                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    }
     void scene(const std::string& name, const std::string& json) const { write("scenes/" + name + ".json", json); }
     void templ(const std::string& name, const std::string& json) const { write("templates/" + name + ".json", json); }
     void write(const std::string& relative, const std::string& content) const {

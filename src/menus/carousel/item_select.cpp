@@ -4,6 +4,7 @@
 
 #include "core/saved_keys.h"
 #include "core/world_scene.h"
+#include "menus/shop/upgrade.h"
 #include "platform/engine/audio_source.h"
 #include "platform/engine/debug_log.h"
 #include "platform/engine/engine.h"
@@ -47,6 +48,7 @@ ClassTable ItemSelect::describe() {
         .field("vehiclePanelHide", &ItemSelect::vehiclePanelHide)
         .field("lodingScreen", &ItemSelect::lodingScreen)
         .field("itemsPrice", &ItemSelect::itemsPrice)
+        .field("upgradeItems", &ItemSelect::upgradeItems)
         .field("NextButton", &ItemSelect::NextButton)
         .field("PrevButton", &ItemSelect::PrevButton)
         .field("loadingPanel", &ItemSelect::loadingPanel)
@@ -183,7 +185,9 @@ void ItemSelect::NextCar() {
 }
 
 void ItemSelect::onFrame() {
-    if (!cars() || id_ >= static_cast<int>(vehicle.size())) return;
+    if (!cars()) return;
+    if (upgradeItems) upgradeItems->LoadUpgrade();
+    if (id_ >= static_cast<int>(vehicle.size())) return;
     for (int i = 0; i < static_cast<int>(vehicle.size()); ++i) setShown(vehicle[i], i == id_);
 }
 

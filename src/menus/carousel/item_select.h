@@ -23,6 +23,7 @@ class Animator;
 class Image;
 class Slider;
 class TextLabel;
+class Upgrade;
 struct SceneLoad;
 
 enum class ItemType { Level = 0, Car = 1 };
@@ -54,6 +55,7 @@ public:
     // Coins, by item. The world buttons take world n's price from index n in a world carousel
     // (as its Buy does) and from n-1 in a car carousel that carries them.
     std::vector<int> itemsPrice;
+    Upgrade* upgradeItems = nullptr;  // the shop beside a car carousel, kept on the current car
     GameObject* NextButton = nullptr;
     GameObject* PrevButton = nullptr;
     GameObject* loadingPanel = nullptr;  // shown while a world button's choice settles

@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -70,12 +71,22 @@ struct Field {
     std::function<FieldValue(const Component&)> get;
 };
 
+// What a class's own check found wrong with the values a file gave it: the field and the fault.
+struct FieldProblem {
+    std::string field;
+    std::string problem;
+};
+
 class ClassTable {
 public:
     std::string name;
     std::function<std::unique_ptr<Component>()> create;
     std::vector<Field> fields;
     std::vector<Operation> operations;
+    // Run by the scene loader on a fresh component holding the file's plain values (numbers,
+    // texts, lists, templates; no references yet): a problem refuses the file like a value of
+    // the wrong type. For configuration that only makes sense as a whole.
+    std::function<std::optional<FieldProblem>(const Component&)> check;
 
     const Field* field(std::string_view n) const;
     const Operation* operation(std::string_view n) const;
@@ -185,6 +196,14 @@ public:
         return add(std::move(name), detail::ArgOf<Arg>::kind, [fn](Component& c, const OpArg& arg) {
             call(static_cast<T&>(c), [&](T& t) { return (t.*fn)(std::get<Arg>(arg)); });
         });
+    }
+
+    // The class's check of a file's values as a whole (see ClassTable::check).
+    template <class Owner>
+    TableBuilder& check(std::optional<FieldProblem> (Owner::*fn)() const) {
+        static_assert(std::is_base_of_v<Owner, T>, "the check must belong to the class or a base");
+        table_.check = [fn](const Component& c) { return (static_cast<const T&>(c).*fn)(); };
+        return *this;
     }
 
     operator ClassTable() const { return table_; }

@@ -36,8 +36,24 @@ void FileReader::readFields() {
                 }
                 readField(*field, *source.value, place, source.scope, component);
             }
+            if (table.check) checkWhole(object, i);
         }
     }
+}
+
+void FileReader::checkWhole(const FileObject& object, std::size_t index) const {
+    const ComponentDescription& component = object.components[index];
+    const ClassTable& table = *component.table;
+    std::unique_ptr<Component> scratch = table.create();
+    for (const PlainSetting& setting : component.plain) setting.field->set(*scratch, FieldValue(setting.value));
+    std::optional<FieldProblem> found = table.check(*scratch);
+    if (!found) return;
+    // Told in the file that wrote the field, or the object's own when none did.
+    std::size_t scope = object.paths.front().scope;
+    for (const FieldSource& source : object.fields[index])
+        if (source.key == found->field) scope = source.scope;
+    refuse(FilePlace{scopes_[scope].file, *pathIn(object.paths, scope), table.name + "." + found->field},
+           found->problem);
 }
 
 void FileReader::readField(const Field& field, const json& v, const FilePlace& place, std::size_t scope,

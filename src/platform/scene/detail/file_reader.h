@@ -92,6 +92,8 @@ private:
     const json& keep(json doc);
 
     void readFields();
+    // A class's check of one component's values as a whole; refuses the file on a problem.
+    void checkWhole(const FileObject& object, std::size_t index) const;
     void readField(const Field& field, const json& value, const FilePlace& place, std::size_t scope,
                    ComponentDescription& out);
     std::size_t find(const json& path, std::size_t scope, const FilePlace& place) const;

@@ -1,0 +1,9 @@
+#include "menus/shop/shop_components.h"
+
+#include "menus/shop/upgrade.h"
+
+namespace crestline {
+
+void registerShopComponents(ComponentRegistry& registry) { registry.add(Upgrade::classTable()); }
+
+}  // namespace crestline

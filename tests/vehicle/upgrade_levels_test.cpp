@@ -1,0 +1,83 @@
+// Each upgrade level bought on its own, the other kinds left at stock: what a player paid for
+// must show on the car, level after level, in every car.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "vehicle_fixture.h"
+
+namespace crestline::vehicle_test {
+namespace {
+
+constexpr int kTopLevel = 5;
+
+// A level with car `car` chosen and only `key` stored at `upgradeLevel`; the gas goes down
+// after the first frame.
+struct OneUpgrade {
+    OneUpgrade(int car, const std::string& key, int upgradeLevel, Vec2 start = {-20, 1.5f}) {
+        level.store.writeInt(keys::SelectedCar, car);
+        level.store.writeInt(key, upgradeLevel);
+        level.open(levelScene(flatGround(), start));
+        level.frames(1);
+        level.pedals().Gas();
+    }
+    VehicleLevel level;
+};
+
+// The best speed on the flat over ten seconds of gas.
+float topSpeed(int car, const std::string& key, int upgradeLevel) {
+    OneUpgrade run(car, key, upgradeLevel);
+    float best = 0;
+    for (int i = 0; i < 10 * GameTime::kStepsPerSecond; ++i) {
+        run.level.frames(1);
+        best = std::max(best, run.level.drive()->speed);
+    }
+    return best;
+}
+
+// Fuel left after thirty seconds of driving on the flat.
+float fuelLeft(int car, const std::string& key, int upgradeLevel) {
+    OneUpgrade run(car, key, upgradeLevel);
+    run.level.seconds(30);
+    return run.level.engine.findFirst<GameManager>()->TotalFuel;
+}
+
+// How fast the car turns half a second after the gas goes down in the air.
+float airTurn(int car, const std::string& key, int upgradeLevel) {
+    OneUpgrade run(car, key, upgradeLevel, {-20, 60});
+    run.level.seconds(0.5);
+    return run.level.body().get<RigidBody2D>()->angularVelocity();
+}
+
+TEST(UpgradeLevels, EachLevelOfAKindBoughtAloneMovesWhatThatKindIsFor) {
+    struct Case {
+        const char* kind;
+        std::string (*key)(int car);
+        const char* figure;
+        float (*measure)(int car, const std::string& key, int upgradeLevel);
+        float least;  // the smallest step from one level to the next, as a share of the last,
+                      // above what the bounce of the physics alone moves it
+    };
+    const Case cases[] = {
+        {"speed", keys::speed, "top speed", topSpeed, 0.01f},
+        {"fuel", keys::fuel, "fuel left after 30 s", fuelLeft, 0.02f},
+        {"suspension", keys::suspension, "turn in the air", airTurn, 0.04f},
+    };
+    for (const Case& c : cases) {
+        for (int car = 0; car < 3; ++car) {
+            SCOPED_TRACE(std::string(c.kind) + " on the " + kCarTemplates[car]);
+            float last = c.measure(car, c.key(car), 0);
+            for (int lv = 1; lv <= kTopLevel; ++lv) {
+                float now = c.measure(car, c.key(car), lv);
+                EXPECT_GT(now, last * (1 + c.least)) << c.figure << " at level " << lv << " against " << lv - 1;
+                last = now;
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace crestline::vehicle_test
