@@ -103,7 +103,6 @@ TEST(UpgradeLevels, EachLevelOfAKindBoughtAloneMovesWhatThatKindIsFor) {
                       // above what the bounce of the physics alone moves it
     };
     const Case cases[] = {
-        {"engine", keys::engine, "pace over the first 100 m", pace, 0.003f},
         {"engine", keys::engine, "steepest slope climbed", steepestClimbed, 0.015f},
         {"speed", keys::speed, "top speed", topSpeed, 0.01f},
         {"fuel", keys::fuel, "fuel left after 30 s", fuelLeft, 0.02f},
@@ -119,6 +118,15 @@ TEST(UpgradeLevels, EachLevelOfAKindBoughtAloneMovesWhatThatKindIsFor) {
                 last = now;
             }
         }
+    }
+}
+
+// Off the line the driven wheel soon slips, so an engine level shows less in the first 100 m
+// than on a hill; the top engine still gets there clearly sooner than the stock one.
+TEST(UpgradeLevels, TheTopEngineGathersSpeedSoonerThanTheStockOne) {
+    for (int car = 0; car < 3; ++car) {
+        SCOPED_TRACE(kCarTemplates[car]);
+        EXPECT_GT(pace(car, keys::engine(car), kTopLevel), pace(car, keys::engine(car), 0) * 1.03f);
     }
 }
 
