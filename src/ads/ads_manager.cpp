@@ -95,8 +95,10 @@ void AdsManager::initialise() {
 }
 
 void AdsManager::onRemove() {
-    // The networks outlive the scene: nothing of theirs may call back into this manager.
-    if (rewardBasedVideo) rewardBasedVideo->events = {};
+    // The networks outlive the scene: nothing of theirs may call back into this manager. At
+    // the game's end they may have gone first, and their video with them.
+    if (rewardBasedVideo && AdNetworks::of(engine())) rewardBasedVideo->events = {};
+    rewardBasedVideo = nullptr;
     if (bannerView) bannerView->Destroy();
     if (interstitial) interstitial->Destroy();
     bannerView.reset();
