@@ -4,6 +4,7 @@
 
 #include "command_line.h"
 #include "game_settings.h"
+#include "ads/ads_components.h"
 #include "menus/menu_components.h"
 #include "platform/physics/physics_components.h"
 #include "platform/ui/platform_components.h"
@@ -29,6 +30,7 @@ GameSession::GameSession(const std::string& assetDir, std::optional<std::string>
     registerRunComponents(registry_);
     registerSnapshotComponents(registry_);
     registerMenuComponents(registry_);
+    registerAdsComponents(registry_);
     scenes_ = std::make_unique<SceneFiles>(assetDir, registry_);
     pictureFiles_ = std::make_unique<PictureFiles>(pictureFolders(assetDir), log_);
     engine_ = std::make_unique<Engine>(store_, log_);
@@ -56,6 +58,19 @@ GameSession::GameSession(const std::string& assetDir, std::optional<std::string>
     }
     probes_ = std::make_unique<ConnectivityProbes>(*engine_, *web_, settings.probe);
     menuSettings_ = std::make_unique<MenuSettingsSlot>(*engine_, settings.menu);
+    const HouseAdSettings& ads = settings.ads;
+    adIds_ = std::make_unique<AdIdentifiersSlot>(
+        *engine_, AdIdentifiers{ads.appId, ads.bannerId, ads.interstitialId, ads.rewardedVideoId, ads.videoGameId});
+    ads_ = std::make_unique<HouseAds>(*engine_, ads);
+    // The game under a full-screen ad is silent, and comes back as loud as it was.
+    ads_->setSilencer([mixer = mixer_.get(), before = 1.f](bool silent) mutable {
+        if (silent) {
+            before = mixer->masterVolume();
+            mixer->setMasterVolume(0);
+        } else {
+            mixer->setMasterVolume(before);
+        }
+    });
     display_ = std::make_unique<DisplayChoice>(*engine_);
     // Headless runs are tests and tools: they must never open a browser on their machine.
     shell_ = std::make_unique<SystemShell>(
@@ -76,6 +91,8 @@ GameSession::~GameSession() {
     captures_.reset();
     shell_.reset();
     menuSettings_.reset();
+    ads_.reset();
+    adIds_.reset();
     display_.reset();
     probes_.reset();
     web_.reset();

@@ -14,6 +14,8 @@
 #include "platform/store/progress_file.h"
 #include "platform/store/saved_progress.h"
 #include "platform/scene/scene_file.h"
+#include "ads/ad_identifiers.h"
+#include "platform/ads/house_ads.h"
 #include "platform/audio/mixer.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/display_choice.h"
@@ -72,6 +74,8 @@ private:
     std::unique_ptr<ConnectivityProbes> probes_;
     std::unique_ptr<SystemShell> shell_;
     std::unique_ptr<MenuSettingsSlot> menuSettings_;
+    std::unique_ptr<HouseAds> ads_;
+    std::unique_ptr<AdIdentifiersSlot> adIds_;
     std::unique_ptr<DisplayChoice> display_;
     std::unique_ptr<ProgressFile> file_;
 };
