@@ -81,7 +81,9 @@ TEST(HouseAds, TheMenusVideoPaysAHundredCoinsOnlyWhenItFilledAndPlayedToItsEnd) 
         json report = run(dir, args, c.input);
         EXPECT_EQ(report["store"]["Coins"], c.coins) << report["log"];
         EXPECT_EQ(report["store"].contains("rewardvdo"), c.rewardVideoFailed);
-        if (c.rewardVideoFailed) EXPECT_EQ(report["store"]["rewardvdo"], 2);
+        if (c.rewardVideoFailed) {
+            EXPECT_EQ(report["store"]["rewardvdo"], 2);
+        }
         const json& end = report["samples"].back();
         EXPECT_EQ(end["texts"]["MainPanel/CoinsText"], std::to_string(c.coins)) << "the coin label follows the store";
         EXPECT_EQ(end["shown"]["AdOverlay"], nullptr) << "nothing covers the menu afterwards";
