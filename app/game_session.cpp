@@ -106,23 +106,4 @@ void GameSession::flush() {
     if (file_) file_->flushNow();
 }
 
-std::string findAssetDir(const std::optional<std::string>& fromCommandLine) {
-    if (fromCommandLine) return *fromCommandLine;
-    if (const char* env = std::getenv("CRESTLINE_ASSETS"); env && *env) return env;
-    return CRESTLINE_ASSET_DIR;
-}
-
-std::string findBakedDir() {
-    if (const char* env = std::getenv("CRESTLINE_BAKED"); env && *env) return env;
-    return CRESTLINE_BAKED_DIR;
-}
-
-std::vector<std::string> pictureFolders(const std::string& assetDir) {
-    return {assetDir + "/pictures", findBakedDir() + "/pictures"};
-}
-
-std::vector<std::string> soundFolders(const std::string& assetDir) {
-    return {assetDir + "/sounds", findBakedDir() + "/sounds"};
-}
-
 }  // namespace crestline

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "data_folders.h"
 #include "core/connectivity_probe.h"
 #include "core/menu_settings.h"
 #include "platform/engine/class_table.h"
@@ -75,16 +76,5 @@ private:
     std::unique_ptr<DisplayChoice> display_;
     std::unique_ptr<ProgressFile> file_;
 };
-
-// The folder with scenes/ and templates/: --assets, else $CRESTLINE_ASSETS, else the
-// project's own assets folder.
-std::string findAssetDir(const std::optional<std::string>& fromCommandLine);
-// The folder the build bakes the art into (pictures/, sounds/): $CRESTLINE_BAKED, else the
-// build's own.
-std::string findBakedDir();
-// Where a launch looks for a picture or a sound, first to last: the assets' own (an artist's
-// replacement), then the baked one.
-std::vector<std::string> pictureFolders(const std::string& assetDir);
-std::vector<std::string> soundFolders(const std::string& assetDir);
 
 }  // namespace crestline
