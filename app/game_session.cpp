@@ -6,6 +6,7 @@
 #include "game_settings.h"
 #include "menus/menu_components.h"
 #include "platform/physics/physics_components.h"
+#include "platform/ui/canvas_anchor.h"
 #include "platform/ui/platform_components.h"
 #include "platform/render/render_components.h"
 #include "run/run_components.h"
@@ -93,11 +94,15 @@ void GameSession::start(const CommandLine& commandLine) {
     }
     engine_->seedRandom(commandLine.seed);
     engine_->openScene(commandLine.scene);
+    CanvasAnchor::layOut(*engine_);
 }
 
 void GameSession::frame(double seconds) {
     // A request sent in the last frame has its answer (or its failure) before this one starts.
     if (kind_ == Kind::Headless) web_->settle();
+    // Objects that came in since the last frame, or a screen that changed shape, are placed
+    // before the frame presses or draws anything.
+    CanvasAnchor::layOut(*engine_);
     engine_->frame(seconds);
     if (file_) file_->tick();
 }

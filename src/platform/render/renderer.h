@@ -3,8 +3,8 @@
 // pictures. SDL stays in detail/ and the .cpp files.
 //
 // The drawing layer: every frame (phase 6 of the engine's frame) it draws the scene's world
-// through the main camera, then the screen-space canvas on top, onto a 1280 x 720 canvas
-// letterboxed into the output. The output is a real window, or an off-screen picture of a
+// through the main camera, then the screen-space canvas on top, both filling the output
+// whatever its shape (engine/canvas_shape.h). The output is a real window, or an off-screen picture of a
 // given size drawn exactly the same way (tests and the headless runner).
 //
 //   auto renderer = Renderer::createWindow("Crestline", 1280, 720);
@@ -97,10 +97,13 @@ public:
 
     int outputWidth() const;
     int outputHeight() const;
-    // The letterboxed canvas inside the output, in pixels from the bottom-left corner.
-    PixelRect canvasRect() const;
-    // An output pixel (from the top-left, as window events give them) to canvas points.
+    // The canvas on this output: its size in points, pixels per point and, where the display
+    // reports it, its density. The canvas fills the whole output.
+    CanvasShape canvasShape() const;
+    // An output pixel (from the top-left, as window events give them) to canvas points, and
+    // back.
     Vec2 outputToCanvas(Vec2 pixel) const;
+    Vec2 canvasToOutput(Vec2 point) const;
 
     // The art files named pictures are drawn from (pictures the engine's bank holds win);
     // without them only plain shapes, text and banked pictures show. The files are read the
