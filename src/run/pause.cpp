@@ -10,8 +10,9 @@ void Pause::onFirstFrame() {
 }
 
 void Pause::onFrame() {
-    // Escape works like the pause button, and again like resume.
-    if (!engine().input().keyWentDown("escape")) return;
+    // The pause keys (Escape, a controller's Start) work like the pause button, and again
+    // like resume.
+    if (!engine().input().actionWentDown("Pause")) return;
     if (PauseMen && PauseMen->shownSelf()) Resume();
     else Pausing();
 }

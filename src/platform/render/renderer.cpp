@@ -30,7 +30,8 @@ gpu::WorldView viewOf(const Camera& cam) {
 }  // namespace
 
 Renderer::Impl::~Impl() {
-    if (controller) SDL_GameControllerClose(controller);
+    for (SDL_GameController* pad : controllers) SDL_GameControllerClose(pad);
+    if (virtualPad) SDL_JoystickClose(virtualPad);
     for (auto& [size, t] : targets) SDL_DestroyTexture(t);
     gpu.reset();
     if (sdl) SDL_DestroyRenderer(sdl);

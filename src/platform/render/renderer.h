@@ -89,6 +89,14 @@ public:
     // system refuses it.
     bool injectEvent(const WindowEvent& event);
     void toggleFullscreen();
+    // A game controller that exists only inside SDL, for tests and tools: once plugged in it
+    // arrives as a real one does, by the device-added event at the next pollEvents.
+    // moveVirtualController sets one of its controls by SDL's name ("start", "a",
+    // "lefttrigger", "leftx") to a value in -1..1 (a button is pressed above 0.5). Each
+    // returns false when SDL refuses it or there is no window.
+    bool plugVirtualController();
+    bool moveVirtualController(const std::string& control, float value);
+    void unplugVirtualController();
     // A window's size in window points; a full-screen window leaves full screen first, so a
     // size chosen in the settings is seen. Nothing off-screen.
     void setWindowSize(int width, int height);

@@ -55,8 +55,9 @@ struct Renderer::Impl {
     float dotsPerInch = 0;  // of the window's display, in output pixels; 0 unknown
     std::string overlay;
     std::map<std::pair<int, int>, SDL_Texture*> targets;  // camera targets by size
-    SDL_GameController* controller = nullptr;
-    float stickX = 0, leftTrigger = 0, rightTrigger = 0;
+    std::vector<SDL_GameController*> controllers;  // every one plugged in
+    float stickX = 0;
+    SDL_Joystick* virtualPad = nullptr;  // plugged in by plugVirtualController
 
     ~Impl();
     void refreshOutputSize();
