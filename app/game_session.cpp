@@ -111,4 +111,6 @@ void GameSession::flush() {
     if (file_) file_->flushNow();
 }
 
+void GameSession::setOutOfSight(bool outOfSight) { mixer_->setSilenced(outOfSight); }
+
 }  // namespace crestline

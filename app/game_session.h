@@ -48,6 +48,8 @@ public:
     void frame(double seconds);
     // Writes everything still in memory; blocks until it is on disk.
     void flush();
+    // Out of sight (minimised, an app in the background): the sound stops until it is back.
+    void setOutOfSight(bool outOfSight);
 
     Engine& engine() { return *engine_; }
     SavedProgress& store() { return store_; }

@@ -124,6 +124,10 @@ int runWindowed(const CommandLine& cl, const std::atomic<bool>& stop) {
         player.sendDue(gameTime, session.engine(), sink);
         renderer->pollEvents(session.engine().input());
         session.engine().canvas() = renderer->canvasShape();
+        // Looked away from, the game may not be come back to (a phone ends apps in the
+        // background): the progress goes to disk now, and the run pauses in this frame.
+        if (session.engine().input().windowWentAway()) session.flush();
+        session.setOutOfSight(renderer->outOfSight());
         if (session.engine().input().keyWentDown("f3")) overlay = !overlay;
         auto now = Clock::now();
         double seconds = std::min(kLongestFrame, std::chrono::duration<double>(now - last).count());

@@ -10,6 +10,11 @@ void Pause::onFirstFrame() {
 }
 
 void Pause::onFrame() {
+    // The player looked away (another window, a call): the run waits for them.
+    if (engine().input().windowWentAway()) {
+        if (!PauseMen || !PauseMen->shownSelf()) Pausing();
+        return;
+    }
     // The pause keys (Escape, a controller's Start) work like the pause button, and again
     // like resume.
     if (!engine().input().actionWentDown("Pause")) return;

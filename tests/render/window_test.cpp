@@ -125,6 +125,18 @@ TEST_F(Window, AControllerPluggedInWhilePlayingDrivesAndPausesUntilItIsPulledOut
     EXPECT_FALSE(input.keyHeld("pad:start"));
 }
 
+TEST_F(Window, LosingTheFocusIsSeenForOneFrame) {
+    Input& input = engine.input();
+    window_->pollEvents(input);
+    EXPECT_FALSE(input.windowWentAway());
+    ASSERT_TRUE(window_->injectEvent({WindowEvent::Kind::FocusLost, {}, 0, "", 0, false}));
+    window_->pollEvents(input);
+    EXPECT_TRUE(input.windowWentAway());
+    EXPECT_FALSE(window_->outOfSight()) << "another window in front is not minimised";
+    input.endFrame();
+    EXPECT_FALSE(input.windowWentAway());
+}
+
 TEST(OffScreen, HasNoWindowEvents) {
     auto r = Renderer::createHeadless(64, 64);
     EXPECT_TRUE(r->headless());

@@ -94,6 +94,7 @@ std::vector<std::string> Input::takeTypedText() {
 }
 
 void Input::endFrame() {
+    windowLeft_ = false;
     wentDown_.clear();
     wentUp_.clear();
 }

@@ -54,6 +54,11 @@ public:
     void setTouchOnly(bool value) { touchOnly_ = value; }
     bool touchOnly() const { return touchOnly_; }
 
+    // The window lost the keyboard's focus, was minimised, or (on a phone) the app went to
+    // the background, since the last frame: a running level pauses.
+    void windowLeft() { windowLeft_ = true; }
+    bool windowWentAway() const { return windowLeft_; }
+
     bool keyHeld(std::string_view key) const;
     bool keyWentDown(std::string_view key) const;
     bool keyWentUp(std::string_view key) const;
@@ -76,6 +81,7 @@ private:
     std::map<std::string, float, std::less<>> keyValues_;  // triggers, by key name
     std::map<std::string, std::vector<std::string>, std::less<>> bindings_;
     bool touchOnly_ = false;
+    bool windowLeft_ = false;
 };
 
 }  // namespace crestline

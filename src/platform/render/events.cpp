@@ -123,6 +123,11 @@ bool Renderer::injectEvent(const WindowEvent& w) {
             e.caxis.value = static_cast<Sint16>(std::lround(clamp(w.value, -1.f, 1.f) * 32767));
             break;
         case K::Quit: e.type = SDL_QUIT; break;
+        case K::FocusLost:
+            e.type = SDL_WINDOWEVENT;
+            e.window.windowID = SDL_GetWindowID(impl_->window);
+            e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+            break;
     }
     return SDL_PushEvent(&e) == 1;
 }
@@ -207,7 +212,21 @@ void Renderer::pollEvents(Input& input) {
             }
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) m.refreshOutputSize();
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.windowLeft();
+                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                    input.windowLeft();
+                    m.outOfSight = true;
+                }
+                if (e.window.event == SDL_WINDOWEVENT_RESTORED) m.outOfSight = false;
                 break;
+            // A phone: the app goes to the background (a call, the home button) and may be
+            // ended there without another word.
+            case SDL_APP_WILLENTERBACKGROUND:
+            case SDL_APP_DIDENTERBACKGROUND:
+                input.windowLeft();
+                m.outOfSight = true;
+                break;
+            case SDL_APP_DIDENTERFOREGROUND: m.outOfSight = false; break;
             default: break;
         }
     }

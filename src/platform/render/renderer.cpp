@@ -256,6 +256,7 @@ bool Renderer::quitRequested() const { return impl_->quit; }
 void Renderer::requestQuit() { impl_->quit = true; }
 bool Renderer::headless() const { return impl_->window == nullptr; }
 bool Renderer::fullscreen() const { return impl_->fullscreen; }
+bool Renderer::outOfSight() const { return impl_->outOfSight; }
 
 void Renderer::toggleFullscreen() {
     if (!impl_->window) return;

@@ -36,7 +36,8 @@ struct RenderError : std::runtime_error {
 // One event as the window system would deliver it, for driving a real window from a test
 // or a tool: it goes through the same queue and pollEvents as the player's own.
 struct WindowEvent {
-    enum class Kind { MouseDown, MouseUp, FingerDown, FingerUp, KeyDown, KeyUp, Text, Stick, LeftTrigger, RightTrigger, Quit };
+    enum class Kind { MouseDown, MouseUp, FingerDown, FingerUp, KeyDown, KeyUp, Text, Stick, LeftTrigger, RightTrigger, Quit,
+                      FocusLost };
     Kind kind = Kind::MouseDown;
     Vec2 at;           // mouse: window points from the top-left; finger: 0..1 across the window
     int finger = 0;
@@ -101,6 +102,8 @@ public:
     // size chosen in the settings is seen. Nothing off-screen.
     void setWindowSize(int width, int height);
     bool fullscreen() const;
+    // Minimised, or (a phone) the app in the background: nobody sees or hears the game.
+    bool outOfSight() const;
     bool headless() const;
 
     int outputWidth() const;

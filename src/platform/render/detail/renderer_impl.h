@@ -51,6 +51,7 @@ struct Renderer::Impl {
     Engine* engine = nullptr;
     bool quit = false;
     bool fullscreen = false;
+    bool outOfSight = false;  // minimised, or an app in the background
     int outW = 0, outH = 0;
     float dotsPerInch = 0;  // of the window's display, in output pixels; 0 unknown
     std::string overlay;
