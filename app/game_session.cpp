@@ -7,6 +7,7 @@
 #include "ads/ads_components.h"
 #include "menus/menu_components.h"
 #include "platform/physics/physics_components.h"
+#include "platform/ui/canvas_anchor.h"
 #include "platform/ui/platform_components.h"
 #include "platform/render/render_components.h"
 #include "run/run_components.h"
@@ -110,11 +111,15 @@ void GameSession::start(const CommandLine& commandLine) {
     }
     engine_->seedRandom(commandLine.seed);
     engine_->openScene(commandLine.scene);
+    CanvasAnchor::layOut(*engine_);
 }
 
 void GameSession::frame(double seconds) {
     // A request sent in the last frame has its answer (or its failure) before this one starts.
     if (kind_ == Kind::Headless) web_->settle();
+    // Objects that came in since the last frame, or a screen that changed shape, are placed
+    // before the frame presses or draws anything.
+    CanvasAnchor::layOut(*engine_);
     engine_->frame(seconds);
     if (file_) file_->tick();
 }
@@ -123,23 +128,6 @@ void GameSession::flush() {
     if (file_) file_->flushNow();
 }
 
-std::string findAssetDir(const std::optional<std::string>& fromCommandLine) {
-    if (fromCommandLine) return *fromCommandLine;
-    if (const char* env = std::getenv("CRESTLINE_ASSETS"); env && *env) return env;
-    return CRESTLINE_ASSET_DIR;
-}
-
-std::string findBakedDir() {
-    if (const char* env = std::getenv("CRESTLINE_BAKED"); env && *env) return env;
-    return CRESTLINE_BAKED_DIR;
-}
-
-std::vector<std::string> pictureFolders(const std::string& assetDir) {
-    return {assetDir + "/pictures", findBakedDir() + "/pictures"};
-}
-
-std::vector<std::string> soundFolders(const std::string& assetDir) {
-    return {assetDir + "/sounds", findBakedDir() + "/sounds"};
-}
+void GameSession::setOutOfSight(bool outOfSight) { mixer_->setSilenced(outOfSight); }
 
 }  // namespace crestline
