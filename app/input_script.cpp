@@ -81,6 +81,13 @@ std::vector<ScriptedAction> parseInputScript(const std::string& content, const s
                        : verb == "click" ? ScriptedAction::Kind::Click
                                          : ScriptedAction::Kind::Text;
                 if (a.kind == ScriptedAction::Kind::Text) a.text = quoted(in);
+            } else if (verb == "slide") {
+                std::string value;
+                if (!(in >> a.target >> value)) throw std::invalid_argument("slide needs a slider name and a value");
+                auto [vend, vec] = std::from_chars(value.data(), value.data() + value.size(), a.value);
+                if (vec != std::errc{} || vend != value.data() + value.size() || !std::isfinite(a.value))
+                    throw std::invalid_argument("\"" + value + "\" is not a slider value");
+                a.kind = ScriptedAction::Kind::Slide;
             } else if (verb == "key") {
                 std::string state;
                 if (!(in >> a.target >> state) || (state != "down" && state != "up"))
@@ -101,7 +108,7 @@ std::vector<ScriptedAction> parseInputScript(const std::string& content, const s
                                          : ScriptedAction::Kind::PointerUp;
                 a.from = point(in);
             } else {
-                throw std::invalid_argument("unknown action \"" + verb + "\" (down, up, click, key, text, swipe, pointer)");
+                throw std::invalid_argument("unknown action \"" + verb + "\" (down, up, click, key, text, slide, swipe, pointer)");
             }
             std::string rest;
             if (in >> rest) throw std::invalid_argument("unexpected \"" + rest + "\" at the end");

@@ -24,6 +24,12 @@ Picture dustPuff();
 Picture smokePuff();
 Picture softDisc(int size, float hardness);
 
+// The house ads: a poster of a world, the banner's strip, the close button.
+Picture adPoster(WorldTheme theme);
+Picture adBanner();
+Picture adClose();
+
+// Ropes and what hangs from them.
 Picture ropeStrip();
 Picture crate();
 

@@ -1,5 +1,6 @@
 #include "menus/menu_tools.h"
 
+#include "core/ad_service.h"
 #include "core/menu_settings.h"
 #include "core/saved_keys.h"
 #include "platform/engine/debug_log.h"
@@ -38,11 +39,11 @@ void grantFirstStart(SavedProgress& store, int startScore) {
     if (store.readText(keys::FirstRun) != keys::kTrue) {
         store.writeText(keys::FirstRun, std::string(keys::kTrue));
         store.writeInt(keys::Coins, store.readInt(keys::Coins) + startScore);
-        store.writeInt(keys::Resolution, 2);
-        store.writeFloat(keys::EngineVolume, 0.74f);
-        store.writeFloat(keys::MusicVolume, 1.0f);
-        store.writeInt(keys::ShowDistance, keys::kYes);
-        store.writeInt(keys::CoinAudio, keys::kYes);
+        store.writeInt(keys::Resolution, keys::firstStart::Resolution);
+        store.writeFloat(keys::EngineVolume, keys::firstStart::EngineVolume);
+        store.writeFloat(keys::MusicVolume, keys::firstStart::MusicVolume);
+        store.writeInt(keys::ShowDistance, keys::firstStart::ShowDistance);
+        store.writeInt(keys::CoinAudio, keys::firstStart::CoinAudio);
         store.writeInt(keys::car(0), keys::kYes);
         store.writeInt(keys::level(0), keys::kYes);
     }
@@ -145,8 +146,9 @@ void MenuTools::Ok() {
 }
 
 void MenuTools::RewardAd() {
-    // The ad manager comes with the ads; until a scene carries one there is no video to show.
-    log().write("no ad manager: no rewarded video to show");
+    // The ad manager pays the coins (and refreshes the label) once the video has finished.
+    if (AdService* ads = AdService::live()) ads->ShowOrvexRewardedvideo();
+    else log().write("no ad manager: no rewarded video to show");
 }
 
 }  // namespace crestline
