@@ -7,6 +7,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "autopilot.h"
 #include "command_line.h"
 #include "game_session.h"
 #include "platform/render/renderer.h"
@@ -105,6 +106,7 @@ int runWindowed(const CommandLine& cl, const std::atomic<bool>& stop) {
     }
     ScriptedPlayer player(std::move(actions), cl.inputFile.value_or(""));
     WindowInputSink sink(*renderer);
+    Autopilot autopilot;
     const double screenshotAt = cl.screenshotAt.value_or(cl.seconds);
     bool screenshotTaken = false;
 
@@ -123,6 +125,7 @@ int runWindowed(const CommandLine& cl, const std::atomic<bool>& stop) {
         double gameTime = session.engine().time().unscaledNow;
         if (cl.secondsGiven && gameTime >= cl.seconds) break;
         player.sendDue(gameTime, session.engine(), sink);
+        if (cl.autopilot) autopilot.drive(session.engine(), sink);
         renderer->pollEvents(session.engine().input());
         if (session.engine().input().keyWentDown("f3")) overlay = !overlay;
         auto now = Clock::now();
