@@ -23,6 +23,13 @@ constexpr int kFinger = 1000;
 // Standing still this long with the gas held is stuck; then it backs off this long.
 constexpr float kStuckSpeed = 0.3f;
 constexpr int kStuckFrames = 90, kReverseFrames = 75;
+// How much of a dip's bend counts against the speed, as a crest's counts whole.
+constexpr float kDipShare = 0.5f;
+// Metres per second more allowed for every metre between the car and a bend: lifting off
+// (or braking, when far too fast) sheds about that much on the way.
+constexpr float kSlowingPerMetre = 0.2f;
+// How far over the safe speed the car may be before the brake goes on.
+constexpr float kBrakeMargin = 1.5f;
 
 float degrees(float radians) { return radians * 180 / kPi; }
 float wrapped(float deg) { return std::remainder(deg, 360.f); }
@@ -37,7 +44,8 @@ float groundAngle(const HillsGround& ground, float x) {
 // k the ground falls away from a car faster than sqrt(g / k). A kicker's lip, where the slope
 // breaks at once, reads as a very sharp crest.
 float safeSpeedAhead(const HillsGround& ground, float x, float speed) {
-    constexpr float span = 2;
+    // Over a car's length: a hump shorter than that rocks the car but does not throw it.
+    constexpr float span = 4;
     const float reach = 6 + 1.5f * std::max(speed, 0.f);
     float safe = 1e9f;
     for (float d = 0; d <= reach; d += 1) {
@@ -47,11 +55,11 @@ float safeSpeedAhead(const HillsGround& ground, float x, float speed) {
         const float bend = (before - after) / span;  // positive over a crest, negative in a dip
         // A dip is safe much faster than a crest: the ground pushes the car, it does not let
         // go of it; only a sharp one throws the nose into its far side.
-        const float sharpness = bend > 0 ? bend : -0.35f * bend;
+        const float sharpness = bend > 0 ? bend : -kDipShare * bend;
         if (sharpness <= 0.002f) continue;
         // The farther the bend, the more time there is to slow down for it.
         const float atBend = 0.85f * std::sqrt(kGravity / sharpness);
-        safe = std::min(safe, atBend + 0.35f * d);
+        safe = std::min(safe, atBend + kSlowingPerMetre * d);
     }
     return safe;
 }
@@ -77,7 +85,7 @@ Autopilot::Pedal carefulPedal(const CarState& car, const HillsGround& ground) {
     if (pitch < -15) return P::Gas;
     const float speed = std::hypot(car.velocity.x, car.velocity.y);
     const float safe = safeSpeedAhead(ground, car.x, speed);
-    if (speed > safe + 2 && pitch > -5) return P::Brake;
+    if (speed > safe + kBrakeMargin && pitch > -5) return P::Brake;
     if (speed > safe) return P::None;
     return P::Gas;
 }

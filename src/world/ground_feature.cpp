@@ -11,7 +11,7 @@ namespace crestline {
 namespace {
 constexpr float kPi = 3.14159265358979f;
 // Where a dune's crest stands along it: the wind piles the long side up, the lee side is short.
-constexpr float kDuneCrest = 0.7f;
+constexpr float kDuneCrest = 0.65f;
 // A kicker curves up to its lip over most of its length and falls back over the rest: steep
 // enough to launch a fast car, not a wall a slow one noses into.
 constexpr float kKickerLip = 0.8f;

@@ -46,7 +46,7 @@ TEST(Autopilot, EasesOffBeforeALipLevelsTheCarInTheAirAndLiftsOffARearingNose) {
         {"flat out on the flat", onGround(50, 10), P::Gas},
         // Half way up the kicker the car leans back with the ramp, 14 degrees.
         {"flat out just before the lip", onGround(104, 10, 14), P::Brake},
-        {"a little fast before the lip", onGround(104, 5.5f, 14), P::None},
+        {"a little fast before the lip", onGround(104, 7, 14), P::None},
         {"crawling up to the lip", onGround(104, 2, 14), P::Gas},
         {"the nose rearing up", onGround(50, 5, 30), P::None},
         {"the nose going over", onGround(50, 5, 45, 20), P::Brake},
