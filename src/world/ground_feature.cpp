@@ -15,6 +15,7 @@ constexpr float kDuneCrest = 0.65f;
 // A kicker curves up to its lip over most of its length and falls back over the rest: steep
 // enough to launch a fast car, not a wall a slow one noses into.
 constexpr float kKickerLip = 0.8f;
+constexpr const char* kShapes[] = {"bump", "dip", "kicker", "dune"};
 }  // namespace
 
 ClassTable GroundFeature::describe() {
@@ -27,7 +28,14 @@ ClassTable GroundFeature::describe() {
         .field("height", &GroundFeature::height)
         .field("length", &GroundFeature::length)
         .field("growth", &GroundFeature::growth)
-        .field("endMargin", &GroundFeature::endMargin);
+        .field("endMargin", &GroundFeature::endMargin)
+        .check(&GroundFeature::knownShape);
+}
+
+std::optional<FieldProblem> GroundFeature::knownShape() const {
+    for (const char* known : kShapes)
+        if (shape == known) return std::nullopt;
+    return FieldProblem{"shape", "\"" + shape + "\" is not a shape; the shapes are bump, dip, kicker and dune"};
 }
 
 std::vector<float> GroundFeature::starts(float groundLength) const {

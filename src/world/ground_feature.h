@@ -11,6 +11,7 @@
 // metres before the end. Each grows by `growth` metres of height per 1000 m, so the far end
 // of a world asks more than its start. The same seed and fields give the same shapes.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,8 @@ public:
     float offsetAt(float x, const std::vector<float>& starts) const;
     // The shape's profile over t in [0, 1]: 0 at both ends, 1 at its top.
     float profile(float t) const;
+    // A shape the ground does not know is refused with the file, not drawn as something else.
+    std::optional<FieldProblem> knownShape() const;
 };
 
 }  // namespace crestline
