@@ -56,6 +56,7 @@ GameSession::GameSession(const std::string& assetDir, std::optional<std::string>
     }
     probes_ = std::make_unique<ConnectivityProbes>(*engine_, *web_, settings.probe);
     menuSettings_ = std::make_unique<MenuSettingsSlot>(*engine_, settings.menu);
+    display_ = std::make_unique<DisplayChoice>(*engine_);
     // Headless runs are tests and tools: they must never open a browser on their machine.
     shell_ = std::make_unique<SystemShell>(
         *engine_, kind == Kind::Windowed ? SystemShell::Links::System : SystemShell::Links::LogOnly);
@@ -75,6 +76,7 @@ GameSession::~GameSession() {
     captures_.reset();
     shell_.reset();
     menuSettings_.reset();
+    display_.reset();
     probes_.reset();
     web_.reset();
     mixer_.reset();

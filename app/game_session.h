@@ -16,6 +16,7 @@
 #include "platform/scene/scene_file.h"
 #include "platform/audio/mixer.h"
 #include "platform/physics/physics_world.h"
+#include "platform/render/display_choice.h"
 #include "platform/render/picture_files.h"
 #include "platform/render/renderer.h"
 #include "platform/web/system_shell.h"
@@ -54,6 +55,8 @@ public:
     SystemShell& shell() { return *shell_; }
     // The art files every renderer of this launch draws from.
     PictureFiles& pictureFiles() { return *pictureFiles_; }
+    // The window size and drawing quality the settings ask for.
+    DisplayChoice& display() { return *display_; }
 
 private:
     Kind kind_;
@@ -70,6 +73,7 @@ private:
     std::unique_ptr<ConnectivityProbes> probes_;
     std::unique_ptr<SystemShell> shell_;
     std::unique_ptr<MenuSettingsSlot> menuSettings_;
+    std::unique_ptr<DisplayChoice> display_;
     std::unique_ptr<ProgressFile> file_;
 };
 

@@ -1,10 +1,13 @@
 #include "game_settings.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
+
+#include "menus/settings/cheat_codes.h"
 
 namespace crestline {
 
@@ -46,6 +49,13 @@ GameSettings readGameSettings(const std::string& path) {
     if (json.contains("developerKeys")) {
         if (!json["developerKeys"].is_boolean()) fail("developerKeys", "true or false");
         settings.menu.developerKeys = json["developerKeys"];
+    }
+    if (json.contains("cheatCodes")) {
+        const auto& codes = json["cheatCodes"];
+        if (!codes.is_array() || !std::all_of(codes.begin(), codes.end(), [](auto& c) { return c.is_string(); }))
+            fail("cheatCodes", "a list of texts");
+        settings.menu.cheatCodes = codes.get<std::vector<std::string>>();
+        if (std::string wrong = checkCheatCodes(settings.menu.cheatCodes); !wrong.empty()) fail("cheatCodes", wrong.c_str());
     }
     return settings;
 }

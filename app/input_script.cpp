@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -51,13 +52,20 @@ std::vector<ScriptedAction> parseInputScript(const std::string& content, const s
                        : verb == "click" ? ScriptedAction::Kind::Click
                                          : ScriptedAction::Kind::Text;
                 if (a.kind == ScriptedAction::Kind::Text) a.text = quoted(in);
+            } else if (verb == "slide") {
+                std::string value;
+                if (!(in >> a.target >> value)) throw std::invalid_argument("slide needs a slider name and a value");
+                auto [vend, vec] = std::from_chars(value.data(), value.data() + value.size(), a.value);
+                if (vec != std::errc{} || vend != value.data() + value.size() || !std::isfinite(a.value))
+                    throw std::invalid_argument("\"" + value + "\" is not a slider value");
+                a.kind = ScriptedAction::Kind::Slide;
             } else if (verb == "key") {
                 std::string state;
                 if (!(in >> a.target >> state) || (state != "down" && state != "up"))
                     throw std::invalid_argument("key needs a key name and down or up");
                 a.kind = state == "down" ? ScriptedAction::Kind::KeyDown : ScriptedAction::Kind::KeyUp;
             } else {
-                throw std::invalid_argument("unknown action \"" + verb + "\" (down, up, click, key, text)");
+                throw std::invalid_argument("unknown action \"" + verb + "\" (down, up, click, key, text, slide)");
             }
             std::string rest;
             if (in >> rest) throw std::invalid_argument("unexpected \"" + rest + "\" at the end");

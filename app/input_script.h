@@ -7,6 +7,7 @@
 //   6   click LostPanel/RetryButton
 //   7   key space down       keys: left, right, a, d, space, escape, ...
 //   8   text CheatBox "abc"  press the text box, then type into it
+//   9   slide MusicVolumeSlider 0.25   set the slider's value, as a drag to it would
 
 #include <string>
 #include <vector>
@@ -14,11 +15,12 @@
 namespace crestline {
 
 struct ScriptedAction {
-    enum class Kind { Down, Up, Click, KeyDown, KeyUp, Text };
+    enum class Kind { Down, Up, Click, KeyDown, KeyUp, Text, Slide };
     double time = 0;
     Kind kind = Kind::Down;
     std::string target;  // object name or path, or the key
     std::string text;    // Kind::Text
+    float value = 0;     // Kind::Slide
     int line = 0;
 };
 

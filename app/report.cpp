@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "object_paths.h"
+#include "platform/engine/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/store/saved_progress.h"
 #include "platform/ui/widgets.h"
@@ -25,6 +26,7 @@ double shortest(float value) {
 }
 
 void RunReport::afterFrame(const Engine& engine, double frameSeconds) {
+    noteSounds(engine);
     GameObject* car = engine.findWithTag("Player");
     if (!car) {
         carId_ = 0;
@@ -40,6 +42,19 @@ void RunReport::afterFrame(const Engine& engine, double frameSeconds) {
     carId_ = car->id();
     carX_ = p.x;
     carY_ = p.y;
+}
+
+void RunReport::noteSounds(const Engine& engine) {
+    for (const AudioSource* source : engine.components<AudioSource>()) {
+        int& seen = playsSeen_[{source->object().id(), source}];
+        // A source started twice in one frame is heard once.
+        if (source->plays() == seen) continue;
+        seen = source->plays();
+        sounds_.push_back({{"t", shortest(static_cast<float>(engine.time().unscaledNow))},
+                           {"clip", source->clip},
+                           {"volume", shortest(source->volume)},
+                           {"pitch", shortest(source->pitch)}});
+    }
 }
 
 void RunReport::sample(double t, const Engine& engine) {
@@ -103,6 +118,9 @@ nlohmann::ordered_json RunReport::finish(const Engine& engine, double seconds, l
         else store[key] = std::get<std::string>(value);
     }
     report["store"] = std::move(store);
+    // Every sound started: when, which clip, how loud and at what pitch, as it was at the
+    // end of the frame it started in.
+    report["sounds"] = sounds_;
     // A wall-clock figure: only a windowed run has one, so a headless report stays the same
     // byte for byte on every machine.
     if (firstFrameSeconds_ >= 0) report["firstFrameSeconds"] = firstFrameSeconds_;

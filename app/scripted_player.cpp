@@ -28,7 +28,15 @@ void ScriptedPlayer::sendDue(double now, const Engine& engine, InputSink& sink) 
             sink.keyUp(a.target);
             continue;
         }
-        Vec2 point = widgetPlace(a, engine);
+        if (a.kind == K::Slide) {
+            auto* slider = widgetFor(a, engine).object().get<Slider>();
+            if (!slider)
+                throw std::invalid_argument(fileName_ + ":" + std::to_string(a.line) + ": \"" + a.target +
+                                            "\" is not a slider");
+            slider->setValue(a.value);
+            continue;
+        }
+        Vec2 point = widgetFor(a, engine).center();
         int finger = fingerFor(a.target);
         if (a.kind == K::Down) sink.press(finger, point);
         else if (a.kind == K::Up) sink.release(finger, point);
@@ -41,7 +49,7 @@ void ScriptedPlayer::sendDue(double now, const Engine& engine, InputSink& sink) 
     }
 }
 
-Vec2 ScriptedPlayer::widgetPlace(const ScriptedAction& a, const Engine& engine) const {
+Widget& ScriptedPlayer::widgetFor(const ScriptedAction& a, const Engine& engine) const {
     auto found = findObjectsByPath(engine, a.target);
     std::string where = fileName_ + ":" + std::to_string(a.line) + ": ";
     if (found.empty()) throw std::invalid_argument(where + "no object named \"" + a.target + "\"");
@@ -52,7 +60,7 @@ Vec2 ScriptedPlayer::widgetPlace(const ScriptedAction& a, const Engine& engine) 
     }
     auto* widget = found.front()->get<Widget>();
     if (!widget) throw std::invalid_argument(where + "\"" + a.target + "\" is not a widget");
-    return widget->center();
+    return *widget;
 }
 
 int ScriptedPlayer::fingerFor(const std::string& target) {

@@ -13,6 +13,7 @@
 namespace crestline {
 
 class Engine;
+class Widget;
 
 class InputSink {
 public:
@@ -44,11 +45,13 @@ public:
         : actions_(std::move(actions)), fileName_(std::move(fileName)) {}
 
     // Sends everything due by game time `now`, and the releases of last frame's clicks.
-    // Throws std::invalid_argument for a name that is unknown, ambiguous or not a widget.
+    // Throws std::invalid_argument for a name that is unknown, ambiguous or not a widget (for
+    // a slide: not a slider). A slide sets the value at once, calling the slider's listeners.
     void sendDue(double now, const Engine& engine, InputSink& sink);
 
 private:
-    Vec2 widgetPlace(const ScriptedAction& action, const Engine& engine) const;
+    // The one widget the action names; throws as sendDue says.
+    Widget& widgetFor(const ScriptedAction& action, const Engine& engine) const;
     int fingerFor(const std::string& target);
 
     std::vector<ScriptedAction> actions_;

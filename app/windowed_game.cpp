@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <stdexcept>
+#include <utility>
 
 #include "autopilot.h"
 #include "command_line.h"
@@ -134,6 +135,10 @@ int runWindowed(const CommandLine& cl, const std::atomic<bool>& stop) {
         times.add(seconds);
         renderer->setOverlay(overlay ? times.text() : "");
         session.frame(seconds);
+        // On a desktop the resolution choice is the window's size: the game never takes the
+        // whole screen by itself; F11 does that.
+        if (auto size = std::exchange(session.display().requested, std::nullopt))
+            renderer->setWindowSize(size->width, size->height);
         renderer->present();
         if (frames++ == 0) {
             report.firstFrameDrawn(secondsSinceProcessStart());

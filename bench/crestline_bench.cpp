@@ -85,6 +85,23 @@ void BM_RenderWorld(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderWorld)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
+// One drawn frame of that drive in the desert at each quality the settings offer: Low (0),
+// Medium (3), High (5).
+void BM_RenderQuality(benchmark::State& state) {
+    GameSession session(CRESTLINE_ASSET_DIR, std::nullopt);
+    CommandLine cl;
+    cl.scene = "Level0";
+    session.start(cl);
+    session.frame(GameTime::kFixedStepSeconds);
+    session.engine().findFirst<CarController>()->Acceleration();
+    for (int i = 0; i < 300; ++i) session.frame(GameTime::kFixedStepSeconds);
+    session.display().quality = static_cast<int>(state.range(0));
+    auto renderer = Renderer::createHeadless(1280, 720);
+    for (int i = 0; i < 3; ++i) renderer->draw(session.engine());
+    for (auto _ : state) renderer->draw(session.engine());
+}
+BENCHMARK(BM_RenderQuality)->Arg(0)->Arg(3)->Arg(5)->Unit(benchmark::kMillisecond);
+
 // Level0 with the default car driving, gas held, 5 s into the run; no drawing.
 std::unique_ptr<GameSession> drivingLevel() {
     auto session = std::make_unique<GameSession>(CRESTLINE_ASSET_DIR, std::nullopt);

@@ -7,6 +7,7 @@
 // MenuSettingsSlot::settingsOf(engine), which gives the defaults when there is none.
 
 #include <string>
+#include <vector>
 
 #include "platform/engine/one_per_engine.h"
 
@@ -32,6 +33,9 @@ struct MenuSettings {
     // H (erase all progress) and V (add coins) in the menu. A shipped game has them off:
     // one stray key press would wipe a player's progress.
     bool developerKeys = false;
+    // The settings screen's developer codes, in their fixed order (menus/settings/cheat_codes.h);
+    // none without a settings file that lists them.
+    std::vector<std::string> cheatCodes;
 };
 
 class MenuSettingsSlot : public OnePerEngine<MenuSettingsSlot> {

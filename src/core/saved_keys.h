@@ -40,6 +40,17 @@ inline constexpr std::string_view CurrentPos = "currentPos";
 
 inline constexpr std::string_view kTrue = "True";
 
+// The settings the first start writes. A reader that finds its key absent (a store that has
+// never seen the main menu) takes these too, so such a level is neither silent nor without
+// its distance bar.
+namespace firstStart {
+inline constexpr int Resolution = 2;
+inline constexpr float EngineVolume = 0.74f;
+inline constexpr float MusicVolume = 1.0f;
+inline constexpr int ShowDistance = kYes;
+inline constexpr int CoinAudio = kYes;
+}  // namespace firstStart
+
 // Indexed keys.
 std::string indexed(std::string_view prefix, int index);
 inline std::string car(int carIndex) { return indexed("Car", carIndex); }

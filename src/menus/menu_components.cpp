@@ -3,6 +3,8 @@
 #include "menus/carousel/carousel_components.h"
 #include "menus/menu_buttons.h"
 #include "menus/menu_tools.h"
+#include "menus/settings/settings_loader.h"
+#include "menus/settings/settings_menu.h"
 #include "menus/shop/shop_components.h"
 
 namespace crestline {
@@ -14,6 +16,8 @@ void registerMenuComponents(ComponentRegistry& registry) {
     registry.add(BackHome::classTable());
     registry.add(IntroManager::classTable());
     registry.add(DemoManager::classTable());
+    registry.add(SettingsMenu::classTable());
+    registry.add(SettingsLoader::classTable());
     registerCarouselComponents(registry);
     registerShopComponents(registry);
 }

@@ -38,11 +38,11 @@ void grantFirstStart(SavedProgress& store, int startScore) {
     if (store.readText(keys::FirstRun) != keys::kTrue) {
         store.writeText(keys::FirstRun, std::string(keys::kTrue));
         store.writeInt(keys::Coins, store.readInt(keys::Coins) + startScore);
-        store.writeInt(keys::Resolution, 2);
-        store.writeFloat(keys::EngineVolume, 0.74f);
-        store.writeFloat(keys::MusicVolume, 1.0f);
-        store.writeInt(keys::ShowDistance, keys::kYes);
-        store.writeInt(keys::CoinAudio, keys::kYes);
+        store.writeInt(keys::Resolution, keys::firstStart::Resolution);
+        store.writeFloat(keys::EngineVolume, keys::firstStart::EngineVolume);
+        store.writeFloat(keys::MusicVolume, keys::firstStart::MusicVolume);
+        store.writeInt(keys::ShowDistance, keys::firstStart::ShowDistance);
+        store.writeInt(keys::CoinAudio, keys::firstStart::CoinAudio);
         store.writeInt(keys::car(0), keys::kYes);
         store.writeInt(keys::level(0), keys::kYes);
     }

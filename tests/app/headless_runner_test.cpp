@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 
@@ -107,7 +108,11 @@ TEST_F(ScriptedInput, BadScriptsAreRefusedWithTheLineAndTheName) {
                    Case{"abc click Pay\n", "input.txt:1"},
                    Case{"# comment\n\n0.5 jump Pay\n", "input.txt:3: unknown action"},
                    Case{"0.5 text Box \"open\n", "closing double quote"},
-                   Case{"0.5 key space sideways\n", "down or up"}}) {
+                   Case{"0.5 key space sideways\n", "down or up"},
+                   Case{"0.5 slide Box 0.3\n", "\"Box\" is not a slider"},
+                   Case{"0.5 slide Box\n", "slide needs a slider name and a value"},
+                   Case{"0.5 slide Box loud\n", "\"loud\" is not a slider value"},
+                   Case{"0.5 slide Box nan\n", "is not a slider value"}}) {
         auto r = run(c.script);
         EXPECT_EQ(r.exitCode, 2) << c.script;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << c.script << " gave: " << r.err;
@@ -129,6 +134,39 @@ TEST(HeadlessRunner, BadArgumentsAreRefusedWithAClearMessage) {
         auto r = runGame(c.args);
         EXPECT_EQ(r.exitCode, 2) << c.args.back();
         EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args.back() << " gave: " << r.err;
+    }
+}
+
+// The level start sets the volumes, so the report's sounds carry the stored settings; a
+// store without them gets the first start's. 8 s of gas reach the desert's first coins.
+TEST(HeadlessRunner, SoundsListEveryClipStartedWithItsVolumeAndPitch) {
+    TempAssets dir;
+    dir.write("gas.txt", "0.2 down GasPedal\n");
+    struct Case {
+        std::vector<std::string> settings;
+        double engine, music, coin;
+    };
+    for (const Case& c : {Case{{}, 0.74, 1.0, 1.0},
+                          Case{{"--set", "EngineVolume=0.5", "--set", "MusicVolume=0.25", "--set", "CoinAudio=0"}, 0.5, 0.25, 0.0}}) {
+        std::vector<std::string> args{"--headless", "--scene", "Level0", "--seconds", "8", "--input", dir.path("gas.txt"),
+                                      "--report", "-"};
+        args.insert(args.end(), c.settings.begin(), c.settings.end());
+        auto report = parse(runGame(args));
+        std::map<std::string, std::vector<nlohmann::json>> byClip;
+        for (auto& s : report["sounds"]) byClip[s["clip"].get<std::string>()].push_back(s);
+        ASSERT_EQ(byClip["engine"].size(), 1u) << report["sounds"];
+        ASSERT_EQ(byClip["music"].size(), 1u) << report["sounds"];
+        ASSERT_FALSE(byClip["coin"].empty()) << report["sounds"];
+        EXPECT_EQ(byClip["engine"][0]["volume"], c.engine);
+        EXPECT_EQ(byClip["engine"][0]["pitch"], 1.0);
+        EXPECT_GT(byClip["engine"][0]["t"].get<double>(), 0);
+        EXPECT_EQ(byClip["music"][0]["volume"], c.music);
+        double last = 0;
+        for (auto& coin : byClip["coin"]) {
+            EXPECT_EQ(coin["volume"], c.coin);
+            EXPECT_GT(coin["t"].get<double>(), last) << "one line per coin, in time order";
+            last = coin["t"].get<double>();
+        }
     }
 }
 

@@ -24,7 +24,7 @@ TEST(ObjectPaths, EachNameIsAnAncestorOfTheNextAndExactParentsWin) {
         {"PlayButton/MainPanel", {}},                                        // inside out
         {"MainPanel/Canvas/PlayButton", {}},                                 // ancestors out of order
         {"WorldPanel/PlayButton", {}},
-        {"BackButton", {"Canvas/WorldPanel/BackButton", "Canvas/CarPanel/BackButton"}},
+        {"BackButton", {"Canvas/SettingsPanel/BackButton", "Canvas/WorldPanel/BackButton", "Canvas/CarPanel/BackButton"}},
         {"ReadPolicyPanel/OkButton", {"Canvas/ReadPolicyPanel/OkButton"}},
         {"SettingsPanel/OkButton", {"Canvas/SettingsPanel/Frame/Deep/OkButton"}},
         {"SettingsPanel/Deep/OkButton", {"Canvas/SettingsPanel/Frame/Deep/OkButton"}},

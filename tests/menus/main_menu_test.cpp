@@ -175,7 +175,7 @@ TEST_F(MainMenu, ShowHideAndToggleFollowTheObjectsOwnFlag) {
     menu->ToggleObject(panel);
     EXPECT_FALSE(panel->shownSelf());
     // Hidden under a hidden parent, its own flag decides: on, so the toggle turns it off.
-    GameObject* button = engine().findByPath("Canvas/SettingsPanel/CloseButton");
+    GameObject* button = engine().findByPath("Canvas/SettingsPanel/BackButton");
     menu->ToggleObject(button);
     EXPECT_FALSE(button->shownSelf());
     menu->SetTrue(panel);

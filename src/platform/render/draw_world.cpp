@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/engine/game_object.h"
+#include "platform/render/display_choice.h"
 #include "platform/render/drawables.h"
 #include "platform/render/detail/ground_columns.h"
 #include "platform/render/detail/renderer_impl.h"
@@ -302,9 +303,10 @@ void drawWorld(Gpu& gpu, const Engine& engine, const WorldView& view) {
     static std::vector<Item> items;
     items.clear();
     std::size_t seq = 0;
+    const int quality = DisplayChoice::qualityOf(engine);
     for (const Drawable* d : engine.components<Drawable>()) {
         const GameObject& o = d->object();
-        if (o.removed() || !o.shown() || !d->visible) continue;
+        if (o.removed() || !o.shown() || !d->visible || d->minQuality > quality) continue;
         items.push_back({d, sortingLayerIndex(d->sortingLayer), d->orderInLayer, o.position().z, seq++});
     }
     std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
@@ -314,6 +316,7 @@ void drawWorld(Gpu& gpu, const Engine& engine, const WorldView& view) {
         return a.seq < b.seq;
     });
     SdlWorldPainter painter(gpu, view, clip);
+    painter.quality = quality;
     for (int pass = 0; pass < 2; ++pass) {
         if (pass == 1) painter.startDrawing();
         for (const Item& item : items) {
@@ -327,9 +330,11 @@ void drawWorld(Gpu& gpu, const Engine& engine, const WorldView& view) {
 
 void prepareWorld(PictureFiles& files, const Engine& engine, const WorldView& view) {
     FitPlanner planner(view);
+    const int quality = DisplayChoice::qualityOf(engine);
+    planner.quality = quality;
     for (const Drawable* d : engine.components<Drawable>()) {
         const GameObject& o = d->object();
-        if (!o.removed() && o.shown() && d->visible) d->draw(planner);
+        if (!o.removed() && o.shown() && d->visible && d->minQuality <= quality) d->draw(planner);
     }
     files.prepare(std::move(planner.names), std::move(planner.fits));
 }

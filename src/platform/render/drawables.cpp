@@ -10,12 +10,13 @@ namespace crestline {
 
 namespace {
 constexpr float kRadians = 3.14159265358979f / 180.f;
+constexpr int kTopQuality = 5;
 
 template <class T>
 TableBuilder<T> drawableTable() {
     TableBuilder<T> b;
     b.field("sortingLayer", &Drawable::sortingLayer).field("orderInLayer", &Drawable::orderInLayer)
-        .field("visible", &Drawable::visible);
+        .field("visible", &Drawable::visible).field("minQuality", &Drawable::minQuality);
     return b;
 }
 
@@ -246,7 +247,10 @@ std::optional<WorldBox> ParticleEmitter::drawnBox() const {
 }
 
 void ParticleEmitter::draw(WorldPainter& painter) const {
-    for (const Particle& q : particles_) {
+    // Below the top quality every other particle: the cloud keeps its shape at half the cost.
+    const std::size_t stride = painter.quality < kTopQuality ? 2 : 1;
+    for (std::size_t i = 0; i < particles_.size(); i += stride) {
+        const Particle& q = particles_[i];
         float t = clamp(q.age / q.life, 0.f, 1.f);
         float size = startSize + (endSize - startSize) * t;
         // A quick fade in, then out over the rest of the life.

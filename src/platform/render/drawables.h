@@ -77,6 +77,9 @@ public:
     // same. By default the ground is textured triangles and a backdrop is sprites.
     virtual void ground(const GroundFill& ground);
     virtual void backdrop(const BackdropBand& band);
+
+    // The drawing quality (display_choice.h): below the top level effects draw fewer pieces.
+    int quality = 5;
 };
 
 // A box in world units, min and max corners.
@@ -93,6 +96,9 @@ public:
     std::string sortingLayer = "Default";
     int orderInLayer = 0;
     bool visible = true;
+    // The lowest drawing quality that draws it: a backdrop layer the cheaper levels leave
+    // out says so here. 0 draws it always.
+    int minQuality = 0;
 
     virtual void draw(WorldPainter& painter) const = 0;
     // The box its shapes cover as they stand now, shown or not; none when it has no shape, or

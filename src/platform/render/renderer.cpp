@@ -253,6 +253,13 @@ void Renderer::toggleFullscreen() {
     impl_->refreshOutputSize();
 }
 
+void Renderer::setWindowSize(int width, int height) {
+    if (!impl_->window) return;
+    if (impl_->fullscreen) toggleFullscreen();
+    SDL_SetWindowSize(impl_->window, width, height);
+    impl_->refreshOutputSize();
+}
+
 int Renderer::outputWidth() const { return impl_->outW; }
 int Renderer::outputHeight() const { return impl_->outH; }
 PixelRect Renderer::canvasRect() const { return letterbox(impl_->outW, impl_->outH); }

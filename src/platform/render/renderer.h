@@ -89,6 +89,9 @@ public:
     // system refuses it.
     bool injectEvent(const WindowEvent& event);
     void toggleFullscreen();
+    // A window's size in window points; a full-screen window leaves full screen first, so a
+    // size chosen in the settings is seen. Nothing off-screen.
+    void setWindowSize(int width, int height);
     bool fullscreen() const;
     bool headless() const;
 

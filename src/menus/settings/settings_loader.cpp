@@ -1,0 +1,59 @@
+#include "menus/settings/settings_loader.h"
+
+#include "core/saved_keys.h"
+#include "menus/menu_tools.h"
+#include "menus/settings/screen_choices.h"
+#include "platform/engine/audio_source.h"
+#include "platform/engine/debug_log.h"
+#include "platform/engine/engine.h"
+#include "platform/render/display_choice.h"
+#include "platform/store/saved_progress.h"
+#include "vehicle/car_controller.h"
+
+namespace crestline {
+
+ClassTable SettingsLoader::describe() {
+    return TableBuilder<SettingsLoader>()
+        .field("distanceSlider", &SettingsLoader::distanceSlider)
+        .field("coinAudio", &SettingsLoader::coinAudio)
+        .field("musicPrefab", &SettingsLoader::musicPrefab);
+}
+
+void SettingsLoader::onFirstFrame() { startRoutine(applySettings()); }
+
+Routine SettingsLoader::applySettings() {
+    const SavedProgress& s = store();
+    if (distanceSlider)
+        distanceSlider->setShown(s.readInt(keys::ShowDistance, keys::firstStart::ShowDistance) == keys::kYes);
+    if (coinAudio) coinAudio->volume = s.readInt(keys::CoinAudio, keys::firstStart::CoinAudio) == keys::kYes ? 1.f : 0.f;
+    if (const ScreenSize* size = namedResolution(s.readInt(keys::Resolution, keys::firstStart::Resolution)))
+        DisplayChoice::requestSize(engine(), {size->width, size->height, true});
+    // The quality chosen in the menu holds in the level too, also after a relaunch.
+    DisplayChoice::setQuality(engine(), s.readInt(keys::Quality, DisplayChoice::kHigh));
+    // Entering a level loads it once: the flag keeps its two values so older stores read
+    // the same, but no second load of the scene follows any more.
+    store().writeInt(keys::Loaded, 7);
+
+    co_await waitEndOfFrame();
+    CarController* car = engine().findFirst<CarController>();
+    if (!car) {
+        log().write("settings: the level has no car to set the engine volume of");
+        co_return;
+    }
+    AudioSource* engineSound = car->EngineSoundS ? car->EngineSoundS : car->object().get<AudioSource>();
+    if (engineSound) engineSound->volume = s.readFloat(keys::EngineVolume, keys::firstStart::EngineVolume);
+    if (!engine().findByName(kLevelMusicCopy) && musicPrefab) {
+        GameObject& music = engine().instantiate(musicPrefab, {0, 0, 0}, 0);
+        music.setName(kLevelMusicCopy);
+        engine().keepAcrossScenes(music);
+    }
+    GameObject* custom = engine().findByName(kCustomMusic);
+    AudioSource* musicSource = custom ? custom->get<AudioSource>() : nullptr;
+    if (!musicSource) {
+        log().write("settings: the level has no music to set the volume of");
+        co_return;
+    }
+    musicSource->volume = s.readFloat(keys::MusicVolume, keys::firstStart::MusicVolume);
+}
+
+}  // namespace crestline

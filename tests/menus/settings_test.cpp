@@ -1,0 +1,308 @@
+// The settings screen of the shipped main menu and the settings a level applies when it
+// starts, played headless through the real scenes.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+
+#include "../support/scripted_play.h"
+#include "core/menu_settings.h"
+#include "core/saved_keys.h"
+#include "menus/menu_tools.h"
+#include "menus/settings/cheat_codes.h"
+#include "menus/settings/settings_loader.h"
+#include "menus/settings/settings_menu.h"
+#include "platform/engine/audio_source.h"
+#include "platform/render/display_choice.h"
+#include "platform/store/saved_progress.h"
+#include "platform/ui/widgets.h"
+#include "vehicle/car_controller.h"
+
+namespace crestline {
+namespace {
+
+// A script that opens the settings screen first.
+constexpr const char* kOpenSettings = "0 click MainPanel/SettingsButton\n";
+
+class SettingsScreen : public ::testing::Test {
+protected:
+    void open(std::vector<StoreSetting> settings, const std::string& script = "") {
+        settings.push_back({"Agree", 1});
+        play = std::make_unique<ScriptedPlay>("MainMenu", std::move(settings), kOpenSettings + script);
+        play->until(0.1);
+        screen = engine().findFirst<SettingsMenu>();
+        ASSERT_NE(screen, nullptr) << "the settings screen did not open";
+    }
+    Engine& engine() { return play->engine(); }
+    SavedProgress& store() { return play->session().store(); }
+    template <class W>
+    W& widget(const char* name) {
+        return *engine().findByPath(std::string("Canvas/SettingsPanel/") + name)->get<W>();
+    }
+
+    std::unique_ptr<ScriptedPlay> play;
+    SettingsMenu* screen = nullptr;
+};
+
+TEST_F(SettingsScreen, OpensWithTheStoredChoices) {
+    struct Case {
+        const char* name;
+        std::vector<StoreSetting> store;
+        bool distance, coins;
+        const char *resolution, *quality;
+        float engineVolume, musicVolume;
+    };
+    // The first start writes resolution 2 and no quality: the labels start as the scene has them.
+    const Case cases[] = {
+        {"distance on, coins off", {{"FirstRun", std::string("True")}, {"ShowDistance", 3}, {"CoinAudio", 0},
+                                    {"Resolution", 1}, {"Quality", 0}}, true, false, "720P", "Low", 0, 0},
+        {"values other than 3 read as off", {{"FirstRun", std::string("True")}, {"ShowDistance", 1},
+                                             {"CoinAudio", 7}, {"Resolution", 0}, {"Quality", 3}},
+         false, false, "500", "Medium", 0, 0},
+        {"unnamed values leave the labels", {{"FirstRun", std::string("True")}, {"Resolution", 5}, {"Quality", 1},
+                                             {"EngineVolume", 0.25f}, {"MusicVolume", 0.5f}},
+         false, false, "1080P", "High", 0.25f, 0.5f},
+        {"a fresh store after the first start", {}, true, true, "1080P", "High", 0.74f, 1.f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(c.store);
+        EXPECT_EQ(widget<Toggle>("DistanceToggle").isOn, c.distance);
+        EXPECT_EQ(widget<Toggle>("CoinSoundToggle").isOn, c.coins);
+        EXPECT_EQ(widget<TextLabel>("CurrentResolution").text, c.resolution);
+        EXPECT_EQ(widget<TextLabel>("CurrentQuality").text, c.quality);
+        EXPECT_FLOAT_EQ(widget<Slider>("EngineVolumeSlider").value, c.engineVolume);
+        EXPECT_FLOAT_EQ(widget<Slider>("MusicVolumeSlider").value, c.musicVolume);
+        // Filling the sliders stores their values again, unchanged.
+        EXPECT_FLOAT_EQ(store().readFloat(keys::EngineVolume), c.engineVolume);
+    }
+}
+
+TEST_F(SettingsScreen, SlidersAndTogglesStoreThroughTheScreensWidgets) {
+    open({}, "0.2 slide EngineVolumeSlider 0.3\n"
+             "0.2 slide MusicVolumeSlider 2\n"
+             "0.3 click DistanceToggle\n"
+             "0.5 click CoinSoundToggle\n");
+    play->until(0.4);
+    EXPECT_FLOAT_EQ(store().readFloat(keys::EngineVolume), 0.3f);
+    EXPECT_FLOAT_EQ(store().readFloat(keys::MusicVolume), 1.f) << "the slider's range holds";
+    EXPECT_EQ(store().readInt(keys::ShowDistance), 0);
+    EXPECT_EQ(store().readInt(keys::CoinAudio), 3);
+    play->until(0.6);
+    EXPECT_EQ(store().readInt(keys::CoinAudio), 0);
+}
+
+// The back button is pressed in the frame the toggle changes: the change must not be lost
+// with the hidden panel.
+TEST_F(SettingsScreen, AToggleChangedAsThePanelClosesIsKept) {
+    open({}, "0.2 click DistanceToggle\n0.2 click SettingsPanel/BackButton\n");
+    play->until(0.4);
+    EXPECT_FALSE(engine().findByPath("Canvas/SettingsPanel")->shown());
+    EXPECT_EQ(store().readInt(keys::ShowDistance), 0);
+}
+
+TEST_F(SettingsScreen, ResolutionAndQualityButtonsStoreLabelAndApply) {
+    struct Case {
+        const char* button;
+        int stored;
+        const char* label;
+    };
+    for (Case c : {Case{"Resolution0Button", 0, "500"}, Case{"Resolution1Button", 1, "720P"},
+                   Case{"Resolution2Button", 2, "1080P"}}) {
+        SCOPED_TRACE(c.button);
+        open({}, std::string("0.2 click ") + c.button + "\n");
+        play->until(0.3);
+        EXPECT_EQ(store().readInt(keys::Resolution), c.stored);
+        EXPECT_EQ(widget<TextLabel>("CurrentResolution").text, c.label);
+        EXPECT_FALSE(play->session().display().requested) << "the size waits for the next level";
+    }
+    for (Case c : {Case{"QualityLowButton", 0, "Low"}, Case{"QualityMediumButton", 3, "Medium"},
+                   Case{"QualityHighButton", 5, "High"}}) {
+        SCOPED_TRACE(c.button);
+        open({{"Quality", 1}}, std::string("0.2 click ") + c.button + "\n");
+        play->until(0.3);
+        EXPECT_EQ(store().readInt(keys::Quality), c.stored);
+        EXPECT_EQ(widget<TextLabel>("CurrentQuality").text, c.label);
+        EXPECT_EQ(play->session().display().quality, c.stored) << "drawn with at once";
+    }
+    // Values without a name are stored and applied, the labels stay.
+    open({});
+    screen->SetResolution(5);
+    screen->SetQualityLevel(1);
+    EXPECT_EQ(store().readInt(keys::Resolution), 5);
+    EXPECT_EQ(widget<TextLabel>("CurrentResolution").text, "1080P");
+    EXPECT_EQ(store().readInt(keys::Quality), 1);
+    EXPECT_EQ(widget<TextLabel>("CurrentQuality").text, "High");
+    EXPECT_EQ(play->session().display().quality, 1);
+}
+
+// The shipped menu leaves the box off; a scene that switches it on gets the code's grant.
+TEST_F(SettingsScreen, TheCheatBoxWorksOnlyWhenTheSceneSwitchesItOn) {
+    open({});
+    const std::vector<std::string> codes = MenuSettingsSlot::settingsOf(engine()).cheatCodes;
+    ASSERT_EQ(codes.size(), static_cast<std::size_t>(kCheatCodeCount)) << "the shipped settings list every code";
+    for (bool on : {false, true}) {
+        SCOPED_TRACE(on ? "switched on" : "as shipped");
+        open({}, "0.2 text CheatBox \"" + codes[0] + "\"\n0.4 click CheatButton\n");
+        const int coins = store().readInt(keys::Coins);
+        EXPECT_FALSE(screen->activateCheats);
+        screen->activateCheats = on;
+        play->until(0.6);
+        EXPECT_EQ(store().readInt(keys::Coins), coins + (on ? 10000 : 0));
+        EXPECT_EQ(widget<TextBox>("CheatBox").text, codes[0]) << "the box is not cleared";
+    }
+}
+
+TEST(CheatCodes, EachCodeGrantsItsItemOnlyForTheWholeText) {
+    std::vector<std::string> codes;
+    for (int i = 0; i < kCheatCodeCount; ++i) {
+        std::string code = "C" + std::to_string(i) + "-";
+        codes.push_back(code + std::string(cheatCodeLength(i) - code.size(), 'x'));
+    }
+    ASSERT_EQ(checkCheatCodes(codes), "");
+    struct Case {
+        const char* name;
+        int place;  // -1: a text that is no code
+        std::string key;
+        int value;
+    };
+    const Case cases[] = {
+        {"first coins", 0, "Coins", 10000 + 5},
+        {"second coins", 1, "Coins", 100000 + 5},
+        {"third coins", 2, "Coins", 1000000 + 5},
+        {"world 1", 3, "Level1", 3},
+        {"world 10", 12, "Level10", 3},
+        {"car 1", 14, "Car1", 3},
+        {"car 10", 23, "Car10", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SavedProgress store;
+        store.writeInt(keys::Coins, 5);
+        applyCheats(codes, codes[c.place], store);
+        EXPECT_EQ(store.readInt(c.key), c.value);
+        EXPECT_EQ(store.snapshot().size(), c.key == "Coins" ? 1u : 2u) << "one grant, nothing else";
+    }
+    for (const char* near : {"", "c0-xxxxxxxxxxxxxxxxx", "C0-xxxxxxxxxxxxxxxxxx", " C0-xxxxxxxxxxxxxxxxx"}) {
+        SavedProgress store;
+        applyCheats(codes, near, store);
+        EXPECT_TRUE(store.snapshot().empty()) << '"' << near << '"';
+    }
+    // The all-items codes reach index 99, past the items there are; twice grants twice.
+    SavedProgress store;
+    applyCheats(codes, codes[13], store);
+    applyCheats(codes, codes[24], store);
+    applyCheats(codes, codes[0], store);
+    applyCheats(codes, codes[0], store);
+    EXPECT_EQ(store.readInt("Level0"), 3);
+    EXPECT_EQ(store.readInt("Level99"), 3);
+    EXPECT_EQ(store.readInt("Level100"), 0);
+    EXPECT_EQ(store.readInt("Car0"), 3);
+    EXPECT_EQ(store.readInt("Car99"), 3);
+    EXPECT_EQ(store.readInt("Car100"), 0);
+    EXPECT_EQ(store.readInt(keys::Coins), 20000);
+    EXPECT_EQ(store.snapshot().size(), 201u);
+}
+
+TEST(CheatCodes, AListOfTheWrongFormIsRefused) {
+    std::vector<std::string> good;
+    for (int i = 0; i < kCheatCodeCount; ++i) good.push_back("A-" + std::string(cheatCodeLength(i) - 2, 'b'));
+    struct Case {
+        const char* name;
+        std::function<void(std::vector<std::string>&)> spoil;
+    };
+    const Case cases[] = {
+        {"one code short", [](auto& c) { c.pop_back(); }},
+        {"a code one letter too long", [](auto& c) { c[5] += "b"; }},
+        {"no hyphen", [](auto& c) { c[0][1] = 'b'; }},
+        {"two hyphens", [](auto& c) { c[0][3] = '-'; }},
+        {"a space", [](auto& c) { c[0][3] = ' '; }},
+    };
+    for (const Case& c : cases) {
+        auto codes = good;
+        c.spoil(codes);
+        EXPECT_NE(checkCheatCodes(codes), "") << c.name;
+        SavedProgress store;
+        applyCheats(codes, codes[0], store);
+        if (codes.size() != good.size()) {
+            EXPECT_TRUE(store.snapshot().empty()) << c.name;
+        }
+    }
+}
+
+class LevelStart : public ::testing::Test {
+protected:
+    void enter(std::vector<StoreSetting> settings, const char* scene = "Level0") {
+        play = std::make_unique<ScriptedPlay>(scene, std::move(settings));
+        play->engine().onSceneSwitched([this] { ++switches; });
+        play->until(0.5);
+    }
+    Engine& engine() { return play->engine(); }
+    SavedProgress& store() { return play->session().store(); }
+    AudioSource* sound(const char* name) {
+        GameObject* o = engine().findByName(name);
+        return o ? o->get<AudioSource>() : nullptr;
+    }
+    std::unique_ptr<ScriptedPlay> play;
+    int switches = 0;
+};
+
+TEST_F(LevelStart, AppliesTheStoredSettingsAndDefaultsForMissingKeys) {
+    struct Case {
+        const char* name;
+        std::vector<StoreSetting> store;
+        bool distanceShown;
+        float coinVolume, engineVolume, musicVolume;
+        std::optional<DisplayChoice::Size> size;
+        int quality;
+    };
+    const Case cases[] = {
+        {"a store that never saw the menu", {}, true, 1, 0.74f, 1, DisplayChoice::Size{1920, 1080, true}, 5},
+        {"distance on, coins off", {{"ShowDistance", 3}, {"CoinAudio", 0}, {"EngineVolume", 0.5f},
+                                    {"MusicVolume", 0.25f}, {"Resolution", 1}, {"Quality", 0}},
+         true, 0, 0.5f, 0.25f, DisplayChoice::Size{1280, 720, true}, 0},
+        {"everything off", {{"ShowDistance", 0}, {"CoinAudio", 2}, {"EngineVolume", 0.f}, {"MusicVolume", 0.f},
+                            {"Resolution", 0}, {"Quality", 3}},
+         false, 0, 0, 0, DisplayChoice::Size{900, 506, true}, 3},
+        {"an unnamed resolution applies no size", {{"Resolution", 5}, {"Quality", 1}}, true, 1, 0.74f, 1,
+         std::nullopt, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        enter(c.store);
+        EXPECT_EQ(engine().findByPath("Canvas/HUD/DitanceSlider")->shown(), c.distanceShown);
+        ASSERT_NE(sound("CoinSound"), nullptr);
+        EXPECT_FLOAT_EQ(sound("CoinSound")->volume, c.coinVolume);
+        CarController* car = engine().findFirst<CarController>();
+        ASSERT_NE(car, nullptr);
+        EXPECT_FLOAT_EQ(car->object().get<AudioSource>()->volume, c.engineVolume);
+        ASSERT_NE(sound(kCustomMusic), nullptr) << "the level has its music";
+        EXPECT_FLOAT_EQ(sound(kCustomMusic)->volume, c.musicVolume);
+        EXPECT_TRUE(sound(kCustomMusic)->playing());
+        const auto& asked = play->session().display().requested;
+        ASSERT_EQ(asked.has_value(), c.size.has_value());
+        if (asked) {
+            EXPECT_EQ(asked->width, c.size->width);
+            EXPECT_EQ(asked->height, c.size->height);
+        }
+        EXPECT_EQ(play->session().display().quality, c.quality);
+    }
+}
+
+TEST_F(LevelStart, EachEntryLoadsTheLevelOnceWithOneMusic) {
+    for (std::vector<StoreSetting> before : {std::vector<StoreSetting>{}, {{"Loaded", 3}}, {{"Loaded", 7}}}) {
+        enter(before);
+        EXPECT_EQ(switches, 0) << "no second load of the scene";
+        EXPECT_EQ(store().readInt(keys::Loaded), 7);
+    }
+    // A retry enters the same level again: still one load, and the music goes on once.
+    engine().loadScene("Level0");
+    play->until(1.5);
+    EXPECT_EQ(switches, 1);
+    int copies = 0;
+    for (GameObject* o : engine().objects()) copies += !o->removed() && o->name() == kLevelMusicCopy;
+    EXPECT_EQ(copies, 1);
+}
+
+}  // namespace
+}  // namespace crestline
