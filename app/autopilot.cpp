@@ -20,14 +20,14 @@ constexpr float kPi = 3.14159265358979f;
 constexpr float kGravity = 9.81f;
 // Fingers of their own, far from those a script numbers from 0.
 constexpr int kFinger = 1000;
-// Standing still this long with the gas held is stuck; then it backs off this long.
-constexpr float kStuckSpeed = 0.3f;
-constexpr int kStuckFrames = 90, kReverseFrames = 75;
+// No new ground won for this long is stuck (wedged in a hollow, or sliding back down a climb
+// it cannot make); then it lets the car roll back this long and takes a fresh run at it.
+constexpr float kProgress = 0.5f;  // metres past the farthest point that count as new ground
+constexpr int kStuckFrames = 150, kBackOffFrames = 90;
 // How much of a dip's bend counts against the speed, as a crest's counts whole.
 constexpr float kDipShare = 0.5f;
-// Metres per second more allowed for every metre between the car and a bend: lifting off
-// (or braking, when far too fast) sheds about that much on the way.
-constexpr float kSlowingPerMetre = 0.2f;
+// How fast (m/s²) a car slows on the flat with the gas let go.
+constexpr float kLiftOffSlowing = 1.0f;
 // How far over the safe speed the car may be before the brake goes on.
 constexpr float kBrakeMargin = 1.5f;
 
@@ -47,6 +47,10 @@ float safeSpeedAhead(const HillsGround& ground, float x, float speed) {
     // Over a car's length: a hump shorter than that rocks the car but does not throw it.
     constexpr float span = 4;
     const float reach = 6 + 1.5f * std::max(speed, 0.f);
+    // Lifting off sheds speed slowly on the flat and quickly up a hill, where the climb itself
+    // slows the car: the faster it slows, the later it needs to lift.
+    const float rise = std::sin(groundAngle(ground, x) * kPi / 180);
+    const float slowing = kLiftOffSlowing + kGravity * std::max(rise, 0.f);
     float safe = 1e9f;
     for (float d = 0; d <= reach; d += 1) {
         const float at = x + d;
@@ -57,9 +61,9 @@ float safeSpeedAhead(const HillsGround& ground, float x, float speed) {
         // go of it; only a sharp one throws the nose into its far side.
         const float sharpness = bend > 0 ? bend : -kDipShare * bend;
         if (sharpness <= 0.002f) continue;
-        // The farther the bend, the more time there is to slow down for it.
         const float atBend = 0.85f * std::sqrt(kGravity / sharpness);
-        safe = std::min(safe, atBend + kSlowingPerMetre * d);
+        // As fast as still lets the car shed the difference over the distance to the bend.
+        safe = std::min(safe, std::sqrt(atBend * atBend + 2 * slowing * d));
     }
     return safe;
 }
@@ -80,8 +84,8 @@ Autopilot::Pedal carefulPedal(const CarState& car, const HillsGround& ground) {
     // On the ground: a nose rearing up over the wheels goes over backwards; one dipping
     // towards the ground goes over forwards, and the brake would only lean it further.
     const float pitch = angle - groundAngle(ground, car.x) + 0.25f * car.angularVelocity;
-    if (pitch > 40) return P::Brake;
-    if (pitch > 25) return P::None;
+    if (pitch > 45) return P::Brake;
+    if (pitch > 32) return P::None;
     if (pitch < -15) return P::Gas;
     const float speed = std::hypot(car.velocity.x, car.velocity.y);
     const float safe = safeSpeedAhead(ground, car.x, speed);
@@ -108,17 +112,19 @@ void Autopilot::drive(const Engine& engine, InputSink& sink) {
     car.velocity = rb->velocity();
     car.grounded = drive->isGrounded;
     Pedal pedal = carefulPedal(car, *ground);
-    // Wedged in a hollow or spinning on a climb: back off a little and take a fresh run at it.
-    if (reverseFrames_ > 0) {
-        --reverseFrames_;
-        pedal = Pedal::Brake;
-    } else if (pedal == Pedal::Gas && car.grounded && std::fabs(car.velocity.x) < kStuckSpeed) {
-        if (++stuckFrames_ >= kStuckFrames) {
-            stuckFrames_ = 0;
-            reverseFrames_ = kReverseFrames;
-        }
-    } else {
+    if (body->id() != carId_ || car.x > farthest_ + kProgress) {
+        carId_ = body->id();
+        farthest_ = car.x;
         stuckFrames_ = 0;
+    }
+    if (backOffFrames_ > 0) {
+        // Backing off: reverse while on the ground, level in the air as ever.
+        --backOffFrames_;
+        if (car.grounded && pedal != Pedal::None) pedal = Pedal::Brake;
+    } else if (++stuckFrames_ >= kStuckFrames) {
+        stuckFrames_ = 0;
+        backOffFrames_ = kBackOffFrames;
+        farthest_ = car.x;
     }
     hold(pedal, engine, sink);
 }

@@ -6,6 +6,8 @@
 // and in the air leans the car with the pedals so that it lands along the ground. It never
 // touches the physics; it only reads, so its runs are as deterministic as any other.
 
+#include <cstdint>
+
 #include "platform/engine/math.h"
 
 namespace crestline {
@@ -28,8 +30,10 @@ private:
 
     Pedal held_ = Pedal::None;
     Vec2 heldAt_{};
-    int stuckFrames_ = 0;    // frames the car has stood still with the gas held
-    int reverseFrames_ = 0;  // frames left of backing off for a fresh run at it
+    std::uint64_t carId_ = 0;  // the car driven; a fresh one starts afresh
+    float farthest_ = 0;       // the farthest x it has reached
+    int stuckFrames_ = 0;      // frames since it last reached new ground
+    int backOffFrames_ = 0;    // frames left of backing off for a fresh run at it
 };
 
 // What the careful driver would do with a car in this state over this ground.

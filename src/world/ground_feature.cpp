@@ -14,7 +14,7 @@ constexpr float kPi = 3.14159265358979f;
 constexpr float kDuneCrest = 0.65f;
 // A kicker curves up to its lip over most of its length and falls back over the rest: steep
 // enough to launch a fast car, not a wall a slow one noses into.
-constexpr float kKickerLip = 0.8f;
+constexpr float kKickerLip = 0.7f;
 constexpr const char* kShapes[] = {"bump", "dip", "kicker", "dune"};
 }  // namespace
 
@@ -29,6 +29,7 @@ ClassTable GroundFeature::describe() {
         .field("length", &GroundFeature::length)
         .field("growth", &GroundFeature::growth)
         .field("endMargin", &GroundFeature::endMargin)
+        .field("maxHillSlope", &GroundFeature::maxHillSlope)
         .check(&GroundFeature::knownShape);
 }
 

@@ -9,7 +9,8 @@
 // The first shape stands `from` metres after the start, the next a random gap of
 // `spacingMin` to `spacingMax` metres after the end of the one before, up to `endMargin`
 // metres before the end. Each grows by `growth` metres of height per 1000 m, so the far end
-// of a world asks more than its start. The same seed and fields give the same shapes.
+// of a world asks more than its start; the hills drop those that would stand on slopes
+// steeper than `maxHillSlope`. The same seed and fields give the same shapes.
 
 #include <optional>
 #include <string>
@@ -25,7 +26,7 @@ public:
     static ClassTable describe();
 
     // "bump": a rounded hump; "dip": the same hollowed out; "kicker": a ramp curving up to a
-    // lip over four fifths of its length, then a steep straight fall back; "dune": a long
+    // lip over seven tenths of its length, then a steep straight fall back; "dune": a long
     // windward rise to a rounded crest and a steep lee face.
     std::string shape = "bump";
     int seed = 1;
@@ -36,9 +37,12 @@ public:
     float length = 4;        // metres along the ground
     float growth = 0;        // metres of height added per 1000 m from the start
     float endMargin = 60;    // metres before the end of the ground without shapes
+    // Degrees: where the hills under a shape climb or fall more steeply than this, it is left
+    // out, so a kicker never stands on a climb no stock car could then get up.
+    float maxHillSlope = 90;
 
-    // Where each shape starts, in metres after the start of the ground, for ground `length`
-    // metres long.
+    // Where each shape may start, in metres after the start of the ground, for ground
+    // `length` metres long (before the hills drop those on steep slopes).
     std::vector<float> starts(float groundLength) const;
     // The height the shapes add at `x` metres after the start, given their starts.
     float offsetAt(float x, const std::vector<float>& starts) const;

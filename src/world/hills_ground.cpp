@@ -136,12 +136,23 @@ void HillsGround::generate() const {
 }
 
 // The world's own shapes go on top of the rolling hills, after them, so the hills stay the
-// same whatever shapes a world adds.
+// same whatever shapes a world adds, and each kind is placed by the hills alone.
 void HillsGround::addFeatures() const {
+    const std::vector<Vec2> hills = surface_;
+    const float dx = usedStep();
+    auto steepestUnder = [&](float from, float to) {
+        float steepest = 0;
+        for (std::size_t i = static_cast<std::size_t>(std::max(from, 0.f) / dx); i + 1 < hills.size() && hills[i].x < to; ++i)
+            steepest = std::max(steepest, std::fabs((hills[i + 1].y - hills[i].y) / (hills[i + 1].x - hills[i].x)));
+        return steepest;
+    };
     for (const auto& c : object().components()) {
         if (&c->table() != &GroundFeature::classTable()) continue;
         const auto* feature = static_cast<const GroundFeature*>(c.get());
-        const std::vector<float> starts = feature->starts(usedLength());
+        const float limit = std::tan(clamp(feature->maxHillSlope, 0.f, 89.f) * kPi / 180);
+        std::vector<float> starts;
+        for (float start : feature->starts(usedLength()))
+            if (steepestUnder(start, start + feature->length) <= limit) starts.push_back(start);
         for (Vec2& p : surface_) p.y += feature->offsetAt(p.x, starts);
     }
 }

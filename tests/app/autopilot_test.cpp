@@ -18,9 +18,9 @@ using P = Autopilot::Pedal;
 
 const char* nameOf(P pedal) { return pedal == P::Gas ? "gas" : pedal == P::Brake ? "brake" : "neither"; }
 
-// Flat ground with one kicker whose lip is at x = 108 and whose back falls to x = 110.
+// Flat ground with one kicker whose lip is at x = 107 and whose back falls to x = 110.
 constexpr const char* kKickerGround = R"({"objects": [{"name": "Ground", "components": [
-    {"class": "HillsGround", "baseRoughness": 0, "roughnessGrowth": 0},
+    {"class": "HillsGround", "baseRoughness": 0, "roughnessGrowth": 0, "step": 0.5},
     {"class": "GroundFeature", "shape": "kicker", "from": 100, "spacingMin": 5000, "spacingMax": 5000,
      "height": 2, "length": 10}]}]})";
 
@@ -30,7 +30,7 @@ TEST(Autopilot, EasesOffBeforeALipLevelsTheCarInTheAirAndLiftsOffARearingNose) {
     ScriptedPlay play("Kicker", {}, "", assets.dir());
     play.frame();
     const HillsGround& ground = *play.engine().findFirst<HillsGround>();
-    ASSERT_NEAR(ground.heightAt(108), 2, 0.05);
+    ASSERT_NEAR(ground.heightAt(107), 2, 0.05);
 
     struct Case {
         const char* what;
@@ -44,11 +44,12 @@ TEST(Autopilot, EasesOffBeforeALipLevelsTheCarInTheAirAndLiftsOffARearingNose) {
     const Case cases[] = {
         {"slow on the flat", onGround(50, 3), P::Gas},
         {"flat out on the flat", onGround(50, 10), P::Gas},
-        // Half way up the kicker the car leans back with the ramp, 14 degrees.
-        {"flat out just before the lip", onGround(104, 10, 14), P::Brake},
-        {"a little fast before the lip", onGround(104, 7, 14), P::None},
-        {"crawling up to the lip", onGround(104, 2, 14), P::Gas},
-        {"the nose rearing up", onGround(50, 5, 30), P::None},
+        // 3 m before the lip the car leans back with the ramp, 18 degrees; up it, lifting off
+        // sheds speed fast, so only well over the lip's speed is too fast this close.
+        {"flat out just before the lip", onGround(104, 10, 18), P::Brake},
+        {"a little fast before the lip", onGround(104, 8, 18), P::None},
+        {"crawling up to the lip", onGround(104, 2, 18), P::Gas},
+        {"the nose rearing up", onGround(50, 5, 38), P::None},
         {"the nose going over", onGround(50, 5, 45, 20), P::Brake},
         {"the nose dipping into the ground", onGround(50, 5, -25), P::Gas},
         {"in the air, level over level ground", inAir(150, 2), P::None},

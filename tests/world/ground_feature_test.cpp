@@ -35,7 +35,7 @@ TEST(GroundFeature, EachShapeStandsWhereItsFieldsSayWithItsOwnProfile) {
     const Case cases[] = {
         {"bump", 0.5f, 1, 0.5f},
         {"dip", 0.5f, -1, -0.5f},
-        {"kicker", 0.8f, 1, 0.0977f},  // (0.25 / 0.8)^2: a ramp curving up
+        {"kicker", 0.7f, 1, 0.1276f},  // (0.25 / 0.7)^2: a ramp curving up
         {"dune", 0.65f, 1, 0.33f},     // the smooth rise of the long windward side
     };
     for (const Case& c : cases) {
