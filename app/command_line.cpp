@@ -77,6 +77,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             for (std::string& name : splitNames(value())) cl.watch.push_back(std::move(name));
         }
         else if (a == "--assets") cl.assetDir = value();
+        else if (a == "--scenes") cl.sceneDir = value();
+        else if (a == "--autopilot") cl.autopilot = true;
         else if (a == "--set") cl.settings.push_back(parseStoreSetting(value()));
         else if (a == "--screenshot") cl.screenshotFile = value();
         else if (a == "--at") {
@@ -115,6 +117,9 @@ const char* usage() {
                       $XDG_DATA_HOME/crestline/progress.db or ~/.local/share/crestline/progress.db)
   --assets DIR        the folder with scenes/ and templates/ (default: $CRESTLINE_ASSETS,
                       else share/crestline beside an installed game, else the build's own)
+  --scenes DIR        another folder of scenes, looked in before the assets' scenes/
+                      (templates still come from the assets)
+  --autopilot         a careful driver holds the pedals (on screen, as a finger would)
   --set KEY=VALUE     write the store before the scene starts: Coins=3000 (integer),
                       EngineVolume=0.5 (float), FirstRun="True" (text); repeatable
   --seconds S         close the window after S seconds of game time (scripted play)

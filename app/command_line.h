@@ -29,6 +29,8 @@ struct CommandLine {
     unsigned seed = 1;
     std::vector<StoreSetting> settings;
     std::optional<std::string> assetDir;
+    std::optional<std::string> sceneDir;         // scenes looked for here before the assets' own
+    bool autopilot = false;                      // the careful driver holds the pedals
     std::optional<std::string> screenshotFile;  // headless: what the screen shows, as PNG
     std::optional<double> screenshotAt;          // game time of the screenshot; default the end
     int width = 1280, height = 720;              // headless screen size

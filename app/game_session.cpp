@@ -111,6 +111,7 @@ void GameSession::start(const CommandLine& commandLine) {
         else if (auto* f = std::get_if<float>(&s.value)) store_.writeFloat(s.key, *f);
         else store_.writeText(s.key, std::get<std::string>(s.value));
     }
+    if (commandLine.sceneDir) scenes_->addSceneFolder(*commandLine.sceneDir);
     engine_->seedRandom(commandLine.seed);
     engine_->openScene(commandLine.scene);
     CanvasAnchor::layOut(*engine_);

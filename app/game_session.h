@@ -41,7 +41,8 @@ public:
     GameSession(const std::string& assetDir, std::optional<std::string> storePath, Kind kind = Kind::Headless);
     ~GameSession();
 
-    // Writes the command line's --set values, then opens the first scene. Throws
+    // Writes the command line's --set values, adds its --scenes folder, then opens the first
+    // scene. Throws
     // SceneFileError for a scene that cannot be loaded.
     void start(const CommandLine& commandLine);
     // One frame of `seconds`, then the deferred store flush if it is due. Headless, it first

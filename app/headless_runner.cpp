@@ -6,6 +6,7 @@
 #include <map>
 #include <stdexcept>
 
+#include "autopilot.h"
 #include "command_line.h"
 #include "game_session.h"
 #include "input_script.h"
@@ -51,6 +52,7 @@ int runHeadless(const CommandLine& cl, const std::atomic<bool>& stop) {
     const long long frames = std::llround(cl.seconds * rate);
     const long long framesPerSample = std::max(1LL, std::llround(cl.sampleEvery * rate));
     EngineInputSink sink(engine);
+    Autopilot autopilot;
     RunReport report(cl.watch);
     report.sample(0, engine);
     // The screenshot shows the frame that ends at its time (or the last frame).
@@ -61,6 +63,7 @@ int runHeadless(const CommandLine& cl, const std::atomic<bool>& stop) {
     // The menu's Quit ends the run after its frame, as it ends the game in a window.
     for (; frame < frames && !stop.load() && !session.shell().quitRequested(); ++frame) {
         player.sendDue(static_cast<double>(frame) / rate, engine, sink);
+        if (cl.autopilot) autopilot.drive(engine, sink);
         session.frame(step);
         if (frame + 1 == screenshotFrame) saveScreenshot(session, cl);
         report.afterFrame(engine, step);

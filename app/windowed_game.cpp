@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "autopilot.h"
 #include "command_line.h"
 #include "game_session.h"
 #include "platform/render/renderer.h"
@@ -113,6 +114,7 @@ int runWindowed(const CommandLine& cl, const std::atomic<bool>& stop) {
     }
     ScriptedPlayer player(std::move(actions), cl.inputFile.value_or(""));
     WindowInputSink sink(*renderer);
+    Autopilot autopilot;
     const double screenshotAt = cl.screenshotAt.value_or(cl.seconds);
     bool screenshotTaken = false;
 
@@ -131,6 +133,7 @@ int runWindowed(const CommandLine& cl, const std::atomic<bool>& stop) {
         double gameTime = session.engine().time().unscaledNow;
         if (cl.secondsGiven && gameTime >= cl.seconds) break;
         player.sendDue(gameTime, session.engine(), sink);
+        if (cl.autopilot) autopilot.drive(session.engine(), sink);
         renderer->pollEvents(session.engine().input());
         session.engine().canvas() = renderer->canvasShape();
         // Looked away from, the game may not be come back to (a phone ends apps in the

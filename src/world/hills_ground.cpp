@@ -11,6 +11,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/physics/edge_collider_2d.h"
 #include "platform/render/drawables.h"
+#include "world/ground_feature.h"
 
 namespace crestline {
 
@@ -55,12 +56,12 @@ struct SlopeNoise {
     Wave swell;  // slowly varies the roughness: calm stretches and hard ones
     float scale = 1;
 
-    explicit SlopeNoise(Dice& dice) {
+    SlopeNoise(Dice& dice, float stretch) {
         const float ranges[4][2] = {{300, 420}, {140, 200}, {70, 100}, {38, 52}};
         const float weights[4] = {0.42f, 0.30f, 0.18f, 0.10f};
         float power = 0;
         for (int k = 0; k < 4; ++k) {
-            waves[k] = {dice.uniform(ranges[k][0], ranges[k][1]), dice.uniform(0, 2 * kPi), weights[k]};
+            waves[k] = {stretch * dice.uniform(ranges[k][0], ranges[k][1]), dice.uniform(0, 2 * kPi), weights[k]};
             power += weights[k] * weights[k] / 2;
         }
         scale = 1 / std::sqrt(power);
@@ -91,6 +92,9 @@ ClassTable HillsGround::describe() {
         .field("friction", &HillsGround::friction)
         .field("startFlat", &HillsGround::startFlat)
         .field("maxSlope", &HillsGround::maxSlope)
+        .field("maxBend", &HillsGround::maxBend)
+        .field("easeIn", &HillsGround::easeIn)
+        .field("waveLength", &HillsGround::waveLength)
         .field("theme", &HillsGround::theme);
 }
 
@@ -103,7 +107,8 @@ void HillsGround::generate() const {
     const float len = usedLength(), dx = usedStep();
     const float maxTan = std::tan(clamp(maxSlope, 1.f, 60.f) * kPi / 180);
     Dice dice(seed);
-    SlopeNoise noise(dice);
+    SlopeNoise noise(dice, clamp(waveLength, 0.25f, 4.f));
+    const float bend = clamp(maxBend, 0.005f, 1.f);
 
     const int segments = static_cast<int>(std::ceil(len / dx - 0.05f));
     surface_.clear();
@@ -116,16 +121,39 @@ void HillsGround::generate() const {
         const float run = x1 - x0, mid = (x0 + x1) / 2;
         float wanted = 0;
         if (mid > startFlat) {
-            const float ease = smoothstep((mid - startFlat) / kEaseIn);
+            const float ease = smoothstep((mid - startFlat) / std::max(easeIn, 1.f));
             const float roughness = (baseRoughness + roughnessGrowth * mid / 1000) * ease * noise.roughnessFactor(mid);
             // tanh bends large slopes softly towards the limit instead of flattening their tops.
             wanted = maxTan * std::tanh((roughness * noise.at(mid) - h / kHomeLength) / maxTan);
         }
         // The bend limit rounds every dip and crest; the slope limit is the last word.
-        slope = clamp(wanted, slope - kMaxBendPerMetre * run, slope + kMaxBendPerMetre * run);
+        slope = clamp(wanted, slope - bend * run, slope + bend * run);
         slope = clamp(slope, -maxTan, maxTan);
         h += slope * run;
         surface_.push_back({x1, h});
+    }
+    addFeatures();
+}
+
+// The world's own shapes go on top of the rolling hills, after them, so the hills stay the
+// same whatever shapes a world adds, and each kind is placed by the hills alone.
+void HillsGround::addFeatures() const {
+    const std::vector<Vec2> hills = surface_;
+    const float dx = usedStep();
+    auto steepestUnder = [&](float from, float to) {
+        float steepest = 0;
+        for (std::size_t i = static_cast<std::size_t>(std::max(from, 0.f) / dx); i + 1 < hills.size() && hills[i].x < to; ++i)
+            steepest = std::max(steepest, std::fabs((hills[i + 1].y - hills[i].y) / (hills[i + 1].x - hills[i].x)));
+        return steepest;
+    };
+    for (const auto& c : object().components()) {
+        if (&c->table() != &GroundFeature::classTable()) continue;
+        const auto* feature = static_cast<const GroundFeature*>(c.get());
+        const float limit = std::tan(clamp(feature->maxHillSlope, 0.f, 89.f) * kPi / 180);
+        std::vector<float> starts;
+        for (float start : feature->starts(usedLength()))
+            if (steepestUnder(start, start + feature->length) <= limit) starts.push_back(start);
+        for (Vec2& p : surface_) p.y += feature->offsetAt(p.x, starts);
     }
 }
 

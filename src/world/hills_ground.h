@@ -10,10 +10,12 @@
 //
 // The surface starts at the object's x (the car's start) on a flat stretch, ends `length`
 // metres farther on, and has a steep bank at each end so a car cannot roll off the world.
-// Steepness is held under `maxSlope` and the bend between neighbouring points is held small,
-// so a car with stock parts can always get over the next hill and never noses into a sudden
-// wall at the bottom of a dip. Only the object's position places the ground (no rotation or
-// scale).
+// Steepness is held under `maxSlope` and the bend between neighbouring points under
+// `maxBend`, so a car with stock parts can always get over the next hill and never noses into
+// a sudden wall at the bottom of a dip; a sharper bend makes crests that throw a fast car into
+// the air. The world's own shapes (GroundFeature components on the same object: dunes,
+// kickers, humps, dips) are laid on top of these hills. Only the object's position places the
+// ground (no rotation or scale).
 
 #include <string>
 #include <utility>
@@ -37,8 +39,9 @@ public:
     // Flat ground behind the start, so reversing off the line is not a fall.
     static constexpr float kLeadIn = 30;
     // The most the slope (rise over run) may change per metre: the bend of a dip or crest.
-    static constexpr float kMaxBendPerMetre = 0.05f;
-    // Metres after the flat start over which the hills grow to their full roughness.
+    static constexpr float kMaxBendPerMetre = 0.05f;  // the default of maxBend
+    // Metres after the flat start over which the hills grow to their full roughness, unless
+    // the world says otherwise.
     static constexpr float kEaseIn = 250;
     // Metres of ground each drawing piece covers.
     static constexpr float kPieceLength = 128;
@@ -55,6 +58,9 @@ public:
     float friction = 0.9f;
     float startFlat = 40;         // metres of flat ground after the start
     float maxSlope = 30;          // degrees
+    float maxBend = kMaxBendPerMetre;  // the most the slope changes per metre
+    float easeIn = kEaseIn;       // metres after the flat start over which the hills grow in
+    float waveLength = 1;         // stretches (over 1) or squeezes the hills along the ground
     std::string theme = "Desert";  // the world's look, handed to its ground's drawing
 
     // The surface height at a world x; the ends of the ground for x beyond them.
@@ -78,6 +84,7 @@ public:
 
 private:
     void generate() const;
+    void addFeatures() const;
     float usedLength() const;
     float usedStep() const;
 

@@ -105,8 +105,10 @@ TEST(HouseAds, TheVideoCountsDownForItsLengthAndThePaidToastShowsAfterIt) {
     EXPECT_EQ(logged(report, "rewardready"), 1);
 }
 
-// The upgraded jeep lies on its roof by 7.6 s; the lost panel is up from then on.
-const std::vector<std::string> kCrash{"--scene",  "Level0",      "--seconds", "17",         "--set",
+// The upgraded jeep lies on its roof behind the dune of the tests' jump course by 7.6 s; the
+// lost panel is up from then on.
+const std::vector<std::string> kCrash{"--scenes", CRESTLINE_TEST_SCENES, "--scene",  "JumpCourse", "--seconds", "17",
+                                      "--set",
                                       "Engine0=5", "--set",      "Speed0=5",  "--set",      "Suspension0=5",
                                       "--set",    "Coins=500",   "--watch",   "LostPanel,AdOverlay"};
 

@@ -1,6 +1,6 @@
 // docs/scenes.md is what reviewers and test writers press by: every button of every shipped
-// scene must stand there under a path that names it once, or a script written from the docs
-// is refused as ambiguous or unknown.
+// scene, and of the tests' own courses, must stand there under a path that names it once, or a
+// script written from the docs is refused as ambiguous or unknown.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -25,9 +25,10 @@ bool endsWith(const std::vector<std::string>& path, const std::vector<std::strin
     return tail.size() <= path.size() && std::equal(tail.rbegin(), tail.rend(), path.rbegin());
 }
 
-// The part of the docs under the scene's heading; the five worlds share one ("Level0 ... Level4").
+// The part of the docs under the scene's heading; the five worlds and the courses share one
+// ("Level0 ... Level4, JumpCourse, IceJumpCourse").
 std::string sectionFor(const std::string& docs, const std::string& scene) {
-    const std::string heading = scene.starts_with("Level") ? "Level0" : scene;
+    const std::string heading = scene.starts_with("Level") || scene.ends_with("Course") ? "Level0" : scene;
     for (std::size_t at = docs.find("\n## "); at != std::string::npos;) {
         const std::size_t next = docs.find("\n## ", at + 1);
         const std::string section = docs.substr(at, next == std::string::npos ? std::string::npos : next - at);
@@ -43,12 +44,13 @@ std::string joined(const std::vector<std::string>& names) {
     return s;
 }
 
-TEST(DocumentedButtons, EveryButtonOfEveryShippedSceneIsListedByAPathThatNamesItOnce) {
+TEST(DocumentedButtons, EveryButtonOfEveryPlayedSceneIsListedByAPathThatNamesItOnce) {
     std::ifstream file(std::string(CRESTLINE_ASSET_DIR) + "/../docs/scenes.md");
     ASSERT_TRUE(file) << "docs/scenes.md";
     std::stringstream docs;
     docs << file.rdbuf();
-    for (const char* scene : {"MainMenu", "Level0", "Level1", "Level2", "Level3", "Level4"}) {
+    for (const char* scene :
+         {"MainMenu", "Level0", "Level1", "Level2", "Level3", "Level4", "JumpCourse", "IceJumpCourse"}) {
         const std::string listing = sectionFor(docs.str(), scene);
         ASSERT_FALSE(listing.empty()) << "docs/scenes.md has no section for " << scene;
         ScriptedPlay game(scene, {});

@@ -1,28 +1,23 @@
-// Every world as shipped, through the game binary: holding the gas long enough passes the
-// first milestone, which is stored under that world.
+// Every world as shipped, through the game binary: driving long enough passes the first
+// milestone, which is stored under that world.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
 #include "../support/process.h"
-#include "../support/temp_assets.h"
 
 namespace crestline {
 namespace {
 
 class FirstMilestone : public ::testing::TestWithParam<int> {};
 
-// The truck with its engine and top speed upgraded gets to 500 in about 41 s on every world and
-// stays on its wheels over the desert's dune; the stock cars take up to 65 s.
-TEST_P(FirstMilestone, HoldingTheGasPassesItAndStoresItForThatWorld) {
+// The stock jeep on autopilot gets to 500 in under a minute on every world (the gas held, it
+// turns over in the night's hills first); by 70 s it is still far from 1000.
+TEST_P(FirstMilestone, DrivingOnPassesItAndStoresItForThatWorld) {
     const int world = GetParam();
     const std::string w = std::to_string(world);
-    testing::TempAssets dir;
-    dir.write("gas.txt", "0.2 down GasPedal\n");
-    auto r = testing::runGame({"--headless", "--scene", "Level" + w, "--seconds", "44", "--input", dir.path("gas.txt"),
-                               "--report", "-", "--sample", "4", "--watch", "Canvas/AwardBox/AwardText",
-                               "--set", "SelectedLevel=" + w, "--set", "SelectedCar=1", "--set", "Engine1=5",
-                               "--set", "Speed1=5"});
+    auto r = testing::runGame({"--headless", "--scene", "Level" + w, "--seconds", "70", "--autopilot", "--report", "-",
+                               "--sample", "5", "--watch", "Canvas/AwardBox/AwardText", "--set", "SelectedLevel=" + w});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     auto report = nlohmann::json::parse(r.out);
     auto& last = report["samples"].back();

@@ -290,5 +290,22 @@ TEST(HeadlessScreenshot, BadSizesAndTimesAreRefused) {
     EXPECT_EQ(r.exitCode, 2);
 }
 
+// --scenes: a scene there wins over the assets' own of that name, and still places the
+// assets' templates; a name found in neither folder is the usual refusal.
+TEST(HeadlessRunner, AScenesFolderIsLookedInFirstAndItsScenesUseTheAssetsTemplates) {
+    TempAssets courses;
+    courses.write("Level0.json", R"({"objects": [{"name": "Relay", "template": "car_input"}]})");
+    auto r = runGame({"--headless", "--scenes", courses.path("."), "--scene", "Level0", "--seconds", "0.2",
+                      "--watch", "Relay,GasPedal", "--report", "-"});
+    auto report = parse(r);
+    EXPECT_EQ(report["scene"], "Level0");
+    EXPECT_EQ(report["samples"].back()["shown"]["Relay"], true) << "placed from the assets' car_input";
+    EXPECT_EQ(report["samples"].back()["shown"]["GasPedal"], nullptr) << "not the shipped Level0";
+
+    auto missing = runGame({"--headless", "--scenes", courses.path("."), "--scene", "Nowhere", "--seconds", "0.2"});
+    EXPECT_EQ(missing.exitCode, 2);
+    EXPECT_NE(missing.err.find("scenes/Nowhere.json: no such scene"), std::string::npos) << missing.err;
+}
+
 }  // namespace
 }  // namespace crestline

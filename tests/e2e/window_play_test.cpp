@@ -62,17 +62,18 @@ TEST(WindowPlay, HoldingTheGasMovesTheViewOn) {
     EXPECT_GT(changed(early, later), 0.05) << "after 5 s of gas the hills and coins should have moved by";
 }
 
-// The upgraded jeep lands on its roof behind the desert's dune (the lost panel is up at about
-// 7.6 s); Exit leads to the menu, the one the headless runner draws once the title has slid
-// in, and its Play button opens the world panel. The level start sizes the window by the
-// stored resolution: 720P keeps it at the headless picture's size.
+// The upgraded jeep lands on its roof behind the dune of the tests' jump course (the lost panel
+// is up at about 7.6 s); Exit leads to the menu, the one the headless runner draws once the
+// title has slid in, and its Play button opens the world panel. The level start sizes the
+// window by the stored resolution: 720P keeps it at the headless picture's size.
 TEST(WindowPlay, ACrashTheLostPanelsExitLeadsToTheMenuWhosePlayOpensTheWorlds) {
     testing::PrivateDisplay display;
     ASSERT_FALSE(display.name().empty()) << "Xvfb (installed by scripts/setup) did not start";
     testing::TempAssets dir;
     dir.write("input.txt", "0.2 down GasPedal\n8.5 click LostPanel/ExitButton\n11.6 click MainPanel/PlayButton\n");
     auto r = playInWindow(display.name(), dir,
-                          {"--scene", "Level0", "--seconds", "12.2", "--screenshot", dir.path("menu.png"), "--at",
+                          {"--scenes", CRESTLINE_TEST_SCENES, "--scene", "JumpCourse", "--seconds", "12.2",
+                           "--screenshot", dir.path("menu.png"), "--at",
                            "11.4", "--set", "Engine0=5", "--set", "Speed0=5", "--set", "Suspension0=5", "--set",
                            "Agree=1", "--set", "Resolution=1", "--watch", "MainPanel,WorldPanel", "--report", dir.path("report.json")});
     ASSERT_EQ(r.exitCode, 0) << r.err;

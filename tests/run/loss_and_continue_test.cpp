@@ -267,10 +267,11 @@ TEST_F(LevelRun, WinningStopsTheCar) {
     EXPECT_FALSE(run->isTakeComplete);
 }
 
-// The same as a player meets it on the ice: the upgraded jeep lands on its roof and rocks
-// there; Continue is pressed while one of its touches is still waiting out its second.
+// The same as a player meets it on the ice (the tests' icy course with its one drift): the
+// upgraded jeep lands on its roof and rocks there; Continue is pressed while one of its
+// touches is still waiting out its second.
 TEST(IceRun, AContinuePressedWhileTheWreckRocksOnItsRoofIsNotUndone) {
-    ScriptedPlay play("Level2",
+    ScriptedPlay play("IceJumpCourse",
                       {{keys::engine(0), 5}, {keys::speed(0), 5}, {keys::suspension(0), 5},
                        {std::string(keys::Coins), 10000}},
                       "0.2 down GasPedal\n8.0 click LostPanel/ContinueButton\n");

@@ -83,12 +83,12 @@ TEST(LeavingTheLostPanel, ExitProceedsWhateverIsPressedInTheSecondAfter) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ScriptedPlay play("Level0", {{keys::engine(0), 5}, {keys::speed(0), 5}, {keys::suspension(0), 5}},
+        ScriptedPlay play("JumpCourse", {{keys::engine(0), 5}, {keys::speed(0), 5}, {keys::suspension(0), 5}},
                           std::string("0.2 down GasPedal\n8 click LostPanel/ExitButton\n") + c.script);
         play.until(8);
         ASSERT_TRUE(play.engine().findByPath("Canvas/LostPanel")->shown()) << "no crash to leave from";
         play.until(8.9);
-        EXPECT_EQ(play.engine().activeScene(), "Level0") << "the second is not over";
+        EXPECT_EQ(play.engine().activeScene(), "JumpCourse") << "the second is not over";
         play.until(9.2);
         EXPECT_EQ(play.engine().activeScene(), "MainMenu");
         EXPECT_EQ(play.engine().timeScale(), 1.f);

@@ -1,5 +1,5 @@
 #pragma once
-// A shipped scene played headless the way the runner plays it: every frame the script's due
+// A shipped scene (or one of the tests' own courses) played headless the way the runner plays it: every frame the script's due
 // input (taps, holds and clicks on the widgets' places), then one fixed step. Tests that drive
 // a run as a player's fingers would go through here.
 
@@ -51,6 +51,8 @@ private:
         auto session = std::make_unique<GameSession>(assetDir, std::nullopt);
         CommandLine cl;
         cl.scene = std::move(scene);
+        // The tests' own courses (tests/scenes) open by name beside the shipped worlds.
+        cl.sceneDir = CRESTLINE_TEST_SCENES;
         cl.settings = std::move(settings);
         session->start(cl);
         return session;

@@ -13,11 +13,11 @@ namespace {
 
 using test::LocalServer;
 
-// The upgraded jeep turns over on the first jump; the lost panel, and the online check before
-// it, follow a second after it lands on its roof.
+// The upgraded jeep turns over on the tests' jump course; the lost panel, and the online check
+// before it, follow a second after it lands on its roof.
 std::string crashAgainst(const testing::TempAssets& dir, const std::string& probeAddress) {
     dir.write("gas.txt", "0.2 down GasPedal\n");
-    auto r = testing::runGame({"--headless", "--scene", "Level0", "--seconds", "9", "--input", dir.path("gas.txt"),
+    auto r = testing::runGame({"--headless", "--scenes", CRESTLINE_TEST_SCENES, "--scene", "JumpCourse", "--seconds", "9", "--input", dir.path("gas.txt"),
                                "--set", "Engine0=5", "--set", "Speed0=5", "--set", "Suspension0=5", "--report", "-"},
                               {"CRESTLINE_PROBE_ADDRESS=" + probeAddress});
     EXPECT_EQ(r.exitCode, 0) << r.err;

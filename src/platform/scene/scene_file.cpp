@@ -18,6 +18,16 @@ bool safeName(const std::string& name) {
            name.find('\\') == std::string::npos && name.find('\0') == std::string::npos;
 }
 
+std::optional<std::string> readFile(const std::filesystem::path& path) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
 }  // namespace
 
 struct SceneFiles::Context final : ReadContext {
@@ -60,7 +70,7 @@ std::shared_ptr<const SceneDescription> SceneFiles::scene(const std::string& nam
     if (auto it = scenes_.find(name); it != scenes_.end()) return it->second;
     std::string file = "scenes/" + name + ".json";
     if (!safeName(name)) throw SceneFileError(file, "", "", "bad scene name");
-    std::optional<std::string> text = readAsset(file);
+    std::optional<std::string> text = readScene(name);
     if (!text) throw SceneFileError(file, "", "", "no such scene");
     Context context(*this);
     auto description = std::make_shared<const SceneDescription>(readSceneFile(*text, file, context));
@@ -113,15 +123,14 @@ const Component& SceneFiles::sample(const ClassTable& table) {
     return *slot;
 }
 
+std::optional<std::string> SceneFiles::readScene(const std::string& name) const {
+    for (const std::string& dir : sceneFolders_)
+        if (auto text = readFile(std::filesystem::path(dir) / (name + ".json"))) return text;
+    return readAsset("scenes/" + name + ".json");
+}
+
 std::optional<std::string> SceneFiles::readAsset(const std::string& relative) const {
-    std::filesystem::path path = std::filesystem::path(assetDir_) / relative;
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return readFile(std::filesystem::path(assetDir_) / relative);
 }
 
 }  // namespace crestline

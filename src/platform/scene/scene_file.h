@@ -57,6 +57,9 @@ public:
     void build(Engine& engine, const std::string& sceneName) override;
     // One copy, dormant: the caller (Engine::instantiate) enters it.
     GameObject& build(Engine& engine, const ObjectDescription& description, GameObject* parent) override;
+    // Scenes are looked for in `dir` (a folder of <Name>.json files) before the assets'
+    // scenes/, so a test's own course can use the game's templates without being shipped.
+    void addSceneFolder(std::string dir) { sceneFolders_.push_back(std::move(dir)); }
     // Read once and kept; throws SceneFileError.
     Template loadTemplate(const std::string& name);
     // Reads and checks the scene and every template it names, building nothing.
@@ -75,8 +78,10 @@ private:
     TemplateSource openTemplate(const std::string& name, const FilePlace* from);
     const Component& sample(const ClassTable& table);
     std::optional<std::string> readAsset(const std::string& relative) const;
+    std::optional<std::string> readScene(const std::string& name) const;
 
     std::string assetDir_;
+    std::vector<std::string> sceneFolders_;
     const ComponentRegistry& registry_;
     std::map<std::string, std::shared_ptr<const SceneDescription>> scenes_;
     std::map<std::string, Template> templates_;

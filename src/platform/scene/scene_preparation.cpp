@@ -56,7 +56,7 @@ private:
         if (files_.scenes_.count(scene_)) return;
         // A name that would leave the scenes folder is the check's to refuse.
         if (scene_.empty() || scene_.front() == '/' || scene_.find("..") != std::string::npos) return;
-        std::optional<std::string> text = files_.readAsset("scenes/" + scene_ + ".json");
+        std::optional<std::string> text = files_.readScene(scene_);
         if (!text) return;  // the check says what is wrong
         json file = json::parse(*text, nullptr, /*allow_exceptions=*/false, /*ignore_comments=*/true);
         if (file.is_discarded() || !file.is_object()) return;

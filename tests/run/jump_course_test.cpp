@@ -1,9 +1,9 @@
-// A real crash in every shipped world, played as a player would: the jeep with its engine, top
-// speed and tilt upgraded takes the world's first jump (the desert's dune, the city's kicker, the
-// ice's drift, the night's ramp, the forest's mound) with the gas held, goes over backwards in
-// the air and lands on its roof; the lost panel comes up with its snapshot, and the panel's
-// continue button pays for a fresh car behind and above the wreck. A new player's cars land the
-// same jump on their wheels.
+// A real crash, played as a player would, on the tests' own course (tests/scenes/JumpCourse: the
+// desert with one dune on its flat start, shipped nowhere): the jeep with its engine, top speed
+// and tilt upgraded takes the dune with the gas held, goes over backwards in the air and lands
+// on its roof; the lost panel comes up with its snapshot, and the panel's continue button pays
+// for a fresh car behind and above the wreck. A new player's cars land the same jump on their
+// wheels.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -24,19 +24,10 @@ constexpr const char* kCrashScript =
     "9 click LostPanel/ContinueButton\n";
 constexpr double kContinueAt = 9;
 
-// Each world with its first jump, which sits on the flat start in every one of them.
-struct World {
-    const char* scene;
-    const char* jump;
-};
-constexpr World kWorlds[] = {
-    {"Level0", "Dune"}, {"Level1", "Kicker"}, {"Level2", "Drift"}, {"Level3", "Ramp"}, {"Level4", "Mound"},
-};
-
-class EveryWorldCrash : public ::testing::TestWithParam<World> {
+class JumpCourse : public ::testing::Test {
 protected:
     void start(std::vector<StoreSetting> settings, const char* script) {
-        play = std::make_unique<ScriptedPlay>(GetParam().scene, std::move(settings), script);
+        play = std::make_unique<ScriptedPlay>("JumpCourse", std::move(settings), script);
     }
     void frame() { play->frame(); }
     double now() const { return play->now(); }
@@ -51,10 +42,10 @@ protected:
     std::unique_ptr<ScriptedPlay> play;
 };
 
-TEST_P(EveryWorldCrash, TheRoofLandsTheLostPanelFollowsAndTheContinueButtonPaysForAFreshCar) {
+TEST_F(JumpCourse, TheRoofLandsTheLostPanelFollowsAndTheContinueButtonPaysForAFreshCar) {
     start({{keys::engine(0), 5}, {keys::speed(0), 5}, {keys::suspension(0), 5}, {std::string(keys::Coins), 5000}},
           kCrashScript);
-    const GameObject* jump = engine().findByName(GetParam().jump);
+    const GameObject* jump = engine().findByName("Dune");
     ASSERT_NE(jump, nullptr);
     // Drive until the panel is up, noting when the roof last came down on the ground.
     double roofDownSince = -1;
@@ -103,7 +94,7 @@ TEST_P(EveryWorldCrash, TheRoofLandsTheLostPanelFollowsAndTheContinueButtonPaysF
 }
 
 // Only the upgrades make the jump a crash: with stock parts every car clears it upright.
-TEST_P(EveryWorldCrash, StockCarsHoldingTheGasLandTheJumpOnTheirWheels) {
+TEST_F(JumpCourse, StockCarsHoldingTheGasLandTheJumpOnTheirWheels) {
     for (int car : {0, 1, 2}) {
         SCOPED_TRACE(car);
         start({{std::string(keys::SelectedCar), car}}, "0.2 down GasPedal\n");
@@ -120,9 +111,6 @@ TEST_P(EveryWorldCrash, StockCarsHoldingTheGasLandTheJumpOnTheirWheels) {
         EXPECT_FALSE(roofTouched);
     }
 }
-
-INSTANTIATE_TEST_SUITE_P(Worlds, EveryWorldCrash, ::testing::ValuesIn(kWorlds),
-                         [](const auto& info) { return std::string(info.param.scene); });
 
 }  // namespace
 }  // namespace crestline
