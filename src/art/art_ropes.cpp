@@ -7,8 +7,9 @@ using namespace paint;
 
 Picture ropeStrip() {
     // Laid along the rope, repeating sideways: every strand leaves the right edge where the
-    // next copy's enters on the left.
-    const int w = 128, h = 32;
+    // next copy's enters on the left. Long, so that a crate's rope takes one or two copies:
+    // the rope's drawing is cut where each copy ends.
+    const int w = 512, h = 32;
     Sheet s(w, h, 4);
     Color hemp = hex(0xb88a4e);
     s.fill(Contour{{0, 0}, {w, 0}, {w, h}, {0, h}}, linear({0, 0}, tone(hemp, -0.35f), {0, h}, tone(hemp, -0.45f)));

@@ -161,18 +161,29 @@ std::optional<WorldBox> RopeRenderer::drawnBox() const {
 
 void RopeRenderer::draw(WorldPainter& painter) const {
     if (width <= 0 || repeatLength <= 0 || color.a <= 0) return;
-    std::optional<WorldBox> box = drawnBox();
+    const auto& links = object().children();
+    if (links.empty()) return;
+    // Every link's place once: each is a walk up through its parents.
+    static thread_local std::vector<Vec2> at;
+    at.clear();
+    Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
+    float total = 0;
+    for (std::size_t i = 0; i < links.size(); ++i) {
+        at.push_back(flat(links[i]->position()));
+        lo = {std::min(lo.x, at[i].x), std::min(lo.y, at[i].y)};
+        hi = {std::max(hi.x, at[i].x), std::max(hi.y, at[i].y)};
+        if (i > 0) total += length(at[i] - at[i - 1]);
+    }
+    const float gap = links.size() > 1 ? std::max(1e-4f, total / static_cast<float>(links.size() - 1)) : width;
+    const float margin = width / 2 + gap / 2;
     Vec2 vmin = painter.viewMin(), vmax = painter.viewMax();
-    if (!box || box->max.x < vmin.x || box->min.x > vmax.x || box->max.y < vmin.y || box->min.y > vmax.y) return;
+    if (hi.x + margin < vmin.x || lo.x - margin > vmax.x || hi.y + margin < vmin.y || lo.y - margin > vmax.y) return;
     static thread_local std::vector<Vec2> control;
     static thread_local std::vector<CurvePoint> curve;
     static thread_local std::vector<DrawVertex> tris;
-    const auto& links = object().children();
-    const float gap = spacing();
     const int steps = std::max(1, smoothing);
     eachPiece([&](std::size_t first, std::size_t count, bool restart) {
-        control.clear();
-        for (std::size_t i = first; i < first + count; ++i) control.push_back(flat(links[i]->position()));
+        control.assign(at.begin() + static_cast<std::ptrdiff_t>(first), at.begin() + static_cast<std::ptrdiff_t>(first + count));
         // The line reaches half a link past the end links, to where they end.
         if (count == 1) {
             float turn = links[first]->rotation() * kRadians;
