@@ -13,7 +13,9 @@
 #include "object_paths.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/widgets.h"
+#include "replay_files.h"
 #include "report.h"
+#include "run/replay/replay_player.h"
 
 namespace crestline {
 
@@ -32,15 +34,22 @@ void saveScreenshot(GameSession& session, const CommandLine& cl) {
 
 }  // namespace
 
-int runHeadless(const CommandLine& cl, const std::atomic<bool>& stop) {
+int runHeadless(const CommandLine& given, const std::atomic<bool>& stop) {
+    // A replay brings its own scene, length, seed, store and inputs.
+    std::optional<Replay> replay;
+    if (given.replayFile) replay = loadReplay(*given.replayFile);
+    const CommandLine cl = replay ? replayCommandLine(given, *replay) : given;
     std::vector<ScriptedAction> actions;
     if (cl.inputFile) actions = readInputScript(*cl.inputFile);
     ScriptedPlayer player(std::move(actions), cl.inputFile.value_or(""));
 
     // Without --store a headless run never touches a player's real progress.
     GameSession session(findAssetDir(cl.assetDir), cl.storePath);
-    session.start(cl);
+    if (replay) session.startReplay(*replay);
+    else session.start(cl);
     Engine& engine = session.engine();
+    std::optional<ReplayPlayer> playback;
+    if (replay) playback.emplace(engine, *replay, *cl.replayFile);
 
     // Whole frames of exactly one fixed step; times are frame counts over the step rate, so
     // a 70 s run reports 70, not 70.0000036.
@@ -59,7 +68,9 @@ int runHeadless(const CommandLine& cl, const std::atomic<bool>& stop) {
     // The menu's Quit ends the run after its frame, as it ends the game in a window.
     for (; frame < frames && !stop.load() && !session.shell().quitRequested(); ++frame) {
         player.sendDue(static_cast<double>(frame) / rate, engine, sink);
+        if (playback) playback->queueFrame(frame);
         session.frame(step);
+        if (playback && playback->drift()) throw ReplayError(*playback->drift());
         if (frame + 1 == screenshotFrame) saveScreenshot(session, cl);
         report.afterFrame(engine, step);
         if ((frame + 1) % framesPerSample == 0) report.sample(static_cast<double>(frame + 1) / rate, engine);
@@ -67,6 +78,7 @@ int runHeadless(const CommandLine& cl, const std::atomic<bool>& stop) {
     // The state at exit is always the last sample.
     if (frame % framesPerSample != 0) report.sample(static_cast<double>(frame) / rate, engine);
     session.flush();
+    if (cl.recordFile) saveReplay(*session.finishRecording(), *cl.recordFile);
     if (cl.reportFile) writeReport(report.finish(engine, static_cast<double>(frame) / rate, frame), *cl.reportFile);
     return stop.load() ? 130 : 0;
 }

@@ -13,13 +13,30 @@ std::string lower(std::string_view key) {
 }
 }  // namespace
 
+void Input::queue(const PointerEvent& event) {
+    if (tap_) tap_->pointer(event);
+    pointers_.push_back(event);
+}
+
+void Input::typeText(std::string text) {
+    if (tap_) tap_->text(text);
+    typed_.push_back(std::move(text));
+}
+
+void Input::setControllerAxis(float value) {
+    if (tap_ && value != controllerAxis_) tap_->controllerAxis(value);
+    controllerAxis_ = value;
+}
+
 void Input::keyDown(std::string_view key) {
     auto k = lower(key);
+    if (tap_) tap_->key(k, true);
     if (held_.insert(k).second) wentDown_.insert(k);
 }
 
 void Input::keyUp(std::string_view key) {
     auto k = lower(key);
+    if (tap_) tap_->key(k, false);
     if (held_.erase(k)) wentUp_.insert(k);
 }
 

@@ -18,18 +18,31 @@ struct PointerEvent {
     bool down = true;
 };
 
+// Hears everything the player does as it is queued, before the engine delivers it: a
+// replay's recorder listens here. It must not queue input itself.
+class InputTap {
+public:
+    virtual ~InputTap() = default;
+    virtual void pointer(const PointerEvent& event) = 0;
+    virtual void key(std::string_view key, bool down) = 0;
+    virtual void text(const std::string& typed) = 0;
+    virtual void controllerAxis(float value) = 0;
+};
+
 class Input {
 public:
     static constexpr float kCanvasWidth = 1280, kCanvasHeight = 720;
 
-    void pointerDown(int pointer, Vec2 point) { pointers_.push_back({pointer, point, true}); }
-    void pointerUp(int pointer, Vec2 point) { pointers_.push_back({pointer, point, false}); }
+    void pointerDown(int pointer, Vec2 point) { queue({pointer, point, true}); }
+    void pointerUp(int pointer, Vec2 point) { queue({pointer, point, false}); }
     // Key names are lower case: "left", "right", "a", "d", "space", "escape", "h", "v", ...
     void keyDown(std::string_view key);
     void keyUp(std::string_view key);
-    void typeText(std::string text) { typed_.push_back(std::move(text)); }
+    void typeText(std::string text);
     // A game controller's stick or triggers, in [-1, 1]; added to the keys' axis.
-    void setControllerAxis(float value) { controllerAxis_ = value; }
+    void setControllerAxis(float value);
+    // At most one listener; nullptr ends listening.
+    void setTap(InputTap* tap) { tap_ = tap; }
     // A touch-only device (a phone) has no keys or controller, only the screen; a desktop has
     // all three, and the mouse on the screen as well.
     void setTouchOnly(bool value) { touchOnly_ = value; }
@@ -47,6 +60,9 @@ public:
     void endFrame();
 
 private:
+    void queue(const PointerEvent& event);
+
+    InputTap* tap_ = nullptr;
     std::vector<PointerEvent> pointers_;
     std::vector<std::string> typed_;
     std::set<std::string, std::less<>> held_, wentDown_, wentUp_;

@@ -1,0 +1,48 @@
+#include "replay_files.h"
+
+#include <stdexcept>
+
+#include "command_line.h"
+#include "core/game_version.h"
+#include "platform/engine/game_time.h"
+#include "platform/store/whole_file.h"
+
+namespace crestline {
+
+Replay loadReplay(const std::string& path) {
+    auto text = readWholeFile(path);
+    if (!text) throw ReplayError("cannot read the replay " + path);
+    return readReplay(*text, path, std::string(kGameVersion));
+}
+
+void saveReplay(const Replay& replay, const std::string& path) {
+    std::string error;
+    if (!writeFileWhole(path, writeReplay(replay), error))
+        throw std::invalid_argument("cannot write the replay to " + path + ": " + error);
+}
+
+CommandLine replayCommandLine(const CommandLine& given, const Replay& replay) {
+    const CommandLine plain;
+    auto refuse = [](const char* option) {
+        throw std::invalid_argument(std::string("--replay plays the recorded run as it was: ") + option +
+                                    " cannot be given with it");
+    };
+    if (given.scene != plain.scene) refuse("--scene");
+    if (given.secondsGiven) refuse("--seconds");
+    if (given.inputFile) refuse("--input");
+    if (given.storePath) refuse("--store");
+    if (!given.settings.empty()) refuse("--set");
+    if (given.seed != plain.seed) refuse("--seed");
+    if (given.recordFile) refuse("--record");
+    CommandLine cl = given;
+    cl.scene = replay.scene;
+    cl.seed = replay.seed;
+    cl.seconds = static_cast<double>(replay.frames) / GameTime::kStepsPerSecond;
+    cl.secondsGiven = true;
+    if (given.sampleEvery == plain.sampleEvery)
+        cl.sampleEvery = static_cast<double>(replay.sampleFrames) / GameTime::kStepsPerSecond;
+    if (given.watch.empty()) cl.watch = replay.watch;
+    return cl;
+}
+
+}  // namespace crestline
