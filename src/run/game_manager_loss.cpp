@@ -32,6 +32,7 @@ Routine GameManager::Dead() {
     // A second to roll back onto the wheels: the roof sensor clears isDead when it lifts off.
     co_await waitSeconds(1);
     if (!isDead) co_return;
+    ++tally_.crashes;
     offerInterstitialOnce();
     if (isTake_levelFailed) ScreenshotHandler::TakeScreenshot_Static(kSnapshotSize, kSnapshotSize);
     schedule("waitForLoadScreenshotFailed", kSnapshotDelay);

@@ -1,24 +1,14 @@
 #include "run/replay/replay_recorder.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 #include "core/saved_keys.h"
+#include "core/world_scene.h"
 #include "platform/store/saved_progress.h"
 #include "run/replay/car_pose.h"
 
 namespace crestline {
-
-int worldOfScene(const std::string& scene) {
-    const std::string prefix = "Level";
-    if (scene.size() <= prefix.size() || scene.compare(0, prefix.size(), prefix) != 0) return -1;
-    int world = -1;
-    const char* b = scene.data() + prefix.size();
-    const char* e = scene.data() + scene.size();
-    auto [end, ec] = std::from_chars(b, e, world);
-    return ec == std::errc{} && end == e && world >= 0 ? world : -1;
-}
 
 ReplayRecorder::ReplayRecorder(Engine& engine, std::string gameVersion)
     : engine_(engine), gameVersion_(std::move(gameVersion)) {

@@ -67,7 +67,4 @@ private:
     RunFinished runFinished_;
 };
 
-// The world a scene plays: n for "Level" + n, else -1.
-int worldOfScene(const std::string& scene);
-
 }  // namespace crestline
