@@ -6,6 +6,7 @@
 #include "run/demo_destroy.h"
 #include "run/finish_trigger.h"
 #include "run/game_manager.h"
+#include "run/next_goal.h"
 #include "run/pause.h"
 #include "run/score_item.h"
 #include "run/the_end.h"
@@ -24,6 +25,7 @@ void registerRunComponents(ComponentRegistry& registry) {
     registry.add(BallDestroyingScript::classTable());
     registry.add(DemoDestroy::classTable());
     registry.add(ToastScript::classTable());
+    registry.add(NextGoal::classTable());
 }
 
 }  // namespace crestline
