@@ -8,6 +8,7 @@
 #include "run/game_manager.h"
 #include "run/next_goal.h"
 #include "run/pause.h"
+#include "run/replay/ghost_car.h"
 #include "run/score_item.h"
 #include "run/the_end.h"
 #include "run/toast_script.h"
@@ -26,6 +27,7 @@ void registerRunComponents(ComponentRegistry& registry) {
     registry.add(DemoDestroy::classTable());
     registry.add(ToastScript::classTable());
     registry.add(NextGoal::classTable());
+    registry.add(GhostCar::classTable());
 }
 
 }  // namespace crestline
