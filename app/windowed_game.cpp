@@ -12,8 +12,11 @@
 #include "game_session.h"
 #include "platform/render/renderer.h"
 #include "process_clock.h"
+#include "replay_files.h"
 #include "report.h"
+#include "run/replay/replay_player.h"
 #include "scripted_player.h"
+#include <thread>
 
 namespace crestline {
 
@@ -85,15 +88,21 @@ void savePng(const Picture& picture, const std::string& file) {
 }
 }  // namespace
 
-int runWindowed(const CommandLine& cl, const std::atomic<bool>& stop) {
+int runWindowed(const CommandLine& given, const std::atomic<bool>& stop) {
     constexpr int kWidth = 1280, kHeight = 720;
+    // A replay is watched, not played: it brings its own store and never writes the player's.
+    std::optional<Replay> replay;
+    if (given.replayFile) replay = loadReplay(*given.replayFile);
+    const CommandLine cl = replay ? replayCommandLine(given, *replay) : given;
     std::vector<ScriptedAction> actions;
     if (cl.inputFile) actions = readInputScript(*cl.inputFile);
     // The scene is built first so that its pictures are read and fitted while the window
     // and its renderer are made, which is most of a start.
-    GameSession session(findAssetDir(cl.assetDir), cl.storePath.value_or(ProgressFile::defaultPath()),
-                        GameSession::Kind::Windowed);
-    session.start(cl);
+    std::optional<std::string> storePath;
+    if (!replay) storePath = cl.storePath.value_or(ProgressFile::defaultPath());
+    GameSession session(findAssetDir(cl.assetDir), storePath, GameSession::Kind::Windowed);
+    if (replay) session.startReplay(*replay);
+    else session.start(cl);
     Renderer::prepareFirstFrame(session.engine(), session.pictureFiles(), kWidth, kHeight);
     std::unique_ptr<Renderer> renderer;
     try {
@@ -120,18 +129,32 @@ int runWindowed(const CommandLine& cl, const std::atomic<bool>& stop) {
     FrameTimes times;
     bool overlay = false;
     auto last = Clock::now();
+    // A replay runs frames of exactly one step, as it was recorded, kept to the wall clock;
+    // what the viewer presses goes nowhere.
+    std::optional<ReplayPlayer> playback;
+    if (replay) playback.emplace(session.engine(), *replay, *cl.replayFile);
+    Input ignored;
+    const auto replayStart = Clock::now();
+    long long replayFrame = 0;
     while (!renderer->quitRequested() && !session.shell().quitRequested() && !stop.load()) {
         double gameTime = session.engine().time().unscaledNow;
-        if (cl.secondsGiven && gameTime >= cl.seconds) break;
+        if (playback ? replayFrame >= replay->frames : cl.secondsGiven && gameTime >= cl.seconds) break;
         player.sendDue(gameTime, session.engine(), sink);
-        renderer->pollEvents(session.engine().input());
+        renderer->pollEvents(playback ? ignored : session.engine().input());
         if (session.engine().input().keyWentDown("f3")) overlay = !overlay;
+        if (playback) {
+            std::this_thread::sleep_until(replayStart + std::chrono::duration_cast<Clock::duration>(
+                                                            std::chrono::duration<double>(replayFrame * GameTime::kFixedStepSeconds)));
+            playback->queueFrame(replayFrame++);
+        }
         auto now = Clock::now();
-        double seconds = std::min(kLongestFrame, std::chrono::duration<double>(now - last).count());
+        double seconds = playback ? GameTime::kFixedStepSeconds
+                                  : std::min(kLongestFrame, std::chrono::duration<double>(now - last).count());
         last = now;
         times.add(seconds);
         renderer->setOverlay(overlay ? times.text() : "");
         session.frame(seconds);
+        if (playback && playback->drift()) throw ReplayError(*playback->drift());
         // On a desktop the resolution choice is the window's size: the game never takes the
         // whole screen by itself; F11 does that.
         if (auto size = std::exchange(session.display().requested, std::nullopt))
@@ -152,6 +175,7 @@ int runWindowed(const CommandLine& cl, const std::atomic<bool>& stop) {
         }
     }
     renderer->detach();
+    if (cl.recordFile) saveReplay(*session.finishRecording(), *cl.recordFile);
     if (cl.reportFile)
         writeReport(report.finish(session.engine(), session.engine().time().unscaledNow, frames), *cl.reportFile);
     return 0;
