@@ -130,26 +130,29 @@ int runWindowed(const CommandLine& given, const std::atomic<bool>& stop) {
     bool overlay = false;
     auto last = Clock::now();
     // A replay runs frames of exactly one step, as it was recorded, kept to the wall clock;
-    // what the viewer presses goes nowhere.
+    // what the viewer presses goes nowhere. A recorded run takes the same frames, so that
+    // its replay meets every frame's work where the run met it.
     std::optional<ReplayPlayer> playback;
     if (replay) playback.emplace(session.engine(), *replay, *cl.replayFile);
+    const bool wholeSteps = playback || cl.recordFile;
     Input ignored;
-    const auto replayStart = Clock::now();
-    long long replayFrame = 0;
+    const auto firstStep = Clock::now();
+    long long stepFrame = 0;
     while (!renderer->quitRequested() && !session.shell().quitRequested() && !stop.load()) {
         double gameTime = session.engine().time().unscaledNow;
-        if (playback ? replayFrame >= replay->frames : cl.secondsGiven && gameTime >= cl.seconds) break;
+        if (playback ? stepFrame >= replay->frames : cl.secondsGiven && gameTime >= cl.seconds) break;
         player.sendDue(gameTime, session.engine(), sink);
         renderer->pollEvents(playback ? ignored : session.engine().input());
         if (session.engine().input().keyWentDown("f3")) overlay = !overlay;
-        if (playback) {
-            std::this_thread::sleep_until(replayStart + std::chrono::duration_cast<Clock::duration>(
-                                                            std::chrono::duration<double>(replayFrame * GameTime::kFixedStepSeconds)));
-            playback->queueFrame(replayFrame++);
+        if (wholeSteps) {
+            std::this_thread::sleep_until(firstStep + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
+                                                          static_cast<double>(stepFrame) * GameTime::kFixedStepSeconds)));
+            if (playback) playback->queueFrame(stepFrame);
+            ++stepFrame;
         }
         auto now = Clock::now();
-        double seconds = playback ? GameTime::kFixedStepSeconds
-                                  : std::min(kLongestFrame, std::chrono::duration<double>(now - last).count());
+        double seconds = wholeSteps ? GameTime::kFixedStepSeconds
+                                    : std::min(kLongestFrame, std::chrono::duration<double>(now - last).count());
         last = now;
         times.add(seconds);
         renderer->setOverlay(overlay ? times.text() : "");
