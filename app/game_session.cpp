@@ -123,6 +123,10 @@ void GameSession::startReplay(const Replay& replay) {
     engine_->openScene(replay.scene);
 }
 
+void GameSession::recordSlide(const GameObject& slider, float value) {
+    if (recorder_) recorder_->slid(slider.path(), value);
+}
+
 std::optional<Replay> GameSession::finishRecording() {
     if (!recorder_) return std::nullopt;
     return recorder_->finish();

@@ -47,6 +47,8 @@ public:
     void startReplay(const Replay& replay);
     // The session's replay (--record) up to now; nothing when it is not recording.
     std::optional<Replay> finishRecording();
+    // Slides that a script sets straight, for the session's replay.
+    void recordSlide(const GameObject& slider, float value);
     // One frame of `seconds`, then the deferred store flush if it is due. Headless, it first
     // waits for every web request still out (each within its timeout), so an answer lands
     // in the frame after its request whatever the network's speed; in a window it never waits.

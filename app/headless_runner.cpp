@@ -47,6 +47,7 @@ int runHeadless(const CommandLine& given, const std::atomic<bool>& stop) {
     GameSession session(findAssetDir(cl.assetDir), cl.storePath);
     if (replay) session.startReplay(*replay);
     else session.start(cl);
+    player.onSlide = [&session](const GameObject& slider, float value) { session.recordSlide(slider, value); };
     Engine& engine = session.engine();
     std::optional<ReplayPlayer> playback;
     if (replay) playback.emplace(engine, *replay, *cl.replayFile);

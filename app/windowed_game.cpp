@@ -114,6 +114,7 @@ int runWindowed(const CommandLine& given, const std::atomic<bool>& stop) {
         return 1;
     }
     ScriptedPlayer player(std::move(actions), cl.inputFile.value_or(""));
+    player.onSlide = [&session](const GameObject& slider, float value) { session.recordSlide(slider, value); };
     WindowInputSink sink(*renderer);
     const double screenshotAt = cl.screenshotAt.value_or(cl.seconds);
     bool screenshotTaken = false;

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <unistd.h>
 
@@ -57,22 +58,35 @@ TEST_F(ReplayProcess, ARecordedMinutePlaysBackToTheSameReportByteForByteFromAFew
     EXPECT_EQ(plain.out, recorded.out);
 }
 
-TEST_F(ReplayProcess, ClicksThatChangeTheRunAndTheStoreItStartedFromComeBackToo) {
-    // A crash, a paid continue, a pause and its resume: the run goes on differently after each.
-    write("crash.txt",
-          "0.2 down GasPedal\n8.0 click LostPanel/ContinueButton\n9 click PauseButton\n10 click PauseMenu/ResumeButton\n");
-    std::vector<std::string> run{"--headless", "--scene", "Level0", "--seconds", "14", "--input", path("crash.txt"),
-                                 "--set", "Engine0=5", "--set", "Speed0=5", "--set", "Suspension0=5", "--set", "Coins=5000",
-                                 "--sample", "0.5", "--watch", "LostPanel,PauseMenu", "--report", "-"};
-    std::vector<std::string> recording = run;
-    recording.insert(recording.end(), {"--record", path("crash.replay")});
-    auto recorded = runGame(recording);
-    ASSERT_EQ(recorded.exitCode, 0) << recorded.err;
-    auto j = nlohmann::json::parse(recorded.out);
-    EXPECT_EQ(j["store"]["Coins"].get<int>() < 5000, true) << "the continue was paid";
-    auto replayed = runGame({"--headless", "--replay", path("crash.replay"), "--report", "-"});
-    ASSERT_EQ(replayed.exitCode, 0) << replayed.err;
-    EXPECT_EQ(replayed.out, recorded.out);
+TEST_F(ReplayProcess, ClicksSlidesAndTheStoreTheRunStartedFromComeBackToo) {
+    struct Case {
+        const char* what;
+        std::string script;
+        std::vector<std::string> args;
+        std::function<bool(const nlohmann::json& store)> changed;  // what the recorded run did
+    } cases[] = {
+        // A crash, a paid continue, a pause and its resume: the run goes on differently after each.
+        {"continue and pause",
+         "0.2 down GasPedal\n8.0 click LostPanel/ContinueButton\n9 click PauseButton\n10 click PauseMenu/ResumeButton\n",
+         {"--scene", "Level0", "--seconds", "14", "--set", "Engine0=5", "--set", "Speed0=5", "--set", "Suspension0=5",
+          "--set", "Coins=5000", "--sample", "0.5", "--watch", "LostPanel,PauseMenu"},
+         [](const nlohmann::json& store) { return store["Coins"].get<int>() == 2000; }},  // 3000 paid
+        // A slide sets the slider straight, past the input queue.
+        {"settings slid", "0.2 click MainPanel/SettingsButton\n0.5 slide MusicVolumeSlider 0.25\n1 click SettingsPanel/BackButton\n",
+         {"--seconds", "2", "--set", "Agree=1", "--watch", "SettingsPanel"},
+         [](const nlohmann::json& store) { return store["MusicVolume"].get<float>() == 0.25f; }},
+    };
+    for (const Case& c : cases) {
+        write("script.txt", c.script);
+        std::vector<std::string> run{"--headless", "--input", path("script.txt"), "--report", "-", "--record", path("c.replay")};
+        run.insert(run.end(), c.args.begin(), c.args.end());
+        auto recorded = runGame(run);
+        ASSERT_EQ(recorded.exitCode, 0) << c.what << ": " << recorded.err;
+        auto replayed = runGame({"--headless", "--replay", path("c.replay"), "--report", "-"});
+        ASSERT_EQ(replayed.exitCode, 0) << c.what << ": " << replayed.err;
+        EXPECT_EQ(replayed.out, recorded.out) << c.what;
+        EXPECT_TRUE(c.changed(nlohmann::json::parse(recorded.out)["store"])) << c.what << ": " << recorded.out.substr(0, 300);
+    }
 }
 
 TEST_F(ReplayProcess, AReplayThatCannotBePlayedStopsWithOneLineAndExitCodeTwo) {

@@ -45,6 +45,7 @@ const char* eventLetter(ReplayEvent::Kind kind) {
         case ReplayEvent::Kind::KeyUp: return "K";
         case ReplayEvent::Kind::Text: return "t";
         case ReplayEvent::Kind::Axis: return "a";
+        case ReplayEvent::Kind::Slide: return "s";
     }
     return "?";
 }
@@ -129,6 +130,7 @@ std::string writeReplay(const Replay& r) {
         if (e.kind == K::PointerDown || e.kind == K::PointerUp)
             out << ' ' << e.pointer << ' ' << number(e.point.x) << ' ' << number(e.point.y);
         else if (e.kind == K::Axis) out << ' ' << number(e.value);
+        else if (e.kind == K::Slide) out << ' ' << quoted(e.text) << ' ' << number(e.value);
         else out << ' ' << quoted(e.text);
         out << '\n';
     }
@@ -210,6 +212,10 @@ Replay readReplay(const std::string& text, const std::string& name, const std::s
                 e.point.y = in.real();
             } else if (kind == "a") {
                 e.kind = K::Axis;
+                e.value = in.real();
+            } else if (kind == "s") {
+                e.kind = K::Slide;
+                e.text = in.text();
                 e.value = in.real();
             } else if (kind == "k" || kind == "K" || kind == "t") {
                 e.kind = kind == "k" ? K::KeyDown : kind == "K" ? K::KeyUp : K::Text;

@@ -28,13 +28,14 @@ public:
 };
 
 struct ReplayEvent {
-    enum class Kind { PointerDown, PointerUp, KeyDown, KeyUp, Text, Axis };
+    // Slide: a slider set to a value at once, as a script's `slide` does.
+    enum class Kind { PointerDown, PointerUp, KeyDown, KeyUp, Text, Axis, Slide };
     long long frame = 0;
     Kind kind = Kind::PointerDown;
     int pointer = 0;
     Vec2 point;        // canvas points
-    std::string text;  // the key, or the typed text
-    float value = 0;   // the controller's axis
+    std::string text;  // the key, the typed text, or the slider's object path
+    float value = 0;   // the controller's axis, or the slider's value
 };
 
 struct PoseCheck {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/ui/widgets.h"
 #include "run/replay/car_pose.h"
 
 namespace crestline {
@@ -25,6 +26,13 @@ void ReplayPlayer::queueFrame(long long frame) {
             case K::KeyUp: input.keyUp(e.text); break;
             case K::Text: input.typeText(e.text); break;
             case K::Axis: input.setControllerAxis(e.value); break;
+            case K::Slide: {
+                GameObject* object = engine_.findByPath(e.text);
+                Slider* slider = object ? object->get<Slider>() : nullptr;
+                if (slider) slider->setValue(e.value);
+                else if (!drift_) drift_ = name_ + " no longer matches its run: it sets the slider " + e.text + ", which is not there";
+                break;
+            }
         }
     }
 }

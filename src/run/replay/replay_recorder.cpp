@@ -115,6 +115,14 @@ void ReplayRecorder::text(const std::string& typed) {
     add(std::move(e));
 }
 
+void ReplayRecorder::slid(const std::string& objectPath, float value) {
+    ReplayEvent e;
+    e.kind = ReplayEvent::Kind::Slide;
+    e.text = objectPath;
+    e.value = value;
+    add(std::move(e));
+}
+
 void ReplayRecorder::controllerAxis(float value) {
     ReplayEvent e;
     e.kind = ReplayEvent::Kind::Axis;

@@ -35,6 +35,8 @@ public:
     // Ends both takes at the current frame; the world run still going is handed on. Returns
     // the session's take (nothing without beginSession).
     std::optional<Replay> finish();
+    // A slider set straight to a value (a script's slide), which passes no input queue.
+    void slid(const std::string& objectPath, float value);
 
     // FrameSystem
     void physicsStep(float step) override;
