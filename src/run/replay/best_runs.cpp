@@ -27,7 +27,9 @@ const Replay* BestRuns::best(int world) {
 }
 
 void BestRuns::offer(const Replay& run) {
-    if (folder_.empty() || run.world < 0) return;
+    // A level opened and left at once (the settings loader's first reload, a quick exit)
+    // has nothing for a ghost to follow.
+    if (folder_.empty() || run.world < 0 || run.poses.size() < 2 || !(run.distance > 0)) return;
     const Replay* kept = best(run.world);
     if (kept && kept->distance >= run.distance) return;
     std::string error;

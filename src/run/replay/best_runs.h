@@ -27,8 +27,8 @@ public:
     // The kept run of the world; nothing when there is none, or none this version can play
     // (a broken or old file is left where it is and logged once).
     const Replay* best(int world);
-    // Keeps the run when it went farther than the world's kept one. A file that cannot be
-    // written leaves the old one and logs a line.
+    // Keeps the run when it went farther than the world's kept one (and somewhere at all). A
+    // file that cannot be written leaves the old one and logs a line.
     void offer(const Replay& run);
 
     std::string fileOf(int world) const;
