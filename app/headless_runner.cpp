@@ -39,6 +39,7 @@ int runHeadless(const CommandLine& given, const std::atomic<bool>& stop) {
     std::optional<Replay> replay;
     if (given.replayFile) replay = loadReplay(*given.replayFile);
     const CommandLine cl = replay ? replayCommandLine(given, *replay) : given;
+    if (cl.recordFile) checkReplayTarget(*cl.recordFile);
     std::vector<ScriptedAction> actions;
     if (cl.inputFile) actions = readInputScript(*cl.inputFile);
     ScriptedPlayer player(std::move(actions), cl.inputFile.value_or(""));
@@ -79,8 +80,8 @@ int runHeadless(const CommandLine& given, const std::atomic<bool>& stop) {
     // The state at exit is always the last sample.
     if (frame % framesPerSample != 0) report.sample(static_cast<double>(frame) / rate, engine);
     session.flush();
-    if (cl.recordFile) saveReplay(*session.finishRecording(), *cl.recordFile);
     if (cl.reportFile) writeReport(report.finish(engine, static_cast<double>(frame) / rate, frame), *cl.reportFile);
+    if (cl.recordFile) saveReplay(*session.finishRecording(), *cl.recordFile);
     return stop.load() ? 130 : 0;
 }
 

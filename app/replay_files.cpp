@@ -1,6 +1,8 @@
 #include "replay_files.h"
 
 #include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "command_line.h"
 #include "core/game_version.h"
@@ -19,6 +21,16 @@ void saveReplay(const Replay& replay, const std::string& path) {
     std::string error;
     if (!writeFileWhole(path, writeReplay(replay), error))
         throw std::invalid_argument("cannot write the replay to " + path + ": " + error);
+}
+
+void checkReplayTarget(const std::string& path) {
+    struct stat info {};
+    if (path.empty() || (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)))
+        throw std::invalid_argument("--record wants a file to write, not \"" + path + "\"");
+    auto slash = path.rfind('/');
+    std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    if (::access(folder.c_str(), W_OK) != 0)
+        throw std::invalid_argument("cannot write the replay to " + path + ": its folder is missing or not writable");
 }
 
 CommandLine replayCommandLine(const CommandLine& given, const Replay& replay) {

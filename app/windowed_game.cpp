@@ -94,6 +94,7 @@ int runWindowed(const CommandLine& given, const std::atomic<bool>& stop) {
     std::optional<Replay> replay;
     if (given.replayFile) replay = loadReplay(*given.replayFile);
     const CommandLine cl = replay ? replayCommandLine(given, *replay) : given;
+    if (cl.recordFile) checkReplayTarget(*cl.recordFile);
     std::vector<ScriptedAction> actions;
     if (cl.inputFile) actions = readInputScript(*cl.inputFile);
     // The scene is built first so that its pictures are read and fitted while the window
@@ -179,9 +180,9 @@ int runWindowed(const CommandLine& given, const std::atomic<bool>& stop) {
         }
     }
     renderer->detach();
-    if (cl.recordFile) saveReplay(*session.finishRecording(), *cl.recordFile);
     if (cl.reportFile)
         writeReport(report.finish(session.engine(), session.engine().time().unscaledNow, frames), *cl.reportFile);
+    if (cl.recordFile) saveReplay(*session.finishRecording(), *cl.recordFile);
     return 0;
 }
 

@@ -132,6 +132,16 @@ TEST_F(ReplayProcess, AReplayThatCannotBePlayedStopsWithOneLineAndExitCodeTwo) {
     }
 }
 
+TEST_F(ReplayProcess, ARecordingThatCouldNotBeWrittenIsRefusedBeforeTheRun) {
+    for (const std::string& target : {dir_.string(), path("missing/r.replay")}) {
+        auto r = runGame({"--headless", "--scene", "Level0", "--seconds", "600", "--record", target, "--report", "-"});
+        EXPECT_EQ(r.exitCode, 2) << target;
+        EXPECT_TRUE(r.out.empty()) << "refused before a frame was run";
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_NE(r.err.find(target), std::string::npos) << r.err;
+    }
+}
+
 TEST_F(ReplayProcess, TwoRunsOnAWorldAreBothInTheRecordsAndTheFartherIsTheGhost) {
     const std::string store = path("progress.db");
     // The far run first, then a shorter one that must not replace it.
