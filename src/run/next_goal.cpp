@@ -6,6 +6,7 @@
 #include "core/run_statistics.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/widgets.h"
+#include "run/distance_bar.h"
 #include "run/game_manager.h"
 #include "run/milestones.h"
 
@@ -72,12 +73,7 @@ void NextGoal::placeFlag() {
     if (!recordFlag) return;
     recordFlag->setShown(record_ > 0 && distanceBar);
     if (!distanceBar || record_ <= 0) return;
-    // Along the bar as its value would run: the bar's centre is its object's place.
-    float span = distanceBar->maxValue - distanceBar->minValue;
-    float part = span > 0 ? std::clamp((static_cast<float>(record_) - distanceBar->minValue) / span, 0.f, 1.f) : 0.f;
-    Vec3 bar = distanceBar->object().position();
-    Vec3 at = recordFlag->position();
-    recordFlag->setPosition({bar.x + (part - 0.5f) * distanceBar->size.x, at.y, at.z});
+    placeOnBar(*recordFlag, *distanceBar, static_cast<float>(record_));
 }
 
 Routine NextGoal::hideBannerLater() {

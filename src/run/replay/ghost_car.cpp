@@ -9,6 +9,7 @@
 #include "platform/render/drawables.h"
 #include "platform/store/saved_progress.h"
 #include "platform/ui/widgets.h"
+#include "run/distance_bar.h"
 #include "run/replay/best_runs.h"
 
 namespace crestline {
@@ -102,13 +103,7 @@ void GhostCar::onLateFrame() {
     };
     place(rearWheel, rear_);
     place(frontWheel, front_);
-    if (marker && distanceBar) {
-        float span = distanceBar->maxValue - distanceBar->minValue;
-        float part = span > 0 ? std::clamp((pose->x - distanceBar->minValue) / span, 0.f, 1.f) : 0.f;
-        Vec3 bar = distanceBar->object().position();
-        Vec3 at = marker->position();
-        marker->setPosition({bar.x + (part - 0.5f) * distanceBar->size.x, at.y, at.z});
-    }
+    if (marker && distanceBar) placeOnBar(*marker, *distanceBar, pose->x);
 }
 
 }  // namespace crestline
