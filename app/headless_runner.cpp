@@ -46,6 +46,9 @@ int runHeadless(const CommandLine& given, const std::atomic<bool>& stop) {
 
     // Without --store a headless run never touches a player's real progress.
     GameSession session(findAssetDir(cl.assetDir), cl.storePath);
+    // The canvas takes the shape of the screen asked for, as a window of that size would; a
+    // replay's is the one it was recorded on, where its presses land.
+    session.engine().canvas() = replay ? replay->canvas : CanvasShape::forOutput(cl.width, cl.height);
     if (replay) session.startReplay(*replay);
     else session.start(cl);
     player.onSlide = [&session](const GameObject& slider, float value) { session.recordSlide(slider, value); };

@@ -1,5 +1,6 @@
 #include "replay_files.h"
 
+#include <cmath>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -46,11 +47,15 @@ CommandLine replayCommandLine(const CommandLine& given, const Replay& replay) {
     if (!given.settings.empty()) refuse("--set");
     if (given.seed != plain.seed) refuse("--seed");
     if (given.recordFile) refuse("--record");
+    // The screen's shape moves the widgets the presses were aimed at.
+    if (given.width != plain.width || given.height != plain.height) refuse("--size");
     CommandLine cl = given;
     cl.scene = replay.scene;
     cl.seed = replay.seed;
     cl.seconds = static_cast<double>(replay.frames) / GameTime::kStepsPerSecond;
     cl.secondsGiven = true;
+    cl.width = static_cast<int>(std::lround(replay.canvas.size.x * replay.canvas.pixelsPerPoint));
+    cl.height = static_cast<int>(std::lround(replay.canvas.size.y * replay.canvas.pixelsPerPoint));
     if (given.sampleEvery == plain.sampleEvery)
         cl.sampleEvery = static_cast<double>(replay.sampleFrames) / GameTime::kStepsPerSecond;
     if (given.watch.empty()) cl.watch = replay.watch;

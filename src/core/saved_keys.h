@@ -40,6 +40,9 @@ inline constexpr std::string_view CurrentPos = "currentPos";
 
 inline constexpr std::string_view kTrue = "True";
 
+// The player's keys for an action ("Gas", "Brake", "Pause"): "GasKeys", ... (texts).
+inline std::string boundKeys(std::string_view action) { return std::string(action) + "Keys"; }
+
 // Keys of our own, beside the ones above (never changing what those mean).
 // 3 hides the ghost of the world's best run; absent or anything else shows it.
 inline constexpr std::string_view HideGhost = "HideGhost";

@@ -122,6 +122,8 @@ public:
     void waitForLoadScreenshotComplete();
 
     int coins() const { return Coins; }
+    // The lost panel is up: the run waits for a continue, a retry or the way out.
+    bool lost() const;
     // The world being driven (-1 outside the worlds) and what this run has done so far.
     int world() const { return world_; }
     const RunTally& tally() const { return tally_; }

@@ -46,6 +46,8 @@ const char* eventLetter(ReplayEvent::Kind kind) {
         case ReplayEvent::Kind::Text: return "t";
         case ReplayEvent::Kind::Axis: return "a";
         case ReplayEvent::Kind::Slide: return "s";
+        case ReplayEvent::Kind::KeyValue: return "v";
+        case ReplayEvent::Kind::WindowLeft: return "w";
     }
     return "?";
 }
@@ -116,6 +118,8 @@ std::string writeReplay(const Replay& r) {
     out << "frames " << r.frames << '\n';
     out << "sample " << r.sampleFrames << '\n';
     for (const std::string& w : r.watch) out << "watch " << quoted(w) << '\n';
+    out << "canvas " << number(r.canvas.size.x) << ' ' << number(r.canvas.size.y) << ' '
+        << number(r.canvas.pixelsPerPoint) << ' ' << number(r.canvas.pixelsPerMillimetre) << '\n';
     out << "run " << r.world << ' ' << r.car;
     for (int level : r.upgrades) out << ' ' << level;
     out << ' ' << number(r.distance) << '\n';
@@ -130,8 +134,8 @@ std::string writeReplay(const Replay& r) {
         if (e.kind == K::PointerDown || e.kind == K::PointerUp)
             out << ' ' << e.pointer << ' ' << number(e.point.x) << ' ' << number(e.point.y);
         else if (e.kind == K::Axis) out << ' ' << number(e.value);
-        else if (e.kind == K::Slide) out << ' ' << quoted(e.text) << ' ' << number(e.value);
-        else out << ' ' << quoted(e.text);
+        else if (e.kind == K::Slide || e.kind == K::KeyValue) out << ' ' << quoted(e.text) << ' ' << number(e.value);
+        else if (e.kind != K::WindowLeft) out << ' ' << quoted(e.text);
         out << '\n';
     }
     for (const PoseCheck& c : r.checks) {
@@ -188,6 +192,14 @@ Replay readReplay(const std::string& text, const std::string& name, const std::s
         else if (what == "frames") r.frames = in.whole<long long>();
         else if (what == "sample") r.sampleFrames = in.whole<long long>();
         else if (what == "watch") r.watch.push_back(in.text());
+        else if (what == "canvas") {
+            r.canvas.size.x = in.real();
+            r.canvas.size.y = in.real();
+            r.canvas.pixelsPerPoint = in.real();
+            r.canvas.pixelsPerMillimetre = in.real();
+            if (!(r.canvas.size.x > 0 && r.canvas.size.y > 0 && r.canvas.pixelsPerPoint > 0))
+                in.fail("a canvas has a positive size and scale");
+        }
         else if (what == "run") {
             r.world = in.whole<int>();
             r.car = in.whole<int>();
@@ -213,8 +225,10 @@ Replay readReplay(const std::string& text, const std::string& name, const std::s
             } else if (kind == "a") {
                 e.kind = K::Axis;
                 e.value = in.real();
-            } else if (kind == "s") {
-                e.kind = K::Slide;
+            } else if (kind == "w") {
+                e.kind = K::WindowLeft;
+            } else if (kind == "s" || kind == "v") {
+                e.kind = kind == "s" ? K::Slide : K::KeyValue;
                 e.text = in.text();
                 e.value = in.real();
             } else if (kind == "k" || kind == "K" || kind == "t") {

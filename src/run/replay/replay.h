@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/engine/canvas_shape.h"
 #include "platform/engine/math.h"
 #include "platform/store/saved_progress.h"
 
@@ -28,14 +29,15 @@ public:
 };
 
 struct ReplayEvent {
-    // Slide: a slider set to a value at once, as a script's `slide` does.
-    enum class Kind { PointerDown, PointerUp, KeyDown, KeyUp, Text, Axis, Slide };
+    // Slide: a slider set to a value at once, as a script's `slide` does. KeyValue: a
+    // trigger pulled that far. WindowLeft: the window lost the focus (the run pauses).
+    enum class Kind { PointerDown, PointerUp, KeyDown, KeyUp, Text, Axis, Slide, KeyValue, WindowLeft };
     long long frame = 0;
     Kind kind = Kind::PointerDown;
     int pointer = 0;
     Vec2 point;        // canvas points
     std::string text;  // the key, the typed text, or the slider's object path
-    float value = 0;   // the controller's axis, or the slider's value
+    float value = 0;   // the controller's axis, the trigger's or the slider's value
 };
 
 struct PoseCheck {
@@ -59,6 +61,8 @@ struct Replay {
     long long frames = 0;        // its length
     long long sampleFrames = 60; // the report's sampling, so a replay reports like its run
     std::vector<std::string> watch;
+    // The canvas's shape: presses are canvas points, and the widgets stand where it puts them.
+    CanvasShape canvas;
     // The store as the run found it: the car, its upgrades and every setting come with it.
     std::vector<std::pair<std::string, StoredValue>> store;
     // What the run was, for the records and the ghost: world -1 outside the worlds.

@@ -26,6 +26,8 @@ void ReplayPlayer::queueFrame(long long frame) {
             case K::KeyUp: input.keyUp(e.text); break;
             case K::Text: input.typeText(e.text); break;
             case K::Axis: input.setControllerAxis(e.value); break;
+            case K::KeyValue: input.setKeyValue(e.text, e.value); break;
+            case K::WindowLeft: input.windowLeft(); break;
             case K::Slide: {
                 GameObject* object = engine_.findByPath(e.text);
                 Slider* slider = object ? object->get<Slider>() : nullptr;

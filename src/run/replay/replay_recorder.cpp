@@ -36,6 +36,7 @@ ReplayRecorder::Take ReplayRecorder::startTake(const std::string& scene) const {
     r.game = gameVersion_;
     r.scene = scene;
     r.store = engine_.store().snapshot();
+    r.canvas = engine_.canvas();
     r.world = worldOfScene(scene);
     const SavedProgress& store = engine_.store();
     r.car = store.readInt(keys::SelectedCar);
@@ -120,6 +121,20 @@ void ReplayRecorder::slid(const std::string& objectPath, float value) {
     e.kind = ReplayEvent::Kind::Slide;
     e.text = objectPath;
     e.value = value;
+    add(std::move(e));
+}
+
+void ReplayRecorder::keyValue(std::string_view key, float value) {
+    ReplayEvent e;
+    e.kind = ReplayEvent::Kind::KeyValue;
+    e.text = std::string(key);
+    e.value = value;
+    add(std::move(e));
+}
+
+void ReplayRecorder::windowLeft() {
+    ReplayEvent e;
+    e.kind = ReplayEvent::Kind::WindowLeft;
     add(std::move(e));
 }
 

@@ -54,6 +54,8 @@ private:
     void key(std::string_view key, bool down) override;
     void text(const std::string& typed) override;
     void controllerAxis(float value) override;
+    void keyValue(std::string_view key, float value) override;
+    void windowLeft() override;
 
     Take startTake(const std::string& scene) const;
     long long frameNow() const;
