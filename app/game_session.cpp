@@ -4,7 +4,6 @@
 #include <cstdlib>
 
 #include "command_line.h"
-#include "core/game_version.h"
 #include "game_settings.h"
 #include "ads/ads_components.h"
 #include "menus/menu_components.h"
@@ -90,9 +89,9 @@ GameSession::GameSession(const std::string& assetDir, std::optional<std::string>
         auto slash = storePath->rfind('/');
         folder = slash == std::string::npos ? "." : slash == 0 ? "/" : storePath->substr(0, slash);
     }
-    bestRuns_ = std::make_unique<BestRuns>(*engine_, folder, std::string(kGameVersion), log_);
+    bestRuns_ = std::make_unique<BestRuns>(*engine_, folder, log_);
     if (storePath) {
-        recorder_ = std::make_unique<ReplayRecorder>(*engine_, std::string(kGameVersion));
+        recorder_ = std::make_unique<ReplayRecorder>(*engine_, CRESTLINE_VERSION);
         recorder_->keepWorldRuns([this](const Replay& run) { bestRuns_->offer(run); });
     }
     // A quit from the menu may be the process's last moment: the progress goes to disk first.
@@ -128,7 +127,7 @@ void GameSession::start(const CommandLine& commandLine) {
     }
     engine_->seedRandom(commandLine.seed);
     if (commandLine.recordFile) {
-        if (!recorder_) recorder_ = std::make_unique<ReplayRecorder>(*engine_, std::string(kGameVersion));
+        if (!recorder_) recorder_ = std::make_unique<ReplayRecorder>(*engine_, CRESTLINE_VERSION);
         recorder_->beginSession(commandLine.scene, commandLine.seed,
                                 std::llround(commandLine.sampleEvery * GameTime::kStepsPerSecond), commandLine.watch);
     }

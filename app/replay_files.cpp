@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include "command_line.h"
-#include "core/game_version.h"
 #include "platform/engine/game_time.h"
 #include "platform/store/whole_file.h"
 
@@ -15,7 +14,7 @@ namespace crestline {
 Replay loadReplay(const std::string& path) {
     auto text = readWholeFile(path);
     if (!text) throw ReplayError("cannot read the replay " + path);
-    return readReplay(*text, path, std::string(kGameVersion));
+    return readReplay(*text, path, CRESTLINE_VERSION);
 }
 
 void saveReplay(const Replay& replay, const std::string& path) {

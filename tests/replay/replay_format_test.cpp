@@ -19,6 +19,7 @@ Replay sample() {
     r.frames = 600;
     r.sampleFrames = 6;
     r.watch = {"LostPanel", "odd \"name\"\n"};
+    r.canvas = CanvasShape::forOutput(2520, 1080, 96);
     r.store = {{"Coins", 3000}, {"EngineVolume", 0.74f}, {"FirstRun", std::string("True")}};
     r.world = 2;
     r.car = 1;
@@ -28,8 +29,11 @@ Replay sample() {
     ReplayEvent key{40, ReplayEvent::Kind::KeyDown, 0, {}, "left", 0};
     ReplayEvent text{41, ReplayEvent::Kind::Text, 0, {}, "a \\ b", 0};
     ReplayEvent axis{50, ReplayEvent::Kind::Axis, 0, {}, "", -0.25f};
+    ReplayEvent trigger{60, ReplayEvent::Kind::KeyValue, 0, {}, "pad:righttrigger", 0.625f};
+    ReplayEvent away{70, ReplayEvent::Kind::WindowLeft, 0, {}, "", 0};
+    ReplayEvent slide{80, ReplayEvent::Kind::Slide, 0, {}, "Canvas/SettingsPanel/MusicVolumeSlider", 0.25f};
     ReplayEvent up{300, ReplayEvent::Kind::PointerUp, -1, {1160.5f, 110.25f}, "", 0};
-    r.events = {down, key, text, axis, up};
+    r.events = {down, key, text, axis, trigger, away, slide, up};
     r.checks = {{120, 0x1a2b3c4du}, {240, 0xffffffffu}};
     r.poseFrom = 1;
     for (int i = 0; i < 40; ++i) r.poses.push_back({i * 2.5f, 3 + 0.01f * static_cast<float>(i % 7), -12.3f + i});
@@ -39,6 +43,9 @@ Replay sample() {
 TEST(ReplayFile, WhatIsWrittenReadsBackTheSame) {
     Replay r = sample();
     Replay back = readReplay(writeReplay(r), "r.replay", "1.2.3");
+    // Any version's, for its track and records alone.
+    EXPECT_EQ(readReplay(writeReplay(r), "r.replay", "").game, "1.2.3");
+    EXPECT_EQ(back.canvas, r.canvas);
     EXPECT_EQ(back.scene, r.scene);
     EXPECT_EQ(back.seed, 7u);
     EXPECT_EQ(back.frames, 600);

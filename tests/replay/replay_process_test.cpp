@@ -187,6 +187,25 @@ TEST_F(ReplayProcess, TwoRunsOnAWorldAreBothInTheRecordsAndTheFartherIsTheGhost)
     EXPECT_FLOAT_EQ(nlohmann::json::parse(kept.out)["samples"].back()["car"]["x"].get<float>(), farX);
 }
 
+TEST_F(ReplayProcess, ABestRunKeptByAnotherVersionStillLeadsAsAGhostUntilARunGoesFarther) {
+    const std::string store = path("progress.db");
+    report({"--headless", "--scene", "Level0", "--seconds", "12", "--input", path("gas.txt"), "--store", store});
+    std::string kept = read("best-Level0.replay");
+    auto game = kept.find("\ngame ");
+    ASSERT_NE(game, std::string::npos);
+    kept.replace(game + 6, kept.find('\n', game + 1) - game - 6, "0.0.1");
+    write("best-Level0.replay", kept);
+    auto shorter = report({"--headless", "--scene", "Level0", "--seconds", "6", "--input", path("late.txt"), "--store",
+                           store, "--watch", "Ghost", "--report", "-"});
+    EXPECT_TRUE(shorter["samples"].back()["shown"]["Ghost"].get<bool>());
+    EXPECT_EQ(read("best-Level0.replay"), kept);
+    // As a replay it is refused: another version drives otherwise.
+    auto r = runGame({"--headless", "--replay", path("best-Level0.replay")});
+    EXPECT_EQ(r.exitCode, 2);
+    report({"--headless", "--scene", "Level0", "--seconds", "20", "--input", path("gas.txt"), "--store", store});
+    EXPECT_NE(read("best-Level0.replay"), kept) << "a farther run takes its place";
+}
+
 TEST_F(ReplayProcess, TheGhostOnlyDrawsAndItsSwitchHidesIt) {
     const std::string store = path("progress.db");
     report({"--headless", "--scene", "Level0", "--seconds", "12", "--input", path("gas.txt"), "--store", store});

@@ -6,8 +6,8 @@
 
 namespace crestline {
 
-BestRuns::BestRuns(const Engine& engine, std::string folder, std::string gameVersion, DebugLog& log)
-    : OnePerEngine(engine, "best runs"), folder_(std::move(folder)), gameVersion_(std::move(gameVersion)), log_(log) {}
+BestRuns::BestRuns(const Engine& engine, std::string folder, DebugLog& log)
+    : OnePerEngine(engine, "best runs"), folder_(std::move(folder)), log_(log) {}
 
 std::string BestRuns::fileOf(int world) const { return folder_ + "/best-" + worldScene(world) + ".replay"; }
 
@@ -17,7 +17,7 @@ const Replay* BestRuns::best(int world) {
     if (added) {
         if (auto text = readWholeFile(fileOf(world))) {
             try {
-                it->second = readReplay(*text, fileOf(world), gameVersion_);
+                it->second = readReplay(*text, fileOf(world), "");
             } catch (const ReplayError& e) {
                 log_.write(std::string("the best run is not used: ") + e.what());
             }

@@ -22,10 +22,11 @@ class BestRuns : public OnePerEngine<BestRuns> {
 public:
     // `folder` empty: nothing is read or kept. Throws std::logic_error if the engine already
     // has one.
-    BestRuns(const Engine& engine, std::string folder, std::string gameVersion, DebugLog& log);
+    BestRuns(const Engine& engine, std::string folder, DebugLog& log);
 
-    // The kept run of the world; nothing when there is none, or none this version can play
-    // (a broken or old file is left where it is and logged once).
+    // The kept run of the world; nothing when there is none or its file is broken (left where
+    // it is, logged once). A run kept by another version of the game still counts: its ghost
+    // needs only its track, and a new version's first short run must not take its place.
     const Replay* best(int world);
     // Keeps the run when it went farther than the world's kept one (and somewhere at all). A
     // file that cannot be written leaves the old one and logs a line.
@@ -35,7 +36,6 @@ public:
 
 private:
     std::string folder_;
-    std::string gameVersion_;
     DebugLog& log_;
     std::map<int, std::optional<Replay>> read_;
 };

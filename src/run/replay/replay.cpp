@@ -184,7 +184,7 @@ Replay readReplay(const std::string& text, const std::string& name, const std::s
             r.game = in.word();
             // Another version may drive, tune or lay out a world otherwise: its inputs would
             // make another run.
-            if (r.game != gameVersion)
+            if (!gameVersion.empty() && r.game != gameVersion)
                 throw ReplayError(name + " was recorded by Crestline " + r.game + "; this is " + gameVersion +
                                   ", which plays only its own replays");
         } else if (what == "scene") r.scene = in.text();

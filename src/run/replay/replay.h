@@ -79,7 +79,8 @@ struct Replay {
 // The replay as text: a few KB for a minute of driving.
 std::string writeReplay(const Replay& replay);
 // Throws ReplayError naming `name` and the line for a file that is not a replay of this
-// format, or not one this game version plays.
+// format, or not one this game version plays; an empty `gameVersion` takes any version's
+// (its track and records are data whatever drove them).
 Replay readReplay(const std::string& text, const std::string& name, const std::string& gameVersion);
 
 // The track's pose at a step, smoothly between the kept ones; nothing before the first or
