@@ -138,9 +138,18 @@ int runWindowed(const CommandLine& given, const std::atomic<bool>& stop) {
     Input ignored;
     const auto firstStep = Clock::now();
     long long stepFrame = 0;
+    // In whole steps the report counts time in steps, as a headless run's does, so a replay
+    // samples where its run sampled.
+    const long long stepsPerSample = std::max(1LL, std::llround(cl.sampleEvery * GameTime::kStepsPerSecond));
+    const long long lastStep = playback ? replay->frames
+                               : cl.secondsGiven ? std::llround(cl.seconds * GameTime::kStepsPerSecond)
+                                                 : -1;
+    auto reportClock = [&] {
+        return wholeSteps ? static_cast<double>(stepFrame) / GameTime::kStepsPerSecond : session.engine().time().unscaledNow;
+    };
     while (!renderer->quitRequested() && !session.shell().quitRequested() && !stop.load()) {
         double gameTime = session.engine().time().unscaledNow;
-        if (playback ? stepFrame >= replay->frames : cl.secondsGiven && gameTime >= cl.seconds) break;
+        if (wholeSteps ? lastStep >= 0 && stepFrame >= lastStep : cl.secondsGiven && gameTime >= cl.seconds) break;
         player.sendDue(gameTime, session.engine(), sink);
         renderer->pollEvents(playback ? ignored : session.engine().input());
         session.engine().canvas() = renderer->canvasShape();
@@ -173,18 +182,19 @@ int runWindowed(const CommandLine& given, const std::atomic<bool>& stop) {
             session.pictureFiles().dropFitted();
         }
         report.afterFrame(session.engine(), seconds);
-        if (session.engine().time().unscaledNow >= nextSample) {
-            report.sample(session.engine().time().unscaledNow, session.engine());
+        if (wholeSteps ? stepFrame % stepsPerSample == 0 : session.engine().time().unscaledNow >= nextSample) {
+            report.sample(reportClock(), session.engine());
             nextSample += cl.sampleEvery;
         }
-        if (cl.screenshotFile && !screenshotTaken && session.engine().time().unscaledNow >= screenshotAt) {
+        if (cl.screenshotFile && !screenshotTaken && reportClock() >= screenshotAt) {
             savePng(renderer->readPixels(), *cl.screenshotFile);
             screenshotTaken = true;
         }
     }
     renderer->detach();
-    if (cl.reportFile)
-        writeReport(report.finish(session.engine(), session.engine().time().unscaledNow, frames), *cl.reportFile);
+    // The state at the end is always the last sample, as headless.
+    if (wholeSteps && stepFrame % stepsPerSample != 0) report.sample(reportClock(), session.engine());
+    if (cl.reportFile) writeReport(report.finish(session.engine(), reportClock(), frames), *cl.reportFile);
     if (cl.recordFile) saveReplay(*session.finishRecording(), *cl.recordFile);
     return 0;
 }
