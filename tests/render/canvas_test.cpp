@@ -135,6 +135,24 @@ TEST_F(Canvas, OutputPixelsMapToCanvasPointsAndBack) {
     }
 }
 
+// On a smaller screen a sliced button is drawn scaled down; its nine pieces must still meet,
+// or a line of what lies behind shows through the button where two pieces were rounded apart.
+TEST_F(Canvas, AScaledDownSlicedButtonHasNoSeams) {
+    addCamera({0, 0});
+    auto& img = widgetObject("Wide", {640, 480}).add<Image>();
+    img.size = {171, 53};  // odd sizes put the pieces' edges between pixels
+    img.picture = "button_blue";
+    auto r = Renderer::createHeadless(1024, 768);  // canvas 1280 x 960, 0.8 pixels a point
+    r->usePictures(pictures);
+    Picture shot = frame(*r);
+    // Down the button's middle column, inside its outline, the colour changes smoothly.
+    const int x = 512, top = 384 - 12, bottom = 384 + 10;
+    for (int y = top; y < bottom; ++y) {
+        Rgba a = shot.at(x, y), b = shot.at(x, y + 1);
+        EXPECT_LT(std::abs(a[2] - b[2]), 48) << "a seam between rows " << y << " and " << y + 1;
+    }
+}
+
 TEST_F(Canvas, APressedButtonLooksPressed) {
     addCamera({0, 0});
     GameObject& o = widgetObject("Gas", {640, 360});

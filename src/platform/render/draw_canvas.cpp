@@ -55,8 +55,12 @@ public:
         corner = std::min({corner, dst.w / 2, dst.h / 2});
         float sx[4] = {0, s, t.width - s, static_cast<float>(t.width)};
         float sy[4] = {0, s, t.height - s, static_cast<float>(t.height)};
-        float dx[4] = {dst.x, dst.x + corner, dst.x + dst.w - corner, dst.x + dst.w};
-        float dy[4] = {dst.y, dst.y + corner, dst.y + dst.h - corner, dst.y + dst.h};
+        // Whole-pixel seams: pieces that met at a fraction would each be rounded their own
+        // way, leaving a line of background or a doubled row through a scaled-down button.
+        float dx[4] = {std::round(dst.x), std::round(dst.x + corner), std::round(dst.x + dst.w - corner),
+                       std::round(dst.x + dst.w)};
+        float dy[4] = {std::round(dst.y), std::round(dst.y + corner), std::round(dst.y + dst.h - corner),
+                       std::round(dst.y + dst.h)};
         for (int j = 0; j < 3; ++j)
             for (int i = 0; i < 3; ++i) {
                 SDL_Rect src{static_cast<int>(sx[i]), static_cast<int>(sy[j]), static_cast<int>(sx[i + 1] - sx[i]),
