@@ -81,6 +81,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         else if (a == "--autopilot") cl.autopilot = true;
         else if (a == "--set") cl.settings.push_back(parseStoreSetting(value()));
         else if (a == "--screenshot") cl.screenshotFile = value();
+        else if (a == "--record") cl.recordFile = value();
+        else if (a == "--replay") cl.replayFile = value();
         else if (a == "--at") {
             const std::string& v = value();
             double t = -1;
@@ -127,6 +129,9 @@ const char* usage() {
   --screenshot FILE   save what the window shows at --at T (default the end) as PNG
   --report FILE|-     write the JSON report (as below) when the window closes, with
                       firstFrameSeconds: wall seconds from the launch to the first frame shown
+  --record FILE       keep the run as a replay (its inputs) in FILE when it ends
+  --replay FILE       play a recorded run back, instead of a player (also headless);
+                      its scene, length, seed, store and inputs come from the file
 Headless (no window, no sound, game time as fast as the CPU allows):
   --headless          run without a window
   --seconds S         game seconds to run (default 10)

@@ -34,6 +34,8 @@ struct CommandLine {
     std::optional<std::string> screenshotFile;  // headless: what the screen shows, as PNG
     std::optional<double> screenshotAt;          // game time of the screenshot; default the end
     int width = 1280, height = 720;              // headless screen size
+    std::optional<std::string> recordFile;       // the run's replay, written when it ends
+    std::optional<std::string> replayFile;       // play this replay instead of a player
 };
 
 // Throws std::invalid_argument with a message fit to show the player.

@@ -1,5 +1,6 @@
 #include "game_session.h"
 
+#include <cmath>
 #include <cstdlib>
 
 #include "command_line.h"
@@ -83,11 +84,26 @@ GameSession::GameSession(const std::string& assetDir, std::optional<std::string>
         // Every scene change is a moment to put progress on disk.
         engine_->onSceneSwitched([this] { file_->flushSoon(); });
     }
+    // The best run of each world lives beside the progress it was driven with; a session
+    // with no file keeps none, so a test or a replay never leaves one behind.
+    std::string folder;
+    if (storePath) {
+        auto slash = storePath->rfind('/');
+        folder = slash == std::string::npos ? "." : slash == 0 ? "/" : storePath->substr(0, slash);
+    }
+    bestRuns_ = std::make_unique<BestRuns>(*engine_, folder, log_);
+    if (storePath) {
+        recorder_ = std::make_unique<ReplayRecorder>(*engine_, CRESTLINE_VERSION);
+        recorder_->keepWorldRuns([this](const Replay& run) { bestRuns_->offer(run); });
+    }
     // A quit from the menu may be the process's last moment: the progress goes to disk first.
     shell_->setLastWords([this] { flush(); });
 }
 
 GameSession::~GameSession() {
+    // The world run still going ends with the session, and may be the world's best.
+    if (recorder_) recorder_->finish();
+    recorder_.reset();
     // The request pool leaves the frame before the engine goes (a probe still waiting finds
     // its request cancelled); the engine then removes every object, and whatever they wrote
     // while going is flushed last.
@@ -113,8 +129,30 @@ void GameSession::start(const CommandLine& commandLine) {
     }
     if (commandLine.sceneDir) scenes_->addSceneFolder(*commandLine.sceneDir);
     engine_->seedRandom(commandLine.seed);
+    if (commandLine.recordFile) {
+        if (!recorder_) recorder_ = std::make_unique<ReplayRecorder>(*engine_, CRESTLINE_VERSION);
+        recorder_->beginSession(commandLine.scene, commandLine.seed,
+                                std::llround(commandLine.sampleEvery * GameTime::kStepsPerSecond), commandLine.watch);
+    }
     engine_->openScene(commandLine.scene);
     CanvasAnchor::layOut(*engine_);
+}
+
+void GameSession::startReplay(const Replay& replay, const CommandLine& commandLine) {
+    // A run on a course of its own (--scenes) is played back from the same folder.
+    if (commandLine.sceneDir) scenes_->addSceneFolder(*commandLine.sceneDir);
+    store_.load(replay.store);
+    engine_->seedRandom(replay.seed);
+    engine_->openScene(replay.scene);
+}
+
+void GameSession::recordSlide(const GameObject& slider, float value) {
+    if (recorder_) recorder_->slid(slider.path(), value);
+}
+
+std::optional<Replay> GameSession::finishRecording() {
+    if (!recorder_) return std::nullopt;
+    return recorder_->finish();
 }
 
 void GameSession::frame(double seconds) {

@@ -24,6 +24,8 @@
 #include "platform/render/renderer.h"
 #include "platform/web/system_shell.h"
 #include "platform/web/web_requests.h"
+#include "run/replay/best_runs.h"
+#include "run/replay/replay_recorder.h"
 
 namespace crestline {
 
@@ -42,9 +44,15 @@ public:
     ~GameSession();
 
     // Writes the command line's --set values, adds its --scenes folder, then opens the first
-    // scene. Throws
-    // SceneFileError for a scene that cannot be loaded.
+    // scene; with --record the session's replay starts here. Throws SceneFileError for a
+    // scene that cannot be loaded.
     void start(const CommandLine& commandLine);
+    // Instead of start: the store the replay's run found, its seed and its first scene.
+    void startReplay(const Replay& replay, const CommandLine& commandLine);
+    // The session's replay (--record) up to now; nothing when it is not recording.
+    std::optional<Replay> finishRecording();
+    // Slides that a script sets straight, for the session's replay.
+    void recordSlide(const GameObject& slider, float value);
     // One frame of `seconds`, then the deferred store flush if it is due. Headless, it first
     // waits for every web request still out (each within its timeout), so an answer lands
     // in the frame after its request whatever the network's speed; in a window it never waits.
@@ -82,6 +90,8 @@ private:
     std::unique_ptr<AdIdentifiersSlot> adIds_;
     std::unique_ptr<DisplayChoice> display_;
     std::unique_ptr<ProgressFile> file_;
+    std::unique_ptr<BestRuns> bestRuns_;
+    std::unique_ptr<ReplayRecorder> recorder_;
 };
 
 }  // namespace crestline

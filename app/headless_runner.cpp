@@ -14,7 +14,9 @@
 #include "object_paths.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/widgets.h"
+#include "replay_files.h"
 #include "report.h"
+#include "run/replay/replay_player.h"
 
 namespace crestline {
 
@@ -33,17 +35,27 @@ void saveScreenshot(GameSession& session, const CommandLine& cl) {
 
 }  // namespace
 
-int runHeadless(const CommandLine& cl, const std::atomic<bool>& stop) {
+int runHeadless(const CommandLine& given, const std::atomic<bool>& stop) {
+    // A replay brings its own scene, length, seed, store and inputs.
+    std::optional<Replay> replay;
+    if (given.replayFile) replay = loadReplay(*given.replayFile);
+    const CommandLine cl = replay ? replayCommandLine(given, *replay) : given;
+    if (cl.recordFile) checkReplayTarget(*cl.recordFile);
     std::vector<ScriptedAction> actions;
     if (cl.inputFile) actions = readInputScript(*cl.inputFile);
     ScriptedPlayer player(std::move(actions), cl.inputFile.value_or(""));
 
     // Without --store a headless run never touches a player's real progress.
     GameSession session(findAssetDir(cl.assetDir), cl.storePath);
-    // The canvas takes the shape of the screen asked for, as a window of that size would.
-    session.engine().canvas() = CanvasShape::forOutput(cl.width, cl.height);
-    session.start(cl);
+    // The canvas takes the shape of the screen asked for, as a window of that size would; a
+    // replay's is the one it was recorded on, where its presses land.
+    session.engine().canvas() = replay ? replay->canvas : CanvasShape::forOutput(cl.width, cl.height);
+    if (replay) session.startReplay(*replay, cl);
+    else session.start(cl);
+    player.onSlide = [&session](const GameObject& slider, float value) { session.recordSlide(slider, value); };
     Engine& engine = session.engine();
+    std::optional<ReplayPlayer> playback;
+    if (replay) playback.emplace(engine, *replay, *cl.replayFile);
 
     // Whole frames of exactly one fixed step; times are frame counts over the step rate, so
     // a 70 s run reports 70, not 70.0000036.
@@ -64,7 +76,9 @@ int runHeadless(const CommandLine& cl, const std::atomic<bool>& stop) {
     for (; frame < frames && !stop.load() && !session.shell().quitRequested(); ++frame) {
         player.sendDue(static_cast<double>(frame) / rate, engine, sink);
         if (cl.autopilot) autopilot.drive(engine, sink);
+        if (playback) playback->queueFrame(frame);
         session.frame(step);
+        if (playback && playback->drift()) throw ReplayError(*playback->drift());
         if (frame + 1 == screenshotFrame) saveScreenshot(session, cl);
         report.afterFrame(engine, step);
         if ((frame + 1) % framesPerSample == 0) report.sample(static_cast<double>(frame + 1) / rate, engine);
@@ -73,6 +87,7 @@ int runHeadless(const CommandLine& cl, const std::atomic<bool>& stop) {
     if (frame % framesPerSample != 0) report.sample(static_cast<double>(frame) / rate, engine);
     session.flush();
     if (cl.reportFile) writeReport(report.finish(engine, static_cast<double>(frame) / rate, frame), *cl.reportFile);
+    if (cl.recordFile) saveReplay(*session.finishRecording(), *cl.recordFile);
     return stop.load() ? 130 : 0;
 }
 

@@ -65,6 +65,7 @@ void ScriptedPlayer::sendDue(double now, const Engine& engine, InputSink& sink) 
                 throw std::invalid_argument(fileName_ + ":" + std::to_string(a.line) + ": \"" + a.target +
                                             "\" is not a slider");
             slider->setValue(a.value);
+            if (onSlide) onSlide(slider->object(), a.value);
             continue;
         }
         Vec2 point = widgetFor(a, engine).center();

@@ -3,6 +3,7 @@
 // named widget's place on screen. Where they go in is the sink's business: the engine's
 // input queue headless, the window system's own event queue in a window.
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 namespace crestline {
 
 class Engine;
+class GameObject;
 class Widget;
 
 class InputSink {
@@ -56,6 +58,9 @@ public:
     // Throws std::invalid_argument for a name that is unknown, ambiguous or not a widget (for
     // a slide: not a slider). A slide sets the value at once, calling the slider's listeners.
     void sendDue(double now, const Engine& engine, InputSink& sink);
+
+    // Told of every slide, which sets a slider straight and so passes no input queue.
+    std::function<void(const GameObject& slider, float value)> onSlide;
 
 private:
     // The one widget the action names; throws as sendDue says.

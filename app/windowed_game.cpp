@@ -13,8 +13,11 @@
 #include "game_session.h"
 #include "platform/render/renderer.h"
 #include "process_clock.h"
+#include "replay_files.h"
 #include "report.h"
+#include "run/replay/replay_player.h"
 #include "scripted_player.h"
+#include <thread>
 
 namespace crestline {
 
@@ -93,15 +96,22 @@ void savePng(const Picture& picture, const std::string& file) {
 }
 }  // namespace
 
-int runWindowed(const CommandLine& cl, const std::atomic<bool>& stop) {
+int runWindowed(const CommandLine& given, const std::atomic<bool>& stop) {
     constexpr int kWidth = 1280, kHeight = 720;
+    // A replay is watched, not played: it brings its own store and never writes the player's.
+    std::optional<Replay> replay;
+    if (given.replayFile) replay = loadReplay(*given.replayFile);
+    const CommandLine cl = replay ? replayCommandLine(given, *replay) : given;
+    if (cl.recordFile) checkReplayTarget(*cl.recordFile);
     std::vector<ScriptedAction> actions;
     if (cl.inputFile) actions = readInputScript(*cl.inputFile);
     // The scene is built first so that its pictures are read and fitted while the window
     // and its renderer are made, which is most of a start.
-    GameSession session(findAssetDir(cl.assetDir), cl.storePath.value_or(ProgressFile::defaultPath()),
-                        GameSession::Kind::Windowed);
-    session.start(cl);
+    std::optional<std::string> storePath;
+    if (!replay) storePath = cl.storePath.value_or(ProgressFile::defaultPath());
+    GameSession session(findAssetDir(cl.assetDir), storePath, GameSession::Kind::Windowed);
+    if (replay) session.startReplay(*replay, cl);
+    else session.start(cl);
     Renderer::prepareFirstFrame(session.engine(), session.pictureFiles(), kWidth, kHeight);
     std::unique_ptr<Renderer> renderer;
     try {
@@ -113,6 +123,7 @@ int runWindowed(const CommandLine& cl, const std::atomic<bool>& stop) {
         return 1;
     }
     ScriptedPlayer player(std::move(actions), cl.inputFile.value_or(""));
+    player.onSlide = [&session](const GameObject& slider, float value) { session.recordSlide(slider, value); };
     WindowInputSink sink(*renderer);
     Autopilot autopilot;
     const double screenshotAt = cl.screenshotAt.value_or(cl.seconds);
@@ -129,24 +140,50 @@ int runWindowed(const CommandLine& cl, const std::atomic<bool>& stop) {
     FrameTimes times;
     bool overlay = false;
     auto last = Clock::now();
+    // A replay runs frames of exactly one step, as it was recorded, kept to the wall clock;
+    // what the viewer presses goes nowhere. A recorded run takes the same frames, so that
+    // its replay meets every frame's work where the run met it.
+    std::optional<ReplayPlayer> playback;
+    if (replay) playback.emplace(session.engine(), *replay, *cl.replayFile);
+    const bool wholeSteps = playback || cl.recordFile;
+    Input ignored;
+    const auto firstStep = Clock::now();
+    long long stepFrame = 0;
+    // In whole steps the report counts time in steps, as a headless run's does, so a replay
+    // samples where its run sampled.
+    const long long stepsPerSample = std::max(1LL, std::llround(cl.sampleEvery * GameTime::kStepsPerSecond));
+    const long long lastStep = playback ? replay->frames
+                               : cl.secondsGiven ? std::llround(cl.seconds * GameTime::kStepsPerSecond)
+                                                 : -1;
+    auto reportClock = [&] {
+        return wholeSteps ? static_cast<double>(stepFrame) / GameTime::kStepsPerSecond : session.engine().time().unscaledNow;
+    };
     while (!renderer->quitRequested() && !session.shell().quitRequested() && !stop.load()) {
         double gameTime = session.engine().time().unscaledNow;
-        if (cl.secondsGiven && gameTime >= cl.seconds) break;
+        if (wholeSteps ? lastStep >= 0 && stepFrame >= lastStep : cl.secondsGiven && gameTime >= cl.seconds) break;
         player.sendDue(gameTime, session.engine(), sink);
-        if (cl.autopilot) autopilot.drive(session.engine(), sink);
-        renderer->pollEvents(session.engine().input());
+        if (cl.autopilot && !playback) autopilot.drive(session.engine(), sink);
+        renderer->pollEvents(playback ? ignored : session.engine().input());
         session.engine().canvas() = renderer->canvasShape();
         // Looked away from, the game may not be come back to (a phone ends apps in the
         // background): the progress goes to disk now, and the run pauses in this frame.
         if (session.engine().input().windowWentAway()) session.flush();
         session.setOutOfSight(renderer->outOfSight());
         if (session.engine().input().keyWentDown("f3")) overlay = !overlay;
+        if (wholeSteps) {
+            std::this_thread::sleep_until(firstStep + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
+                                                          static_cast<double>(stepFrame) * GameTime::kFixedStepSeconds)));
+            if (playback) playback->queueFrame(stepFrame);
+            ++stepFrame;
+        }
         auto now = Clock::now();
-        double seconds = std::min(kLongestFrame, std::chrono::duration<double>(now - last).count());
+        double seconds = wholeSteps ? GameTime::kFixedStepSeconds
+                                    : std::min(kLongestFrame, std::chrono::duration<double>(now - last).count());
         last = now;
         times.add(seconds);
         renderer->setOverlay(overlay ? times.text() : "");
         session.frame(seconds);
+        if (playback && playback->drift()) throw ReplayError(*playback->drift());
         // On a desktop the resolution choice is the window's size: the game never takes the
         // whole screen by itself; F11 does that.
         if (auto size = std::exchange(session.display().requested, std::nullopt))
@@ -157,18 +194,20 @@ int runWindowed(const CommandLine& cl, const std::atomic<bool>& stop) {
             session.pictureFiles().dropFitted();
         }
         report.afterFrame(session.engine(), seconds);
-        if (session.engine().time().unscaledNow >= nextSample) {
-            report.sample(session.engine().time().unscaledNow, session.engine());
+        if (wholeSteps ? stepFrame % stepsPerSample == 0 : session.engine().time().unscaledNow >= nextSample) {
+            report.sample(reportClock(), session.engine());
             nextSample += cl.sampleEvery;
         }
-        if (cl.screenshotFile && !screenshotTaken && session.engine().time().unscaledNow >= screenshotAt) {
+        if (cl.screenshotFile && !screenshotTaken && reportClock() >= screenshotAt) {
             savePng(renderer->readPixels(), *cl.screenshotFile);
             screenshotTaken = true;
         }
     }
     renderer->detach();
-    if (cl.reportFile)
-        writeReport(report.finish(session.engine(), session.engine().time().unscaledNow, frames), *cl.reportFile);
+    // The state at the end is always the last sample, as headless.
+    if (wholeSteps && stepFrame % stepsPerSample != 0) report.sample(reportClock(), session.engine());
+    if (cl.reportFile) writeReport(report.finish(session.engine(), reportClock(), frames), *cl.reportFile);
+    if (cl.recordFile) saveReplay(*session.finishRecording(), *cl.recordFile);
     return 0;
 }
 

@@ -16,6 +16,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/render/renderer.h"
 #include "platform/render/rope_renderer.h"
+#include "platform/ui/widgets.h"
 #include "vehicle/car_controller.h"
 
 namespace crestline {
@@ -42,6 +43,29 @@ void BM_IdleLevelFrame(benchmark::State& state) {
     for (auto _ : state) session.frame(step);
 }
 BENCHMARK(BM_IdleLevelFrame);
+
+// One frame of Level0 with the gas held while the session's replay and the world run's are
+// recorded: the pose checks and the ghost's track, on top of the frame itself.
+void BM_RecordedLevelFrame(benchmark::State& state) {
+    GameSession session(CRESTLINE_ASSET_DIR, std::nullopt);
+    CommandLine cl;
+    cl.scene = "Level0";
+    cl.recordFile = "unused.replay";
+    session.start(cl);
+    const double step = GameTime::kFixedStepSeconds;
+    session.frame(step);
+    auto* gas = session.engine().findByName("GasPedal")->get<Widget>();
+    session.engine().input().pointerDown(0, gas->center());
+    for (int i = 0; i < 120; ++i) session.frame(step);
+
+    constexpr int kFrames = 600;
+    bench::startCountingAllocations();
+    for (int i = 0; i < kFrames; ++i) session.frame(step);
+    state.counters["allocs_per_frame"] = static_cast<double>(bench::stopCountingAllocations()) / kFrames;
+    for (auto _ : state) session.frame(step);
+    state.counters["replay_bytes"] = static_cast<double>(writeReplay(*session.finishRecording()).size());
+}
+BENCHMARK(BM_RecordedLevelFrame);
 
 // The car's position written every frame.
 void BM_StoreWriteFloat(benchmark::State& state) {

@@ -222,6 +222,16 @@ Picture pill() {
     return s.finish();
 }
 
+// The record's place on the distance bar: a pennant on a pole.
+Picture recordFlag() {
+    Sheet s(64, 64, 4);
+    s.line({14, 6}, {14, 61}, 5, kInk);
+    s.line({14, 6}, {14, 61}, 2.5f, hex(0xe6ebf2));
+    s.fill(Contour{{16, 5}, {58, 15}, {16, 27}}, kInk);
+    s.fill(Contour{{17, 8}, {52, 15}, {17, 24}}, hex(0xf0503c));
+    return s.finish();
+}
+
 Picture plain(int size, bool round) {
     Sheet s(size, size, round ? 4 : 1);
     if (round) s.fill(circle({size / 2.f, size / 2.f}, size / 2.f - 0.5f), hex(0xffffff));
@@ -250,6 +260,7 @@ ArtPiece ui(std::string_view name) {
     if (name == "white") return {plain(4, false), {0, false}};
     if (name == "pill") return {pill(), {31, false}};
     if (name == "circle") return {plain(64, true), {0, true}};
+    if (name == "record_flag") return {recordFlag(), {0, true}};
     return {};
 }
 

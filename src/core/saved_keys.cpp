@@ -12,4 +12,8 @@ std::string milestone(int distance, int worldIndex) {
     return indexed("c" + std::to_string(distance), worldIndex);
 }
 
+std::string statistic(std::string_view name, int worldIndex, int carIndex) {
+    return indexed(indexed(name, worldIndex) + "Car", carIndex);
+}
+
 }  // namespace crestline::keys

@@ -43,6 +43,10 @@ inline constexpr std::string_view kTrue = "True";
 // The player's keys for an action ("Gas", "Brake", "Pause"): "GasKeys", ... (texts).
 inline std::string boundKeys(std::string_view action) { return std::string(action) + "Keys"; }
 
+// Keys of our own, beside the ones above (never changing what those mean).
+// 3 hides the ghost of the world's best run; absent or anything else shows it.
+inline constexpr std::string_view HideGhost = "HideGhost";
+
 // The settings the first start writes. A reader that finds its key absent (a store that has
 // never seen the main menu) takes these too, so such a level is neither silent nor without
 // its distance bar.
@@ -66,5 +70,17 @@ inline std::string speed(int carIndex) { return indexed("Speed", carIndex); }
 // The eight distance milestones of a world: "c500" + world ... "c4000" + world.
 inline constexpr int kMilestoneDistances[8] = {500, 1000, 1500, 2000, 2500, 3000, 3500, 4000};
 std::string milestone(int distance, int worldIndex);
+
+// Records and statistics per world and car: the name, the world, "Car", the car:
+// "RunsPlayed" + 0 + "Car" + 1 is RunsPlayed0Car1. Integers but for TimeDriven (float seconds).
+namespace stat {
+inline constexpr std::string_view BestDistance = "BestDistance";  // farthest whole x of a run
+inline constexpr std::string_view RunsPlayed = "RunsPlayed";
+inline constexpr std::string_view CoinsEarned = "CoinsEarned";    // pickups and awards
+inline constexpr std::string_view Crashes = "Crashes";            // losses on the roof
+inline constexpr std::string_view FuelCans = "FuelCans";
+inline constexpr std::string_view TimeDriven = "TimeDriven";      // seconds of game time
+}  // namespace stat
+std::string statistic(std::string_view name, int worldIndex, int carIndex);
 
 }  // namespace crestline::keys

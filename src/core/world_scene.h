@@ -7,5 +7,7 @@
 namespace crestline {
 
 inline std::string worldScene(int world) { return "Level" + std::to_string(world); }
+// The world a scene plays: n for "Level" + n, else -1.
+int worldOfScene(const std::string& scene);
 
 }  // namespace crestline

@@ -4,6 +4,7 @@
 #include "menus/menu_buttons.h"
 #include "menus/menu_tools.h"
 #include "menus/settings/key_bindings_menu.h"
+#include "menus/records_panel.h"
 #include "menus/settings/settings_loader.h"
 #include "menus/settings/settings_menu.h"
 #include "menus/shop/shop_components.h"
@@ -20,6 +21,7 @@ void registerMenuComponents(ComponentRegistry& registry) {
     registry.add(SettingsMenu::classTable());
     registry.add(SettingsLoader::classTable());
     registry.add(KeyBindingsMenu::classTable());
+    registry.add(RecordsPanel::classTable());
     registerCarouselComponents(registry);
     registerShopComponents(registry);
 }

@@ -4,6 +4,7 @@
 
 #include "core/coin_math.h"
 #include "core/saved_keys.h"
+#include "core/world_scene.h"
 #include "platform/engine/engine.h"
 #include "platform/store/saved_progress.h"
 #include "platform/ui/widgets.h"
@@ -33,6 +34,12 @@ void GameManager::onFirstFrame() {
 }
 
 void GameManager::onRemove() {
+    // Leaving the scene (retry, exit, next level, closing the game) ends the run.
+    if (Started && world_ >= 0) {
+        tally_.distance = DistanceTemp;
+        addRun(store(), world_, car_, tally_);
+        Started = false;
+    }
     if (_inst == this) _inst = nullptr;
     if (_manager == this) _manager = nullptr;
 }
@@ -52,6 +59,8 @@ Routine GameManager::runRoutine() {
 
     player = engine().findWithTag("Player");
     Started = true;
+    world_ = worldOfScene(engine().activeScene());
+    car_ = store().readInt(keys::SelectedCar);
     markStoredMilestones(store().readInt(keys::SelectedLevel));
     co_await waitSeconds(FuelTime);
 
@@ -84,6 +93,9 @@ void GameManager::onFrame() {
     player = engine().findWithTag("Player");
     if (!player) return;  // the short gap while a revived car is being created
     if (Started) {
+        // Driving time: not behind the end panels, not while paused (scaled time).
+        bool ended = won_ || (youLostMenu && youLostMenu->shownSelf());
+        if (!ended) tally_.seconds += time().frameDelta;
         CoinDistance();
         float x = player->position().x;
         if (x >= DistanceTemp) {
@@ -119,6 +131,7 @@ void GameManager::AddCoin(int value) {
     }
     if (coinSound) coinSound->play();
     Coins = addCoins(Coins, value);
+    if (value > 0) tally_.coins += value;
     show(CoinTXT, std::to_string(Coins));
     store().writeInt(keys::Coins, Coins);
 }
@@ -134,6 +147,7 @@ Routine GameManager::TakeCoins() {
 void GameManager::AddFuel(int value) {
     if (coinSound) coinSound->play();
     TotalFuel = static_cast<float>(value);
+    ++tally_.fuelCans;
 }
 
 }  // namespace crestline

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/run_statistics.h"
 #include "platform/engine/component.h"
 #include "platform/engine/template.h"
 
@@ -123,6 +124,9 @@ public:
     int coins() const { return Coins; }
     // The lost panel is up: the run waits for a continue, a retry or the way out.
     bool lost() const;
+    // The world being driven (-1 outside the worlds) and what this run has done so far.
+    int world() const { return world_; }
+    const RunTally& tally() const { return tally_; }
     bool started() const { return Started; }
     GameObject* car() const { return player; }
 
@@ -159,6 +163,10 @@ private:
     long long shownDistance_ = 0;
     bool panelCoinsShown_ = false;
     int shownPanelCoins_ = 0;
+    // The run's records go to the world's and car's statistics when the scene is left.
+    int world_ = -1;
+    int car_ = 0;
+    RunTally tally_;
 };
 
 }  // namespace crestline

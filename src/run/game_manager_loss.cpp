@@ -33,6 +33,9 @@ Routine GameManager::Dead() {
     // A second to roll back onto the wheels: the roof sensor clears isDead when it lifts off.
     co_await waitSeconds(1);
     if (!isDead) co_return;
+    // Each touch of the roof has its routine; a run lost once is one crash however many
+    // of them find it on its roof (a continue hides the panel, so its next loss counts).
+    if (!youLostMenu || !youLostMenu->shown()) ++tally_.crashes;
     offerInterstitialOnce();
     if (isTake_levelFailed) ScreenshotHandler::TakeScreenshot_Static(kSnapshotSize, kSnapshotSize);
     schedule("waitForLoadScreenshotFailed", kSnapshotDelay);

@@ -6,7 +6,9 @@
 #include "run/demo_destroy.h"
 #include "run/finish_trigger.h"
 #include "run/game_manager.h"
+#include "run/next_goal.h"
 #include "run/pause.h"
+#include "run/replay/ghost_car.h"
 #include "run/score_item.h"
 #include "run/the_end.h"
 #include "run/toast_script.h"
@@ -24,6 +26,8 @@ void registerRunComponents(ComponentRegistry& registry) {
     registry.add(BallDestroyingScript::classTable());
     registry.add(DemoDestroy::classTable());
     registry.add(ToastScript::classTable());
+    registry.add(NextGoal::classTable());
+    registry.add(GhostCar::classTable());
 }
 
 }  // namespace crestline

@@ -190,7 +190,8 @@ TEST_F(InputTest, HeldPointersFollowTheirMovesAndKnowWhetherTheyWentDownOnAWidge
     in.pointerMove(HeldPointer::kMouse, {600, 420});
     frame();
     EXPECT_FALSE(in.mouseHeld());
-    EXPECT_EQ(in.mousePosition(), (Vec2{600, 420})) << "the mouse is followed when up as well";
+    EXPECT_EQ(in.mousePosition(), (Vec2{500, 420})) << "where it was let go: the moves of a pointer that is up are dropped";
+    EXPECT_TRUE(in.takePointerEvents().empty());
     ASSERT_EQ(in.heldPointers().size(), 1u);
     EXPECT_EQ(in.heldPointers()[0].point, (Vec2{300, 300}));
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <utility>
 
 namespace crestline {
 
@@ -14,13 +15,39 @@ std::string lower(std::string_view key) {
 }
 }  // namespace
 
+void Input::queue(const PointerEvent& event) {
+    if (tap_) tap_->pointer(event);
+    pointers_.push_back(event);
+}
+
+void Input::pointerMove(int pointer, Vec2 point) {
+    // Held once what is queued is delivered: the last queued press or release of it says so,
+    // else whether it is held now.
+    bool held = std::any_of(heldPointers_.begin(), heldPointers_.end(), [&](const HeldPointer& h) { return h.pointer == pointer; });
+    for (const PointerEvent& e : pointers_)
+        if (e.pointer == pointer && !e.moved) held = e.down;
+    if (held) queue({pointer, point, true, true});
+}
+
+void Input::typeText(std::string text) {
+    if (tap_) tap_->text(text);
+    typed_.push_back(std::move(text));
+}
+
+void Input::setControllerAxis(float value) {
+    if (tap_ && value != controllerAxis_) tap_->controllerAxis(value);
+    controllerAxis_ = value;
+}
+
 void Input::keyDown(std::string_view key) {
     auto k = lower(key);
+    if (tap_) tap_->key(k, true);
     if (held_.insert(k).second) wentDown_.insert(k);
 }
 
 void Input::keyUp(std::string_view key) {
     auto k = lower(key);
+    if (tap_) tap_->key(k, false);
     if (held_.erase(k)) wentUp_.insert(k);
 }
 
@@ -31,10 +58,14 @@ bool Input::keyWentUp(std::string_view key) const { return wentUp_.contains(lowe
 void Input::setKeyValue(std::string_view key, float value) {
     auto k = lower(key);
     value = clamp(value, 0.f, 1.f);
+    // Heard as the value alone: the key's press or release below follows from it.
+    InputTap* tap = std::exchange(tap_, nullptr);
+    if (tap) tap->keyValue(k, value);
     if (value > 0) keyValues_[k] = value;
     else keyValues_.erase(k);
     if (value >= 0.5f) keyDown(k);
     else keyUp(k);
+    tap_ = tap;
 }
 
 const std::vector<std::string>& Input::defaultKeys(std::string_view action) {

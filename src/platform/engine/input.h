@@ -28,22 +28,36 @@ struct HeldPointer {
     bool onWidget = false;  // it went down on a widget (a pedal, a button), not on the world
 };
 
+// Hears everything the player does as it is queued, before the engine delivers it: a
+// replay's recorder listens here. It must not queue input itself.
+class InputTap {
+public:
+    virtual ~InputTap() = default;
+    virtual void pointer(const PointerEvent& event) = 0;
+    virtual void key(std::string_view key, bool down) = 0;
+    virtual void text(const std::string& typed) = 0;
+    virtual void controllerAxis(float value) = 0;
+    virtual void keyValue(std::string_view key, float value) = 0;  // a trigger, 0..1
+    virtual void windowLeft() = 0;
+};
+
 class Input {
 public:
     static constexpr float kCanvasWidth = 1280, kCanvasHeight = 720;
 
-    void pointerDown(int pointer, Vec2 point) { pointers_.push_back({pointer, point, true}); }
-    void pointerUp(int pointer, Vec2 point) { pointers_.push_back({pointer, point, false}); }
-    // A held finger or the mouse moved (the mouse also while no button is held).
-    void pointerMove(int pointer, Vec2 point) { pointers_.push_back({pointer, point, true, true}); }
+    void pointerDown(int pointer, Vec2 point) { queue({pointer, point, true}); }
+    void pointerUp(int pointer, Vec2 point) { queue({pointer, point, false}); }
+    // A held finger or the mouse moved. Only a held pointer's moves are kept: a mouse wandering
+    // with no button down would fill the queue (and every replay) for nothing.
+    void pointerMove(int pointer, Vec2 point);
     // Key names are lower case: "left", "right", "a", "d", "space", "escape", "h", "v", ...
     // A game controller's buttons and triggers are keys too, named "pad:" and SDL's name of
     // the button: "pad:a", "pad:start", "pad:righttrigger", ...
     void keyDown(std::string_view key);
     void keyUp(std::string_view key);
-    void typeText(std::string text) { typed_.push_back(std::move(text)); }
+    void typeText(std::string text);
     // A game controller's stick, in [-1, 1]; added to the keys' axis.
-    void setControllerAxis(float value) { controllerAxis_ = value; }
+    void setControllerAxis(float value);
     // A controller's trigger, 0..1: how far it is pulled is the key's value, and past half
     // way it counts as held.
     void setKeyValue(std::string_view key, float value);
@@ -60,6 +74,8 @@ public:
     // The keys that went down this frame, in name order (a settings screen waiting for the
     // key to bind).
     const std::set<std::string, std::less<>>& keysWentDown() const { return wentDown_; }
+    // At most one listener; nullptr ends listening.
+    void setTap(InputTap* tap) { tap_ = tap; }
     // A touch-only device (a phone) has no keys or controller, only the screen; a desktop has
     // all three, and the mouse on the screen as well.
     void setTouchOnly(bool value) { touchOnly_ = value; }
@@ -67,7 +83,10 @@ public:
 
     // The window lost the keyboard's focus, was minimised, or (on a phone) the app went to
     // the background, since the last frame: a running level pauses.
-    void windowLeft() { windowLeft_ = true; }
+    void windowLeft() {
+        if (tap_) tap_->windowLeft();
+        windowLeft_ = true;
+    }
     bool windowWentAway() const { return windowLeft_; }
 
     bool keyHeld(std::string_view key) const;
@@ -91,6 +110,9 @@ public:
     void endFrame();
 
 private:
+    void queue(const PointerEvent& event);
+
+    InputTap* tap_ = nullptr;
     std::vector<PointerEvent> pointers_;
     std::vector<HeldPointer> heldPointers_;
     Vec2 mousePosition_;
