@@ -16,6 +16,7 @@
 #include "vehicle/instrument_components.h"
 #include "vehicle/vehicle_components.h"
 #include "world/presentation_components.h"
+#include "world/ropes/rope_components.h"
 #include "world/world_components.h"
 
 namespace crestline {
@@ -27,6 +28,7 @@ GameSession::GameSession(const std::string& assetDir, std::optional<std::string>
     registerRenderComponents(registry_);
     registerPresentationComponents(registry_);
     registerWorldComponents(registry_);
+    registerRopeComponents(registry_);
     registerInstrumentComponents(registry_);
     registerVehicleComponents(registry_);
     registerRunComponents(registry_);

@@ -7,6 +7,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/engine/input.h"
+
 namespace crestline {
 
 namespace {
@@ -24,6 +26,33 @@ std::string quoted(std::istream& in) {
         out.push_back(static_cast<char>(c));
     }
     throw std::invalid_argument("the text has no closing double quote");
+}
+// "X,Y" in screenshot pixels (y down) to canvas points (y up).
+Vec2 point(std::istream& in) {
+    std::string word;
+    if (!(in >> word)) throw std::invalid_argument("a point X,Y is missing");
+    auto comma = word.find(',');
+    float x = 0, y = 0;
+    const char* end = word.data() + word.size();
+    bool good = comma != std::string::npos;
+    if (good) {
+        auto [xe, xc] = std::from_chars(word.data(), word.data() + comma, x);
+        auto [ye, yc] = std::from_chars(word.data() + comma + 1, end, y);
+        good = xc == std::errc{} && xe == word.data() + comma && yc == std::errc{} && ye == end;
+    }
+    if (!good || !std::isfinite(x) || !std::isfinite(y))
+        throw std::invalid_argument("\"" + word + "\" is not a point X,Y in pixels");
+    return {x, Input::kCanvasHeight - y};
+}
+
+double duration(std::istream& in) {
+    std::string word;
+    if (!(in >> word)) throw std::invalid_argument("swipe needs its length in seconds");
+    double s = 0;
+    auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), s);
+    if (ec != std::errc{} || end != word.data() + word.size() || !(s >= 0) || !std::isfinite(s))
+        throw std::invalid_argument("\"" + word + "\" is not a length in seconds");
+    return s;
 }
 }  // namespace
 
@@ -64,8 +93,22 @@ std::vector<ScriptedAction> parseInputScript(const std::string& content, const s
                 if (!(in >> a.target >> state) || (state != "down" && state != "up"))
                     throw std::invalid_argument("key needs a key name and down or up");
                 a.kind = state == "down" ? ScriptedAction::Kind::KeyDown : ScriptedAction::Kind::KeyUp;
+            } else if (verb == "swipe") {
+                a.kind = ScriptedAction::Kind::Swipe;
+                a.from = point(in);
+                a.to = point(in);
+                a.seconds = duration(in);
+            } else if (verb == "pointer") {
+                std::string state;
+                in >> state;
+                if (state != "down" && state != "move" && state != "up")
+                    throw std::invalid_argument("pointer needs down, move or up and a point X,Y");
+                a.kind = state == "down" ? ScriptedAction::Kind::PointerDown
+                       : state == "move" ? ScriptedAction::Kind::PointerMove
+                                         : ScriptedAction::Kind::PointerUp;
+                a.from = point(in);
             } else {
-                throw std::invalid_argument("unknown action \"" + verb + "\" (down, up, click, key, text, slide)");
+                throw std::invalid_argument("unknown action \"" + verb + "\" (down, up, click, key, text, slide, swipe, pointer)");
             }
             std::string rest;
             if (in >> rest) throw std::invalid_argument("unexpected \"" + rest + "\" at the end");

@@ -57,6 +57,14 @@ void RunReport::noteSounds(const Engine& engine) {
     }
 }
 
+namespace {
+bool onCanvas(const GameObject& object) {
+    for (const GameObject* o = &object; o; o = o->parent())
+        if (o->get<Widget>()) return true;
+    return false;
+}
+}  // namespace
+
 void RunReport::sample(double t, const Engine& engine) {
     nlohmann::ordered_json s;
     s["t"] = shortest(static_cast<float>(t));
@@ -89,15 +97,21 @@ void RunReport::sample(double t, const Engine& engine) {
     }
     nlohmann::ordered_json shown = nlohmann::ordered_json::object();
     nlohmann::ordered_json texts = nlohmann::ordered_json::object();
+    nlohmann::ordered_json at = nlohmann::ordered_json::object();
     for (const std::string& name : watch_) {
         auto found = findObjectsByPath(engine, name);
         GameObject* o = found.size() == 1 ? found.front() : nullptr;
         shown[name] = o ? nlohmann::ordered_json(o->shown()) : nlohmann::ordered_json();
         if (auto* label = o ? o->get<TextLabel>() : nullptr) texts[name] = label->text;
+        if (o && !onCanvas(*o)) at[name] = {shortest(o->position().x), shortest(o->position().y)};
     }
     s["shown"] = std::move(shown);
     // What the watched text labels show, so a reviewer can see the display follow the run.
     s["texts"] = std::move(texts);
+    // Where the watched objects of the world stand (a falling crate, a rope's link). Panels
+    // and labels stand on the canvas, not in the world, so a run watching only those reports
+    // no such field.
+    if (!at.empty()) s["at"] = std::move(at);
     samples_.push_back(std::move(s));
 }
 

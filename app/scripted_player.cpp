@@ -4,6 +4,7 @@
 
 #include "object_paths.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/input.h"
 #include "platform/ui/widgets.h"
 
 namespace crestline {
@@ -13,13 +14,43 @@ void EngineInputSink::release(int finger, Vec2 point) { engine_.input().pointerU
 void EngineInputSink::keyDown(const std::string& key) { engine_.input().keyDown(key); }
 void EngineInputSink::keyUp(const std::string& key) { engine_.input().keyUp(key); }
 void EngineInputSink::type(const std::string& text) { engine_.input().typeText(text); }
+void EngineInputSink::mouseDown(Vec2 point) { engine_.input().pointerDown(HeldPointer::kMouse, point); }
+void EngineInputSink::mouseMove(Vec2 point) { engine_.input().pointerMove(HeldPointer::kMouse, point); }
+void EngineInputSink::mouseUp(Vec2 point) { engine_.input().pointerUp(HeldPointer::kMouse, point); }
 
 void ScriptedPlayer::sendDue(double now, const Engine& engine, InputSink& sink) {
     for (auto& [finger, point] : pendingReleases_) sink.release(finger, point);
     pendingReleases_.clear();
     using K = ScriptedAction::Kind;
+    auto swipeGoesOn = [&] {
+        if (!swipe_) return;
+        const ScriptedAction& s = *swipe_;
+        double t = s.seconds > 0 ? (now - s.time) / s.seconds : 1;
+        if (t + 1e-9 < 1) {
+            sink.mouseMove(s.from + (s.to - s.from) * static_cast<float>(t));
+            return;
+        }
+        sink.mouseMove(s.to);
+        sink.mouseUp(s.to);
+        swipe_ = nullptr;
+    };
+    swipeGoesOn();
     for (; next_ < actions_.size() && actions_[next_].time <= now + 1e-9; ++next_) {
         const ScriptedAction& a = actions_[next_];
+        if (a.kind == K::Swipe || a.kind == K::PointerDown || a.kind == K::PointerMove || a.kind == K::PointerUp) {
+            // One mouse: a new action of it ends the swipe under way where that has got to.
+            if (swipe_) sink.mouseUp(swipe_->to);
+            swipe_ = nullptr;
+            if (a.kind == K::Swipe || a.kind == K::PointerDown) sink.mouseDown(a.from);
+            if (a.kind == K::PointerMove) sink.mouseMove(a.from);
+            if (a.kind == K::PointerUp) sink.mouseUp(a.from);
+            if (a.kind == K::Swipe) {
+                swipe_ = &a;
+                // A swipe of no length is pressed and let go in the same frame.
+                if (a.seconds <= 0) swipeGoesOn();
+            }
+            continue;
+        }
         if (a.kind == K::KeyDown) {
             sink.keyDown(a.target);
             continue;

@@ -25,6 +25,10 @@ public:
     virtual void keyDown(const std::string& key) = 0;
     virtual void keyUp(const std::string& key) = 0;
     virtual void type(const std::string& text) = 0;
+    // The mouse with its primary button: pressed, moved while held, let go; canvas points.
+    virtual void mouseDown(Vec2 canvasPoint) = 0;
+    virtual void mouseMove(Vec2 canvasPoint) = 0;
+    virtual void mouseUp(Vec2 canvasPoint) = 0;
 };
 
 // Straight into the engine's input queue.
@@ -36,6 +40,9 @@ public:
     void keyDown(const std::string& key) override;
     void keyUp(const std::string& key) override;
     void type(const std::string& text) override;
+    void mouseDown(Vec2 point) override;
+    void mouseMove(Vec2 point) override;
+    void mouseUp(Vec2 point) override;
 
 private:
     Engine& engine_;
@@ -46,7 +53,8 @@ public:
     ScriptedPlayer(std::vector<ScriptedAction> actions, std::string fileName)
         : actions_(std::move(actions)), fileName_(std::move(fileName)) {}
 
-    // Sends everything due by game time `now`, and the releases of last frame's clicks.
+    // Sends everything due by game time `now`, the releases of last frame's clicks, and where
+    // a swipe under way has got to (the end and the release once its time is up).
     // Throws std::invalid_argument for a name that is unknown, ambiguous or not a widget (for
     // a slide: not a slider). A slide sets the value at once, calling the slider's listeners.
     void sendDue(double now, const Engine& engine, InputSink& sink);
@@ -64,6 +72,7 @@ private:
     std::size_t next_ = 0;
     std::map<std::string, int> fingers_;
     std::vector<std::pair<int, Vec2>> pendingReleases_;
+    const ScriptedAction* swipe_ = nullptr;  // the swipe under way
 };
 
 }  // namespace crestline

@@ -59,6 +59,9 @@ public:
     void keyDown(const std::string& key) override { text(WindowEvent::Kind::KeyDown, key); }
     void keyUp(const std::string& key) override { text(WindowEvent::Kind::KeyUp, key); }
     void type(const std::string& typed) override { text(WindowEvent::Kind::Text, typed); }
+    void mouseDown(Vec2 point) override { mouse(WindowEvent::Kind::MouseDown, point); }
+    void mouseMove(Vec2 point) override { mouse(WindowEvent::Kind::MouseMove, point); }
+    void mouseUp(Vec2 point) override { mouse(WindowEvent::Kind::MouseUp, point); }
 
 private:
     void send(WindowEvent::Kind kind, int finger, Vec2 canvas) {
@@ -68,6 +71,12 @@ private:
         e.kind = kind;
         e.finger = finger;
         e.at = {px.x / window_.outputWidth(), px.y / window_.outputHeight()};
+        window_.injectEvent(e);
+    }
+    void mouse(WindowEvent::Kind kind, Vec2 canvas) {
+        WindowEvent e;
+        e.kind = kind;
+        e.at = window_.canvasToWindowPoint(canvas);
         window_.injectEvent(e);
     }
     void text(WindowEvent::Kind kind, const std::string& value) {

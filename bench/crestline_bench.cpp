@@ -6,10 +6,16 @@
 #include "game_session.h"
 #include "core/saved_keys.h"
 #include <box2d/box2d.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "bare_box2d.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/renderer.h"
+#include "platform/render/rope_renderer.h"
 #include "platform/ui/widgets.h"
 #include "vehicle/car_controller.h"
 
@@ -167,6 +173,64 @@ void BM_FullFrame(benchmark::State& state) {
     renderer->detach();
 }
 BENCHMARK(BM_FullFrame)->Unit(benchmark::kMillisecond);
+
+// The forest world (Level4) as shipped but for its hanging crates: all of them gathered
+// into the view at the start (range 1), or none at all and no knife (range 0). Physics, game
+// logic and drawing of one frame at 1280x720, nobody touching anything, from an asset folder
+// of its own that holds that one scene beside the shipped files.
+class RopeBenchAssets {
+public:
+    explicit RopeBenchAssets(bool ropes) {
+        dir_ = std::filesystem::temp_directory_path() / ("crestline-rope-bench-" + std::to_string(::getpid()) + (ropes ? "-1" : "-0"));
+        std::filesystem::copy(CRESTLINE_ASSET_DIR, dir_,
+                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+        std::ifstream in(dir_ / "scenes" / "Level4.json");
+        nlohmann::ordered_json scene = nlohmann::ordered_json::parse(in);
+        auto& objects = scene["objects"];
+        for (auto it = objects.begin(); it != objects.end();) {
+            const std::string name = (*it)["name"];
+            if (!ropes && (name == "CrateRopes" || name == "Knife")) {
+                it = objects.erase(it);
+                continue;
+            }
+            if (name == "CrateRopes") {
+                float x = -10;
+                for (auto& rope : (*it)["children"]) {
+                    rope["position"] = {x, 0};
+                    x += 4;
+                }
+            }
+            ++it;
+        }
+        std::ofstream(dir_ / "scenes" / "Level4.json") << scene.dump(2);
+    }
+    ~RopeBenchAssets() {
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+    std::string dir() const { return dir_.string(); }
+
+private:
+    std::filesystem::path dir_;
+};
+
+void BM_RopeFrame(benchmark::State& state) {
+    RopeBenchAssets assets(state.range(0) == 1);
+    GameSession session(assets.dir(), std::nullopt);
+    CommandLine cl;
+    cl.scene = "Level4";
+    session.start(cl);
+    auto renderer = Renderer::createHeadless(1280, 720);
+    renderer->attach(session.engine());
+    // Past the start-up frames and the settings' reload; the ropes come to rest.
+    for (int i = 0; i < 120; ++i) session.frame(GameTime::kFixedStepSeconds);
+    int ropes = 0;
+    for (GameObject* o : session.engine().objects()) ropes += o->get<RopeRenderer>() != nullptr && !o->removed();
+    state.counters["ropes"] = ropes;
+    for (auto _ : state) session.frame(GameTime::kFixedStepSeconds);
+    renderer->detach();
+}
+BENCHMARK(BM_RopeFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace crestline

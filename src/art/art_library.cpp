@@ -62,7 +62,7 @@ const std::vector<std::string>& artNames() {
              {"car_jeep", "car_truck", "car_buggy", "preview_jeep", "preview_truck", "preview_buggy", "wheel", "wheel_truck", "wheel_buggy", "coin", "fuel_can", "dust",
               "smoke", "panel", "panel_light", "button", "button_orange", "button_blue", "button_red", "pedal_gas",
               "pedal_brake", "pause", "dial_speed", "dial_boost", "dial_fuel", "needle", "fuel_gauge", "award_box", "loading",
-              "white", "circle", "pill", "ad_banner", "ad_close", "record_flag"})
+              "white", "circle", "pill", "ad_banner", "ad_close", "record_flag", "rope", "crate"})
             n.push_back(name);
         return n;
     }();
@@ -100,6 +100,8 @@ ArtPiece drawArt(std::string_view name) {
     if (name == "smoke") return {art::smokePuff(), {.keepAspect = true}};
     if (name == "ad_banner") return {art::adBanner(), {}};
     if (name == "ad_close") return {art::adClose(), {.keepAspect = true}};
+    if (name == "rope") return {art::ropeStrip(), {}};
+    if (name == "crate") return {art::crate(), {.keepAspect = true}};
     return art::ui(name);
 }
 

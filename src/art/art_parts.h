@@ -29,6 +29,10 @@ Picture adPoster(WorldTheme theme);
 Picture adBanner();
 Picture adClose();
 
+// Ropes and what hangs from them.
+Picture ropeStrip();
+Picture crate();
+
 // Canvas pieces; an unknown name gives an empty picture.
 ArtPiece ui(std::string_view name);
 

@@ -73,5 +73,38 @@ TEST(DocumentedButtons, EveryButtonOfEveryPlayedSceneIsListedByAPathThatNamesItO
     }
 }
 
+// The rope worlds' objects a script watches or swipes at, as listed in the docs' table.
+TEST(DocumentedButtons, EveryRopeObjectTheDocsListStandsOnceInBothRopeWorlds) {
+    std::ifstream file(std::string(CRESTLINE_ASSET_DIR) + "/../docs/scenes.md");
+    std::stringstream docs;
+    docs << file.rdbuf();
+    const std::string text = docs.str();
+    const std::size_t from = text.find("### Level3 and Level4: the hanging crates");
+    ASSERT_NE(from, std::string::npos);
+    std::vector<std::string> listed;
+    std::istringstream lines(text.substr(from, text.find("\n## ", from) - from));
+    for (std::string line; std::getline(lines, line);)
+        if (line.starts_with("| `")) listed.push_back(line.substr(3, line.find('`', 3) - 3));
+    ASSERT_GE(listed.size(), 5u);
+    for (const char* scene : {"Level3", "Level4"}) {
+        ScriptedPlay game(scene, {});
+        game.until(0.1);
+        for (const std::string& path : listed) {
+            const std::vector<std::string> tail = [&] {
+                std::vector<std::string> names;
+                std::istringstream parts(path);
+                for (std::string n; std::getline(parts, n, '/');) names.push_back(n);
+                return names;
+            }();
+            int named = 0;
+            for (const GameObject* o : game.engine().objects()) named += !o->removed() && endsWith(pathOf(*o), tail);
+            EXPECT_EQ(named, 1) << scene << ": " << path;
+        }
+        const GameObject* crates = game.engine().findByName("CrateRopes");
+        ASSERT_NE(crates, nullptr) << scene;
+        EXPECT_EQ(crates->children().size(), 7u) << scene << ": the docs tell of seven crates";
+    }
+}
+
 }  // namespace
 }  // namespace crestline

@@ -112,12 +112,42 @@ TEST_F(ScriptedInput, BadScriptsAreRefusedWithTheLineAndTheName) {
                    Case{"0.5 slide Box 0.3\n", "\"Box\" is not a slider"},
                    Case{"0.5 slide Box\n", "slide needs a slider name and a value"},
                    Case{"0.5 slide Box loud\n", "\"loud\" is not a slider value"},
-                   Case{"0.5 slide Box nan\n", "is not a slider value"}}) {
+                   Case{"0.5 slide Box nan\n", "is not a slider value"},
+                   Case{"0.5 swipe 10,10 20\n", "\"20\" is not a point"},
+                   Case{"0.5 swipe 10,10 20,20\n", "its length in seconds"},
+                   Case{"0.5 swipe 10,10 20,20 -1\n", "\"-1\" is not a length"},
+                   Case{"0.5 swipe 10,x 20,20 1\n", "not a point"},
+                   Case{"0.5 pointer drag 1,1\n", "down, move or up"},
+                   Case{"0.5 pointer down\n", "a point X,Y is missing"}}) {
         auto r = run(c.script);
         EXPECT_EQ(r.exitCode, 2) << c.script;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << c.script << " gave: " << r.err;
         EXPECT_EQ(r.err.find("terminate"), std::string::npos) << r.err;
     }
+}
+
+// Script points are screenshot pixels, y down: Pay stands at canvas (300, 300), y up.
+TEST_F(ScriptedInput, ThePointerPressesWhatItIsHeldOnAtItsScreenshotPixel) {
+    auto report = parse(run("0.5 pointer down 300,420\n0.6 pointer up 300,420\n"
+                            "1.0 swipe 290,410 310,430 0.2\n"
+                            "1.5 pointer down 300,300\n1.6 pointer move 300,420\n1.7 pointer up 300,420\n"));
+    EXPECT_EQ(report["store"]["Coins"], 500) << "two clicks; a press that starts off the button is none";
+}
+
+TEST(HeadlessRunner, WatchedObjectsOfTheWorldReportWhereTheyStand) {
+    auto report = parse(runGame({"--headless", "--scene", "Level4", "--seconds", "0.5", "--report", "-",
+                                 "--watch", "CrateRope0/Crate,LostPanel,NoSuchThing"}));
+    for (const auto& sample : report["samples"]) {
+        ASSERT_TRUE(sample.contains("at"));
+        const auto& at = sample["at"];
+        ASSERT_TRUE(at.contains("CrateRope0/Crate"));
+        EXPECT_NEAR(at["CrateRope0/Crate"][0].get<double>(), 12, 1e-3);
+        EXPECT_FALSE(at.contains("LostPanel")) << "a panel stands on the canvas, not in the world";
+        EXPECT_FALSE(at.contains("NoSuchThing"));
+    }
+    // A run watching only the canvas reports as it always did.
+    auto panels = parse(runGame({"--headless", "--scene", "Level4", "--seconds", "0.5", "--report", "-", "--watch", "LostPanel"}));
+    for (const auto& sample : panels["samples"]) EXPECT_FALSE(sample.contains("at"));
 }
 
 TEST(HeadlessRunner, BadArgumentsAreRefusedWithAClearMessage) {

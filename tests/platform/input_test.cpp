@@ -167,6 +167,35 @@ TEST_F(InputTest, TwoFingersHoldTwoButtons) {
     EXPECT_FALSE(brake.held());
 }
 
+TEST_F(InputTest, HeldPointersFollowTheirMovesAndKnowWhetherTheyWentDownOnAWidget) {
+    Button& gas = button("Gas", {1100, 100});
+    Input& in = engine.input();
+    in.pointerDown(0, {1100, 100});  // on the pedal
+    in.pointerDown(HeldPointer::kMouse, {400, 400});  // on the world
+    in.pointerMove(HeldPointer::kMouse, {500, 420});
+    in.pointerMove(7, {1, 1});  // a finger that is not down
+    frame();
+    ASSERT_EQ(in.heldPointers().size(), 2u);
+    EXPECT_TRUE(in.heldPointers()[0].onWidget);
+    EXPECT_FALSE(in.heldPointers()[1].onWidget);
+    EXPECT_TRUE(in.mouseHeld());
+    EXPECT_EQ(in.heldPointers()[1].point, (Vec2{500, 420}));
+    EXPECT_EQ(in.mousePosition(), (Vec2{500, 420}));
+    take();
+    in.pointerMove(0, {300, 300});
+    frame();
+    EXPECT_TRUE(gas.held()) << "a move is no press or release";
+    EXPECT_EQ(said(), Log{});
+    in.pointerUp(HeldPointer::kMouse, {500, 420});
+    in.pointerMove(HeldPointer::kMouse, {600, 420});
+    frame();
+    EXPECT_FALSE(in.mouseHeld());
+    EXPECT_EQ(in.mousePosition(), (Vec2{500, 420})) << "where it was let go: the moves of a pointer that is up are dropped";
+    EXPECT_TRUE(in.takePointerEvents().empty());
+    ASSERT_EQ(in.heldPointers().size(), 1u);
+    EXPECT_EQ(in.heldPointers()[0].point, (Vec2{300, 300}));
+}
+
 TEST_F(InputTest, HidingAHeldButtonStillLetsItGo) {
     Button& gas = button("Gas", {100, 100});
     engine.input().pointerDown(0, {100, 100});

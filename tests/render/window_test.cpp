@@ -58,6 +58,8 @@ TEST_F(Window, EventsBecomeCanvasPointsKeysTextAndTheAxis) {
     window_->pollEvents(input);
 
     auto pointers = input.takePointerEvents();
+    // The window system may add where the mouse moved; only the presses matter here.
+    std::erase_if(pointers, [](const PointerEvent& p) { return p.moved; });
     ASSERT_EQ(pointers.size(), 2u);
     EXPECT_EQ(pointers[0].pointer, -1) << "the mouse";
     EXPECT_TRUE(pointers[0].down);

@@ -32,8 +32,9 @@ Replay sample() {
     ReplayEvent trigger{60, ReplayEvent::Kind::KeyValue, 0, {}, "pad:righttrigger", 0.625f};
     ReplayEvent away{70, ReplayEvent::Kind::WindowLeft, 0, {}, "", 0};
     ReplayEvent slide{80, ReplayEvent::Kind::Slide, 0, {}, "Canvas/SettingsPanel/MusicVolumeSlider", 0.25f};
+    ReplayEvent swipe{90, ReplayEvent::Kind::PointerMove, -1, {640.5f, 600.25f}, "", 0};
     ReplayEvent up{300, ReplayEvent::Kind::PointerUp, -1, {1160.5f, 110.25f}, "", 0};
-    r.events = {down, key, text, axis, trigger, away, slide, up};
+    r.events = {down, key, text, axis, trigger, away, slide, swipe, up};
     r.checks = {{120, 0x1a2b3c4du}, {240, 0xffffffffu}};
     r.poseFrom = 1;
     for (int i = 0; i < 40; ++i) r.poses.push_back({i * 2.5f, 3 + 0.01f * static_cast<float>(i % 7), -12.3f + i});

@@ -72,6 +72,10 @@ TEST_F(ReplayProcess, ClicksSlidesAndTheStoreTheRunStartedFromComeBackToo) {
           "Speed0=5", "--set", "Suspension0=5",
           "--set", "Coins=5000", "--sample", "0.5", "--watch", "LostPanel,PauseMenu"},
          [](const nlohmann::json& store) { return store["Coins"].get<int>() == 2000; }},  // 3000 paid
+        // A swipe cuts the first crate down in the forest; the car drives through its coins.
+        {"crate cut down", "2 swipe 50,150 1230,150 0.2\n3.5 down GasPedal\n",
+         {"--scene", "Level4", "--seconds", "8", "--watch", "CrateRope0/Crate"},
+         [](const nlohmann::json& store) { return store["Coins"].get<int>() == 300; }},
         // A slide sets the slider straight, past the input queue.
         {"settings slid", "0.2 click MainPanel/SettingsButton\n0.5 slide MusicVolumeSlider 0.25\n1 click SettingsPanel/BackButton\n",
          {"--seconds", "2", "--set", "Agree=1", "--watch", "SettingsPanel"},

@@ -23,6 +23,7 @@
 #include "platform/scene/scene_file.h"
 #include "run/run_components.h"
 #include "vehicle/vehicle_components.h"
+#include "world/ropes/rope_components.h"
 #include "world/world_components.h"
 
 namespace crestline::testing {
@@ -35,6 +36,7 @@ inline ComponentRegistry levelRegistry() {
     registerRunComponents(r);
     registerVehicleComponents(r);
     registerWorldComponents(r);
+    registerRopeComponents(r);
     return r;
 }
 

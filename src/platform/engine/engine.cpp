@@ -390,14 +390,20 @@ void widgetHooks(GameObject& object, void (Component::*hook)()) {
 
 void Engine::deliverInput() {
     for (const PointerEvent& e : input_.takePointerEvents()) {
+        if (e.moved) {
+            input_.track(e, false);
+            continue;
+        }
         if (e.down) {
             Widget* hit = topmostWidgetAt(e.point);
+            input_.track(e, hit != nullptr);
             if (!hit) continue;
             pressedWidgets_.emplace_back(e.pointer, hit);
             if (hit->takesText()) focusedTextBox_ = hit;
             hit->press();
             widgetHooks(hit->object(), &Component::onWidgetPressed);
         } else {
+            input_.track(e, false);
             auto it = std::find_if(pressedWidgets_.begin(), pressedWidgets_.end(),
                                    [&](auto& p) { return p.first == e.pointer; });
             if (it == pressedWidgets_.end()) continue;

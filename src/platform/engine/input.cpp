@@ -20,6 +20,15 @@ void Input::queue(const PointerEvent& event) {
     pointers_.push_back(event);
 }
 
+void Input::pointerMove(int pointer, Vec2 point) {
+    // Held once what is queued is delivered: the last queued press or release of it says so,
+    // else whether it is held now.
+    bool held = std::any_of(heldPointers_.begin(), heldPointers_.end(), [&](const HeldPointer& h) { return h.pointer == pointer; });
+    for (const PointerEvent& e : pointers_)
+        if (e.pointer == pointer && !e.moved) held = e.down;
+    if (held) queue({pointer, point, true, true});
+}
+
 void Input::typeText(std::string text) {
     if (tap_) tap_->text(text);
     typed_.push_back(std::move(text));
@@ -107,6 +116,26 @@ std::vector<PointerEvent> Input::takePointerEvents() {
     std::vector<PointerEvent> out;
     out.swap(pointers_);
     return out;
+}
+
+bool Input::mouseHeld() const {
+    return std::any_of(heldPointers_.begin(), heldPointers_.end(),
+                       [](const HeldPointer& h) { return h.pointer == HeldPointer::kMouse; });
+}
+
+void Input::track(const PointerEvent& e, bool onWidget) {
+    if (e.pointer == HeldPointer::kMouse) mousePosition_ = e.point;
+    auto it = std::find_if(heldPointers_.begin(), heldPointers_.end(),
+                           [&](const HeldPointer& h) { return h.pointer == e.pointer; });
+    if (e.moved) {
+        if (it != heldPointers_.end()) it->point = e.point;
+    } else if (e.down) {
+        // A second down without an up (a lost release) starts the press afresh.
+        if (it != heldPointers_.end()) heldPointers_.erase(it);
+        heldPointers_.push_back({e.pointer, e.point, onWidget});
+    } else if (it != heldPointers_.end()) {
+        heldPointers_.erase(it);
+    }
 }
 
 std::vector<std::string> Input::takeTypedText() {

@@ -17,6 +17,15 @@ struct PointerEvent {
     int pointer = 0;  // a finger, or the mouse (-1)
     Vec2 point;
     bool down = true;
+    bool moved = false;  // a held pointer that only moved: `down` stays true, no widget hears it
+};
+
+// A finger on the screen or the mouse's primary button, held down now.
+struct HeldPointer {
+    static constexpr int kMouse = -1;
+    int pointer = 0;
+    Vec2 point;             // canvas points, where it is now
+    bool onWidget = false;  // it went down on a widget (a pedal, a button), not on the world
 };
 
 // Hears everything the player does as it is queued, before the engine delivers it: a
@@ -38,6 +47,9 @@ public:
 
     void pointerDown(int pointer, Vec2 point) { queue({pointer, point, true}); }
     void pointerUp(int pointer, Vec2 point) { queue({pointer, point, false}); }
+    // A held finger or the mouse moved. Only a held pointer's moves are kept: a mouse wandering
+    // with no button down would fill the queue (and every replay) for nothing.
+    void pointerMove(int pointer, Vec2 point);
     // Key names are lower case: "left", "right", "a", "d", "space", "escape", "h", "v", ...
     // A game controller's buttons and triggers are keys too, named "pad:" and SDL's name of
     // the button: "pad:a", "pad:start", "pad:righttrigger", ...
@@ -84,8 +96,16 @@ public:
     // controller's stick, clamped to [-1, 1].
     float axis(std::string_view name) const;
 
-    // Engine side: the events queued since the last frame, and the end of a frame.
+    // The pointers held since this frame's input phase, in the order they went down.
+    const std::vector<HeldPointer>& heldPointers() const { return heldPointers_; }
+    bool mouseHeld() const;
+    // Where the mouse was last seen, canvas points.
+    Vec2 mousePosition() const { return mousePosition_; }
+
+    // Engine side: the events queued since the last frame, then each one's effect on the held
+    // pointers as the input phase delivers it, and the end of a frame.
     std::vector<PointerEvent> takePointerEvents();
+    void track(const PointerEvent& event, bool onWidget);
     std::vector<std::string> takeTypedText();
     void endFrame();
 
@@ -94,6 +114,8 @@ private:
 
     InputTap* tap_ = nullptr;
     std::vector<PointerEvent> pointers_;
+    std::vector<HeldPointer> heldPointers_;
+    Vec2 mousePosition_;
     std::vector<std::string> typed_;
     std::set<std::string, std::less<>> held_, wentDown_, wentUp_;
     float valueOf(std::string_view key) const;

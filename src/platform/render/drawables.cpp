@@ -15,8 +15,7 @@ constexpr int kTopQuality = 5;
 template <class T>
 TableBuilder<T> drawableTable() {
     TableBuilder<T> b;
-    b.field("sortingLayer", &Drawable::sortingLayer).field("orderInLayer", &Drawable::orderInLayer)
-        .field("visible", &Drawable::visible).field("minQuality", &Drawable::minQuality);
+    drawableFields(b);
     return b;
 }
 

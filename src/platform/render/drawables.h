@@ -106,6 +106,13 @@ public:
     virtual std::optional<WorldBox> drawnBox() const = 0;
 };
 
+// The fields every drawable shares, added to a class's table with `.with(drawableFields<T>)`.
+template <class T>
+void drawableFields(TableBuilder<T>& b) {
+    b.field("sortingLayer", &Drawable::sortingLayer).field("orderInLayer", &Drawable::orderInLayer)
+        .field("visible", &Drawable::visible).field("minQuality", &Drawable::minQuality);
+}
+
 class SpriteRenderer : public ComponentOf<SpriteRenderer, Drawable> {
 public:
     static constexpr const char* kClassName = "SpriteRenderer";

@@ -93,6 +93,12 @@ bool Renderer::injectEvent(const WindowEvent& w) {
             e.button.x = static_cast<Sint32>(std::lround(w.at.x));
             e.button.y = static_cast<Sint32>(std::lround(w.at.y));
             break;
+        case K::MouseMove:
+            e.type = SDL_MOUSEMOTION;
+            e.motion.windowID = SDL_GetWindowID(impl_->window);
+            e.motion.x = static_cast<Sint32>(std::lround(w.at.x));
+            e.motion.y = static_cast<Sint32>(std::lround(w.at.y));
+            break;
         case K::FingerDown:
         case K::FingerUp:
             e.type = w.kind == K::FingerDown ? SDL_FINGERDOWN : SDL_FINGERUP;
@@ -153,6 +159,13 @@ void Renderer::pollEvents(Input& input) {
                 if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
                 if (e.type == SDL_MOUSEBUTTONDOWN) input.pointerDown(-1, fromWindow(e.button.x, e.button.y));
                 else input.pointerUp(-1, fromWindow(e.button.x, e.button.y));
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+                input.pointerMove(-1, fromWindow(e.motion.x, e.motion.y));
+                break;
+            case SDL_FINGERMOTION:
+                input.pointerMove(static_cast<int>(e.tfinger.fingerId), fromTouch(e.tfinger.x, e.tfinger.y));
                 break;
             case SDL_FINGERDOWN:
                 input.pointerDown(static_cast<int>(e.tfinger.fingerId), fromTouch(e.tfinger.x, e.tfinger.y));

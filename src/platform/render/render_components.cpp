@@ -10,6 +10,7 @@ void registerRenderComponents(ComponentRegistry& registry) {
     registry.add(Trail::classTable());
     registry.add(TerrainRenderer::classTable());
     registry.add(Backdrop::classTable());
+    registry.add(RopeRenderer::classTable());
 }
 
 }  // namespace crestline

@@ -4,6 +4,7 @@
 #include "platform/engine/class_table.h"
 #include "platform/render/camera.h"
 #include "platform/render/drawables.h"
+#include "platform/render/rope_renderer.h"
 
 namespace crestline {
 void registerRenderComponents(ComponentRegistry& registry);

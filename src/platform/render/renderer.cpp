@@ -289,6 +289,15 @@ Vec2 Renderer::canvasToOutput(Vec2 point) const {
     return {point.x * k, static_cast<float>(impl_->outH) - point.y * k};
 }
 
+Vec2 Renderer::canvasToWindowPoint(Vec2 canvas) const {
+    Vec2 px = canvasToOutput(canvas);
+    if (!impl_->window) return px;
+    int winW = 1, winH = 1;
+    SDL_GetWindowSize(impl_->window, &winW, &winH);
+    // Mouse events count window points, which HiDPI makes fewer than the output's pixels.
+    return {px.x * winW / std::max(1, impl_->outW), px.y * winH / std::max(1, impl_->outH)};
+}
+
 void Renderer::usePictures(PictureFiles& files) { impl_->gpu->setFiles(&files); }
 
 void Renderer::prepareFirstFrame(Engine& engine, PictureFiles& files, int width, int height) {

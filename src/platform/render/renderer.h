@@ -36,8 +36,8 @@ struct RenderError : std::runtime_error {
 // One event as the window system would deliver it, for driving a real window from a test
 // or a tool: it goes through the same queue and pollEvents as the player's own.
 struct WindowEvent {
-    enum class Kind { MouseDown, MouseUp, FingerDown, FingerUp, KeyDown, KeyUp, Text, Stick, LeftTrigger, RightTrigger, Quit,
-                      FocusLost };
+    enum class Kind { MouseDown, MouseUp, MouseMove, FingerDown, FingerUp, KeyDown, KeyUp, Text, Stick, LeftTrigger,
+                      RightTrigger, Quit, FocusLost };
     Kind kind = Kind::MouseDown;
     Vec2 at;           // mouse: window points from the top-left; finger: 0..1 across the window
     int finger = 0;
@@ -115,6 +115,8 @@ public:
     // back.
     Vec2 outputToCanvas(Vec2 pixel) const;
     Vec2 canvasToOutput(Vec2 point) const;
+    // A canvas point to window points from the top-left, as mouse events give them.
+    Vec2 canvasToWindowPoint(Vec2 canvas) const;
 
     // The art files named pictures are drawn from (pictures the engine's bank holds win);
     // without them only plain shapes, text and banked pictures show. The files are read the

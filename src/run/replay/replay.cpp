@@ -41,6 +41,7 @@ const char* eventLetter(ReplayEvent::Kind kind) {
     switch (kind) {
         case ReplayEvent::Kind::PointerDown: return "d";
         case ReplayEvent::Kind::PointerUp: return "u";
+        case ReplayEvent::Kind::PointerMove: return "m";
         case ReplayEvent::Kind::KeyDown: return "k";
         case ReplayEvent::Kind::KeyUp: return "K";
         case ReplayEvent::Kind::Text: return "t";
@@ -131,7 +132,7 @@ std::string writeReplay(const Replay& r) {
     for (const ReplayEvent& e : r.events) {
         out << "e " << e.frame << ' ' << eventLetter(e.kind);
         using K = ReplayEvent::Kind;
-        if (e.kind == K::PointerDown || e.kind == K::PointerUp)
+        if (e.kind == K::PointerDown || e.kind == K::PointerUp || e.kind == K::PointerMove)
             out << ' ' << e.pointer << ' ' << number(e.point.x) << ' ' << number(e.point.y);
         else if (e.kind == K::Axis) out << ' ' << number(e.value);
         else if (e.kind == K::Slide || e.kind == K::KeyValue) out << ' ' << quoted(e.text) << ' ' << number(e.value);
@@ -217,8 +218,8 @@ Replay readReplay(const std::string& text, const std::string& name, const std::s
             e.frame = in.whole<long long>();
             std::string kind = in.word();
             using K = ReplayEvent::Kind;
-            if (kind == "d" || kind == "u") {
-                e.kind = kind == "d" ? K::PointerDown : K::PointerUp;
+            if (kind == "d" || kind == "u" || kind == "m") {
+                e.kind = kind == "d" ? K::PointerDown : kind == "u" ? K::PointerUp : K::PointerMove;
                 e.pointer = in.whole<int>();
                 e.point.x = in.real();
                 e.point.y = in.real();

@@ -29,9 +29,10 @@ public:
 };
 
 struct ReplayEvent {
-    // Slide: a slider set to a value at once, as a script's `slide` does. KeyValue: a
-    // trigger pulled that far. WindowLeft: the window lost the focus (the run pauses).
-    enum class Kind { PointerDown, PointerUp, KeyDown, KeyUp, Text, Axis, Slide, KeyValue, WindowLeft };
+    // PointerMove: a held pointer moved (a swipe). Slide: a slider set to a value at once, as
+    // a script's `slide` does. KeyValue: a trigger pulled that far. WindowLeft: the window
+    // lost the focus (the run pauses).
+    enum class Kind { PointerDown, PointerUp, KeyDown, KeyUp, Text, Axis, Slide, KeyValue, WindowLeft, PointerMove };
     long long frame = 0;
     Kind kind = Kind::PointerDown;
     int pointer = 0;

@@ -22,6 +22,7 @@ void ReplayPlayer::queueFrame(long long frame) {
         switch (e.kind) {
             case K::PointerDown: input.pointerDown(e.pointer, e.point); break;
             case K::PointerUp: input.pointerUp(e.pointer, e.point); break;
+            case K::PointerMove: input.pointerMove(e.pointer, e.point); break;
             case K::KeyDown: input.keyDown(e.text); break;
             case K::KeyUp: input.keyUp(e.text); break;
             case K::Text: input.typeText(e.text); break;

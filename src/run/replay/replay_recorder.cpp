@@ -96,7 +96,9 @@ void ReplayRecorder::add(ReplayEvent event) {
 
 void ReplayRecorder::pointer(const PointerEvent& event) {
     ReplayEvent e;
-    e.kind = event.down ? ReplayEvent::Kind::PointerDown : ReplayEvent::Kind::PointerUp;
+    e.kind = event.moved ? ReplayEvent::Kind::PointerMove
+             : event.down ? ReplayEvent::Kind::PointerDown
+                          : ReplayEvent::Kind::PointerUp;
     e.pointer = event.pointer;
     e.point = event.point;
     add(std::move(e));
