@@ -166,8 +166,13 @@ int runWindowed(const CommandLine& given, const std::atomic<bool>& stop) {
         renderer->pollEvents(playback ? ignored : session.engine().input());
         session.engine().canvas() = renderer->canvasShape();
         // Looked away from, the game may not be come back to (a phone ends apps in the
-        // background): the progress goes to disk now, and the run pauses in this frame.
-        if (session.engine().input().windowWentAway()) session.flush();
+        // background): the progress goes to disk now, and the run pauses in this frame. The
+        // line comes after the write, so whoever reads it finds the file already up to date; a
+        // write that failed has said so in its own line just before.
+        if (session.engine().input().windowWentAway()) {
+            session.flush();
+            session.log().write("window: looked away from; progress flushed");
+        }
         session.setOutOfSight(renderer->outOfSight());
         if (session.engine().input().keyWentDown("f3")) overlay = !overlay;
         if (wholeSteps) {

@@ -49,6 +49,7 @@ public:
         unlink(errFile_.c_str());
     }
 
+    pid_t pid() const { return pid_; }
     void signal(int sig) { kill(pid_, sig); }
     ProcessResult wait() {
         int status = 0;
