@@ -172,7 +172,7 @@ bool Gpu::drawTurned(const Picture& p, SDL_FPoint centre, float clockwise, SDL_C
             }
             const std::uint8_t k[3] = {tint.r, tint.g, tint.b};
             for (int c = 0; c < 3; ++c)
-                o[c] = static_cast<std::uint8_t>(std::min<std::uint64_t>(255, (static_cast<std::uint64_t>(sc[c]) / sa * k[c] + 127) / 255));
+                o[bgra_ ? 2 - c : c] = static_cast<std::uint8_t>(std::min<std::uint64_t>(255, (static_cast<std::uint64_t>(sc[c]) / sa * k[c] + 127) / 255));
             o[3] = static_cast<std::uint8_t>(alpha);
         }
     }

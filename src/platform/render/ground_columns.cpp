@@ -16,6 +16,13 @@ std::uint32_t pack(const std::uint8_t* rgba) {
     return v;
 }
 
+// The same pixel in the texture's byte order: red and blue trade places for a blue-first one.
+std::uint32_t packAs(const std::uint8_t* rgba, bool bgra) {
+    if (!bgra) return pack(rgba);
+    const std::uint8_t swapped[4] = {rgba[2], rgba[1], rgba[0], rgba[3]};
+    return pack(swapped);
+}
+
 // The edge's straight-alpha pixel over an opaque one.
 std::uint32_t over(std::uint32_t top, std::uint32_t under) {
     std::uint8_t t[4], u[4];
@@ -85,7 +92,7 @@ const GroundColumns::Hanging* GroundColumns::hanging(Gpu& gpu, const GroundFill&
             std::uint8_t p[4];
             for (int c = 0; c < 3; ++c) p[c] = static_cast<std::uint8_t>(std::lround(src[x * 4 + c] * k[c]));
             p[3] = 255;  // the ground is solid
-            dst[x] = pack(p);
+            dst[x] = packAs(p, gpu.bgra());
         }
     }
     hanging_.push_back(std::move(h));
@@ -157,6 +164,7 @@ void GroundColumns::draw(Gpu& gpu, const GroundFill& g, const ViewPixels& v) {
         return rows + static_cast<std::size_t>(d) * stride;
     };
     const int edgeH = l.edgeH, edgeW = l.edgeW;
+    const bool bgra = gpu.bgra();
     direct_.resize(fillTop_.size());
     for (std::size_t i = 0; i < fillTop_.size(); ++i)
         direct_[i] = fillU_[i] - static_cast<std::ptrdiff_t>(fillTop_[i]) * stride;
@@ -203,7 +211,7 @@ void GroundColumns::draw(Gpu& gpu, const GroundFill& g, const ViewPixels& v) {
                 std::uint32_t px = r >= fillTop_[k] ? hung(r - fillTop_[k])[fillU_[k]] : 0;
                 const int e = r - edgeTop_[k];
                 if (e >= 0 && e < edgeH) {
-                    std::uint32_t ep = pack(&l.edge->rgba[(static_cast<std::size_t>(e) * edgeW + edgeU_[k]) * 4]);
+                    std::uint32_t ep = packAs(&l.edge->rgba[(static_cast<std::size_t>(e) * edgeW + edgeU_[k]) * 4], bgra);
                     px = px ? over(ep, px) : ep;
                 }
                 out[i] = px;

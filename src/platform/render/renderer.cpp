@@ -3,8 +3,10 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "platform/engine/game_object.h"
@@ -81,6 +83,16 @@ void preferSoftwareWithoutAGraphicsDevice() {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 #endif
 }
+
+// Whether the window's pixels are stored blue first, as X11 and most desktops keep them:
+// textures stored the same way are copied out without SDL's slow per-pixel reordering.
+bool blueFirst(SDL_Window* window) {
+    switch (SDL_GetWindowPixelFormat(window)) {
+        case SDL_PIXELFORMAT_RGB888:
+        case SDL_PIXELFORMAT_ARGB8888: return true;
+        default: return false;
+    }
+}
 }  // namespace
 
 Renderer::Renderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -119,7 +131,7 @@ std::unique_ptr<Renderer> Renderer::createWindow(const std::string& title, int w
     if (!impl->sdl) throw RenderError(std::string("cannot draw in the window: ") + SDL_GetError());
     SDL_SetRenderDrawBlendMode(impl->sdl, SDL_BLENDMODE_BLEND);
     impl->ownsTtf = initTtf();
-    impl->gpu = std::make_unique<gpu::Gpu>(impl->sdl);
+    impl->gpu = std::make_unique<gpu::Gpu>(impl->sdl, blueFirst(impl->window));
     impl->refreshOutputSize();
     impl->stepBlending = true;
     std::unique_ptr<Renderer> r(new Renderer(std::move(impl)));
@@ -236,7 +248,12 @@ void Renderer::draw(Engine& engine) {
 }
 
 void Renderer::present() {
-    if (impl_->window) SDL_RenderPresent(impl_->sdl);
+    if (!impl_->window) return;
+    SDL_RenderPresent(impl_->sdl);
+    // The display's own rate, asked each time: the window may have moved to another screen.
+    SDL_DisplayMode mode;
+    impl_->pacer.setRate(SDL_GetWindowDisplayMode(impl_->window, &mode) == 0 ? mode.refresh_rate : 0);
+    std::this_thread::sleep_for(impl_->pacer.waitAfterFrame(FramePacer::Clock::now()));
 }
 
 Picture Renderer::readPixels() const { return gpu::readPixels(impl_->sdl, impl_->outW, impl_->outH); }
@@ -256,6 +273,16 @@ void Renderer::toggleFullscreen() {
 void Renderer::setWindowSize(int width, int height) {
     if (!impl_->window) return;
     if (impl_->fullscreen) toggleFullscreen();
+    // A size larger than the screen would cut the game's edges (the pedals) off: it is
+    // shrunk to fit, keeping its shape.
+    SDL_Rect usable;
+    const int display = SDL_GetWindowDisplayIndex(impl_->window);
+    if (display >= 0 && SDL_GetDisplayUsableBounds(display, &usable) == 0 && usable.w > 0 && usable.h > 0 &&
+        width > 0 && height > 0) {
+        const double k = std::min({1.0, static_cast<double>(usable.w) / width, static_cast<double>(usable.h) / height});
+        width = std::max(1, static_cast<int>(std::floor(width * k)));
+        height = std::max(1, static_cast<int>(std::floor(height * k)));
+    }
     SDL_SetWindowSize(impl_->window, width, height);
     impl_->refreshOutputSize();
 }

@@ -73,7 +73,9 @@ public:
     // frame.
     void setStepBlending(bool blending);
 
-    // Shows the frame drawn last (the window); nothing to do off-screen.
+    // Shows the frame drawn last (the window), then, where the display does not hold frames
+    // back to its refresh rate itself, waits for the next frame's turn at that rate; nothing
+    // to do off-screen.
     void present();
     // The output's pixels as drawn last, rows top to bottom.
     Picture readPixels() const;

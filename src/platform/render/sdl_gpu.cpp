@@ -24,11 +24,19 @@ constexpr std::size_t kScratchCacheSize = 4;
 bool sameColor(SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 }  // namespace
 
-SDL_Texture* upload(SDL_Renderer* sdl, const Picture& p) {
+SDL_Texture* upload(SDL_Renderer* sdl, const Picture& p, bool bgra) {
     if (p.empty()) return nullptr;
-    SDL_Texture* t = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, p.width, p.height);
+    const Uint32 format = bgra ? SDL_PIXELFORMAT_BGRA32 : SDL_PIXELFORMAT_RGBA32;
+    SDL_Texture* t = SDL_CreateTexture(sdl, format, SDL_TEXTUREACCESS_STATIC, p.width, p.height);
     if (!t) return nullptr;
-    SDL_UpdateTexture(t, nullptr, p.rgba.data(), p.width * 4);
+    if (bgra) {
+        std::vector<std::uint8_t> swapped(p.rgba.size());
+        SDL_ConvertPixels(p.width, p.height, SDL_PIXELFORMAT_RGBA32, p.rgba.data(), p.width * 4, format, swapped.data(),
+                          p.width * 4);
+        SDL_UpdateTexture(t, nullptr, swapped.data(), p.width * 4);
+    } else {
+        SDL_UpdateTexture(t, nullptr, p.rgba.data(), p.width * 4);
+    }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     return t;
@@ -46,10 +54,10 @@ SDL_Color toSdl(Color c) {
     return {ch(c.r), ch(c.g), ch(c.b), ch(c.a)};
 }
 
-Gpu::Gpu(SDL_Renderer* sdl) : sdl_(sdl), ground_(std::make_unique<GroundColumns>()) {
+Gpu::Gpu(SDL_Renderer* sdl, bool bgra) : sdl_(sdl), bgra_(bgra), ground_(std::make_unique<GroundColumns>()) {
     Picture w(4, 4);
     std::fill(w.rgba.begin(), w.rgba.end(), 255);
-    white_.texture = upload(sdl_, w);
+    white_.texture = upload(sdl_, w, bgra_);
     white_.width = white_.height = 4;
     key_.reserve(64);
 }
@@ -78,11 +86,11 @@ const Texture* Gpu::texture(const std::string& name) {
     Texture t;
     t.revision = revision;
     if (const Picture* p = bank_ ? bank_->find(name) : nullptr) {
-        t.texture = upload(sdl_, *p);
+        t.texture = upload(sdl_, *p, bgra_);
         t.width = p->width;
         t.height = p->height;
     } else if (const ArtPiece* a = files_ ? files_->find(name) : nullptr) {
-        t.texture = upload(sdl_, a->picture);
+        t.texture = upload(sdl_, a->picture, bgra_);
         t.width = a->picture.width;
         t.height = a->picture.height;
         t.slice = a->look.slice;
@@ -139,7 +147,7 @@ Gpu::FittedEntry* Gpu::findFitted(const std::string& name, int width, int height
     if (onCpu) {
         made.pixels = std::move(fit);
     } else {
-        made.texture.texture = upload(sdl_, fit);
+        made.texture.texture = upload(sdl_, fit, bgra_);
         if (!made.texture.texture) return nullptr;
         made.texture.width = width;
         made.texture.height = height;
@@ -202,7 +210,8 @@ SDL_Texture* Gpu::scratch(int width, int height) {
     // Rounded up, so that sprites turned to a slightly different box reuse it.
     width = (width + 127) / 128 * 128;
     height = (height + 127) / 128 * 128;
-    SDL_Texture* t = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, width, height);
+    SDL_Texture* t = SDL_CreateTexture(sdl_, bgra_ ? SDL_PIXELFORMAT_BGRA32 : SDL_PIXELFORMAT_RGBA32,
+                                       SDL_TEXTUREACCESS_STREAMING, width, height);
     if (!t) return nullptr;
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     if (scratch_.size() >= kScratchCacheSize) {

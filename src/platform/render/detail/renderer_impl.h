@@ -14,6 +14,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/render/camera.h"
+#include "platform/render/frame_pacer.h"
 #include "platform/render/renderer.h"
 #include "platform/render/detail/sdl_gpu.h"
 
@@ -54,6 +55,7 @@ struct Renderer::Impl {
     int outW = 0, outH = 0;
     std::string overlay;
     std::map<std::pair<int, int>, SDL_Texture*> targets;  // camera targets by size
+    FramePacer pacer;
     SDL_GameController* controller = nullptr;
     float stickX = 0, leftTrigger = 0, rightTrigger = 0;
 

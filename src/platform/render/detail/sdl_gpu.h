@@ -43,18 +43,23 @@ struct TextTexture {
     int width = 0, height = 0;
 };
 
-SDL_Texture* upload(SDL_Renderer* sdl, const Picture& picture);
+// A picture as a static texture; `bgra` stores it with blue first (what a window's
+// surface holds), so that copying it out needs no reordering of the bytes.
+SDL_Texture* upload(SDL_Renderer* sdl, const Picture& picture, bool bgra = false);
 Picture readPixels(SDL_Renderer* sdl, int width, int height);
 SDL_Color toSdl(Color c);
 
 class Gpu {
 public:
-    explicit Gpu(SDL_Renderer* sdl);
+    // `bgra`: textures hold blue, green, red, alpha in memory order, as the output does.
+    explicit Gpu(SDL_Renderer* sdl, bool bgra = false);
     ~Gpu();
     Gpu(const Gpu&) = delete;
     Gpu& operator=(const Gpu&) = delete;
 
     SDL_Renderer* sdl() const { return sdl_; }
+    // Whether texture pixels are stored blue first; red first otherwise (as pictures are).
+    bool bgra() const { return bgra_; }
     // Where named pictures come from: the engine's bank of pictures made while the game runs
     // first, then the art files. Either may be missing (a test drawing plain shapes).
     void setBank(const PictureBank* bank) { bank_ = bank; }
@@ -145,6 +150,7 @@ private:
     FittedEntry* findFitted(const std::string& name, int width, int height, Color tint, Wrap wrap, bool onCpu);
 
     SDL_Renderer* sdl_;
+    bool bgra_ = false;
     const PictureBank* bank_ = nullptr;
     PictureFiles* files_ = nullptr;
     std::unordered_map<std::string, Texture> textures_;
