@@ -69,7 +69,7 @@ public:
         // SDL refuses the whole batch if one coordinate is a rounding error past 1.
         for (const DrawVertex& v : vertices)
             scratch_.push_back({toPixel(v.position), toSdl(v.color), {clamp(v.uv.x, 0.f, 1.f), clamp(v.uv.y, 0.f, 1.f)}});
-        SDL_RenderGeometry(gpu_.sdl(), tex, scratch_.data(), static_cast<int>(scratch_.size() / 3 * 3), nullptr, 0);
+        gpu_.geometry(tex, scratch_.data(), static_cast<int>(scratch_.size() / 3 * 3));
     }
 
     void ground(const GroundFill& ground) override {
@@ -131,10 +131,15 @@ public:
     }
 
     void stretch(const Texture& t, SDL_Rect dst) {
+        if (t.top > 0 && t.height > 0) {
+            const int cut = static_cast<int>(std::lround(static_cast<double>(t.top) * dst.h / t.height));
+            dst.y += cut;
+            dst.h -= cut;
+        }
         SDL_SetTextureColorMod(t.texture, 255, 255, 255);
         SDL_SetTextureAlphaMod(t.texture, 255);
         SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
-        SDL_RenderCopy(gpu_.sdl(), t.texture, nullptr, &dst);
+        gpu_.copy(t.texture, nullptr, &dst);
     }
 
     Vec2 viewMin() const override { return view_.min; }
@@ -155,9 +160,11 @@ private:
         const SDL_Rect& clip = pixels_.clip;
         auto part = [&](int sx, int w, int from, int to, SDL_BlendMode mode) {
             if (to <= from) return;
-            SDL_Rect src{sx, from, w, to - from}, dst{x + sx, y + from, w, to - from};
+            from = std::max(from, t.top);
+            if (to <= from) return;
+            SDL_Rect src{sx, from - t.top, w, to - from}, dst{x + sx, y + from, w, to - from};
             SDL_SetTextureBlendMode(t.texture, mode);
-            SDL_RenderCopy(gpu_.sdl(), t.texture, &src, &dst);
+            gpu_.copy(t.texture, &src, &dst);
         };
         for (std::size_t i = 0; i < t.stripes.size(); ++i) {
             const int sx = static_cast<int>(i) * Texture::kStripeWidth, w = std::min(Texture::kStripeWidth, t.width - sx);
@@ -220,7 +227,7 @@ private:
         SDL_SetRenderDrawColor(sdl, bg.r, bg.g, bg.b, 255);
         // Opaque, so without blending: the software renderer blends a fill pixel by pixel.
         SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
-        SDL_RenderFillRect(sdl, &pixels_.clip);
+        gpu_.fill(&pixels_.clip);
         SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
     }
 

@@ -155,7 +155,9 @@ void GroundColumns::draw(Gpu& gpu, const GroundFill& g, const ViewPixels& v) {
     if (!layout(&gpu, g, v)) return;
     const Layout& l = layout_;
     const int r0 = v.clip.y, r1 = v.clip.y + v.clip.h;
-    SDL_Texture* tex = gpu.scratch(v.clip.w, v.clip.h);
+    // One stripe's worth, filled and copied stripe after stripe: SDL copies out a stripe's
+    // pixels before the next lock hands the texture back.
+    SDL_Texture* tex = gpu.scratch(Texture::kStripeWidth, v.clip.h);
     if (!tex) return;
     const std::uint32_t* rows = l.fill->pixels.data();
     const int repeatFrom = l.fill->repeatFrom, period = l.fill->tileH, hangRows = l.fill->rows, stride = l.fill->tileW;
@@ -168,7 +170,6 @@ void GroundColumns::draw(Gpu& gpu, const GroundFill& g, const ViewPixels& v) {
     direct_.resize(fillTop_.size());
     for (std::size_t i = 0; i < fillTop_.size(); ++i)
         direct_[i] = fillU_[i] - static_cast<std::ptrdiff_t>(fillTop_[i]) * stride;
-    SDL_Renderer* sdl = gpu.sdl();
     // Stripe by stripe, so the ragged band that needs blending is only as tall as the ground
     // rises and falls inside one stripe.
     for (int s0 = l.c0; s0 < l.c1; s0 += Texture::kStripeWidth) {
@@ -189,10 +190,11 @@ void GroundColumns::draw(Gpu& gpu, const GroundFill& g, const ViewPixels& v) {
         int directTo = end;
         for (int i = i0; i < i0 + n; ++i) directTo = std::min(directTo, fillTop_[i] + hangRows);
 
-        SDL_Rect area{s0 - v.clip.x, top - v.clip.y, n, end - top};
+        SDL_Rect area{0, top - v.clip.y, n, end - top};
         void* locked = nullptr;
         int pitch = 0;
         if (SDL_LockTexture(tex, &area, &locked, &pitch) != 0) return;
+        gpu.noteUpload(static_cast<std::size_t>(area.w) * area.h * 4);
         for (int r = top; r < end; ++r) {
             auto* out =
                 reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(locked) + static_cast<std::size_t>(r - top) * pitch);
@@ -224,7 +226,7 @@ void GroundColumns::draw(Gpu& gpu, const GroundFill& g, const ViewPixels& v) {
             SDL_Rect src{area.x, from - v.clip.y, n, to - from};
             SDL_Rect dst{s0, from, n, to - from};
             SDL_SetTextureBlendMode(tex, mode);
-            SDL_RenderCopy(sdl, tex, &src, &dst);
+            gpu.copy(tex, &src, &dst);
         };
         copy(top, opaqueFrom, SDL_BLENDMODE_BLEND);
         copy(opaqueFrom, end, SDL_BLENDMODE_NONE);

@@ -310,6 +310,7 @@ void Renderer::prepareFirstFrame(Engine& engine, PictureFiles& files, int width,
 }
 
 void Renderer::setOverlay(std::string text) { impl_->overlay = std::move(text); }
+DrawCounts Renderer::drawCounts() const { return impl_->gpu->counts(); }
 std::size_t Renderer::cachedTextCount() const { return impl_->gpu->cachedTexts(); }
 std::size_t Renderer::cachedTextureCount() const { return impl_->gpu->cachedTextures(); }
 

@@ -16,6 +16,7 @@
 //       renderer->present();
 //   }
 
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -43,6 +44,13 @@ struct WindowEvent {
     std::string text;  // a key's name ("left", "d", "space", "f11") or the typed text
     float value = 0;   // stick or trigger, -1..1
     bool repeat = false;
+};
+
+// What drawing has cost so far: each copy, fill or batch of triangles handed to SDL, and the
+// bytes of pixels written into textures (pictures made, glyphs, pixels filled on the CPU).
+struct DrawCounts {
+    std::uint64_t drawCalls = 0;
+    std::uint64_t uploadedBytes = 0;
 };
 
 class Renderer : public FrameSystem {
@@ -118,6 +126,8 @@ public:
     // A line of small text over everything in the top-left corner (the F3 frame-time
     // overlay); empty hides it.
     void setOverlay(std::string text);
+    // Since the renderer was made; a frame's share is the difference across it.
+    DrawCounts drawCounts() const;
     std::size_t cachedTextCount() const;
     // Textures kept for named pictures (art and banked pictures).
     std::size_t cachedTextureCount() const;

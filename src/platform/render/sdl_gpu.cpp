@@ -24,18 +24,26 @@ constexpr std::size_t kScratchCacheSize = 4;
 bool sameColor(SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 }  // namespace
 
-SDL_Texture* upload(SDL_Renderer* sdl, const Picture& p, bool bgra) {
-    if (p.empty()) return nullptr;
+SDL_Texture* upload(SDL_Renderer* sdl, const Picture& p, bool bgra, int fromRow) {
+    if (p.empty() || fromRow < 0 || fromRow >= p.height) return nullptr;
     const Uint32 format = bgra ? SDL_PIXELFORMAT_BGRA32 : SDL_PIXELFORMAT_RGBA32;
-    SDL_Texture* t = SDL_CreateTexture(sdl, format, SDL_TEXTUREACCESS_STATIC, p.width, p.height);
+    const int rows = p.height - fromRow, pitch = p.width * 4;
+    SDL_Texture* t = SDL_CreateTexture(sdl, format, SDL_TEXTUREACCESS_STATIC, p.width, rows);
     if (!t) return nullptr;
+    const std::uint8_t* first = p.rgba.data() + static_cast<std::size_t>(fromRow) * pitch;
     if (bgra) {
-        std::vector<std::uint8_t> swapped(p.rgba.size());
-        SDL_ConvertPixels(p.width, p.height, SDL_PIXELFORMAT_RGBA32, p.rgba.data(), p.width * 4, format, swapped.data(),
-                          p.width * 4);
-        SDL_UpdateTexture(t, nullptr, swapped.data(), p.width * 4);
+        // Reordered a band of rows at a time: a big picture needs no second copy of itself.
+        constexpr int kBandRows = 32;
+        std::vector<std::uint8_t> band(static_cast<std::size_t>(pitch) * std::min(rows, kBandRows));
+        for (int y = 0; y < rows; y += kBandRows) {
+            const int n = std::min(kBandRows, rows - y);
+            SDL_ConvertPixels(p.width, n, SDL_PIXELFORMAT_RGBA32, first + static_cast<std::size_t>(y) * pitch, pitch, format,
+                              band.data(), pitch);
+            SDL_Rect part{0, y, p.width, n};
+            SDL_UpdateTexture(t, &part, band.data(), pitch);
+        }
     } else {
-        SDL_UpdateTexture(t, nullptr, p.rgba.data(), p.width * 4);
+        SDL_UpdateTexture(t, nullptr, first, pitch);
     }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
@@ -57,7 +65,7 @@ SDL_Color toSdl(Color c) {
 Gpu::Gpu(SDL_Renderer* sdl, bool bgra) : sdl_(sdl), bgra_(bgra), ground_(std::make_unique<GroundColumns>()) {
     Picture w(4, 4);
     std::fill(w.rgba.begin(), w.rgba.end(), 255);
-    white_.texture = upload(sdl_, w, bgra_);
+    white_.texture = make(w);
     white_.width = white_.height = 4;
     key_.reserve(64);
 }
@@ -77,20 +85,30 @@ Gpu::~Gpu() {
 
 const Texture& Gpu::white() { return white_; }
 
+SDL_Texture* Gpu::make(const Picture& picture, int fromRow) {
+    SDL_Texture* t = upload(sdl_, picture, bgra_, fromRow);
+    if (t) noteUpload(static_cast<std::size_t>(picture.width) * (picture.height - fromRow) * 4);
+    return t;
+}
+
 const Texture* Gpu::texture(const std::string& name) {
     if (name.empty()) return &white_;
     std::uint64_t revision = bankRevision(name);
     auto it = textures_.find(name);
-    if (it != textures_.end() && it->second.revision == revision) return it->second.texture ? &it->second : nullptr;
+    if (it != textures_.end() && it->second.revision == revision) {
+        it->second.lastUsed = frame_;
+        return it->second.texture ? &it->second : nullptr;
+    }
     // New, or the bank has a newer picture (a fresh snapshot) under this name.
     Texture t;
     t.revision = revision;
+    t.lastUsed = frame_;
     if (const Picture* p = bank_ ? bank_->find(name) : nullptr) {
-        t.texture = upload(sdl_, *p, bgra_);
+        t.texture = make(*p);
         t.width = p->width;
         t.height = p->height;
     } else if (const ArtPiece* a = files_ ? files_->find(name) : nullptr) {
-        t.texture = upload(sdl_, a->picture, bgra_);
+        t.texture = make(a->picture);
         t.width = a->picture.width;
         t.height = a->picture.height;
         t.slice = a->look.slice;
@@ -109,6 +127,21 @@ const Picture* Gpu::pixels(const std::string& name) {
     if (const Picture* p = bank_ ? bank_->find(name) : nullptr) return p;
     const ArtPiece* a = files_ ? files_->find(name) : nullptr;
     return a ? &a->picture : nullptr;
+}
+
+bool Gpu::shape(const std::string& name, Shape& out) {
+    if (name.empty()) {
+        out = {white_.width, white_.height, 0, false};
+        return true;
+    }
+    if (const Picture* p = bank_ ? bank_->find(name) : nullptr) {
+        out = {p->width, p->height, 0, false};
+        return !p->empty();
+    }
+    const ArtPiece* a = files_ ? files_->find(name) : nullptr;
+    if (!a || a->picture.empty()) return false;
+    out = {a->picture.width, a->picture.height, a->look.slice, a->look.keepAspect};
+    return true;
 }
 
 std::uint64_t Gpu::bankRevision(std::string_view name) const { return bank_ ? bank_->revision(name) : 0; }
@@ -147,12 +180,15 @@ Gpu::FittedEntry* Gpu::findFitted(const std::string& name, int width, int height
     if (onCpu) {
         made.pixels = std::move(fit);
     } else {
-        made.texture.texture = upload(sdl_, fit, bgra_);
+        made.texture.stripes = stripeRows(fit, Texture::kStripeWidth);
+        int top = height;
+        for (const StripeRows& r : made.texture.stripes) top = std::min(top, r.visibleFrom);
+        made.texture.top = top < height ? top : 0;
+        made.texture.texture = make(fit, made.texture.top);
         if (!made.texture.texture) return nullptr;
         made.texture.width = width;
         made.texture.height = height;
         made.texture.revision = revision;
-        made.texture.stripes = stripeRows(fit, Texture::kStripeWidth);
     }
     // Drop an older copy of the same picture at this size (stale after a snapshot), then the
     // longest-unused one when full.
@@ -279,6 +315,7 @@ const TextTexture* Gpu::text(const std::string& text, int pixelSize, Color color
     SDL_UnlockSurface(s);
     TextEntry e;
     e.tex.texture = SDL_CreateTextureFromSurface(sdl_, s);
+    noteUpload(static_cast<std::size_t>(s->w) * s->h * 4);
     e.tex.width = s->w;
     e.tex.height = s->h;
     e.lastUsed = frame_;
@@ -309,9 +346,11 @@ void Gpu::endFrame() {
         if (idle) SDL_DestroyTexture(e.texture);
         return idle;
     });
-    // A picture taken out of the bank (a snapshot whose panel is gone) takes its texture along.
+    // A picture taken out of the bank (a snapshot whose panel is gone) takes its texture
+    // along; one not drawn from for a while (only its copy at the drawn size is) is let go
+    // too, and made again should it be asked for.
     for (auto it = textures_.begin(); it != textures_.end();) {
-        if (it->second.revision != 0 && bankRevision(it->first) == 0) {
+        if ((it->second.revision != 0 && bankRevision(it->first) == 0) || frame_ - it->second.lastUsed > kTextIdleFrames) {
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);
             it = textures_.erase(it);
         } else {

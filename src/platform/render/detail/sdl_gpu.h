@@ -21,6 +21,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/picture.h"
 #include "platform/render/picture_files.h"
+#include "platform/render/renderer.h"
 #include "platform/render/resample.h"
 
 namespace crestline::gpu {
@@ -31,8 +32,12 @@ struct Texture {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;
     int slice = 0;
+    // Rows at the top that are clear all the way across, left out of the texture (a copy of a
+    // hill is mostly sky): its first row is the picture's row `top`.
+    int top = 0;
     bool keepAspect = false;
     std::uint64_t revision = 0;  // the picture bank's revision it was made from
+    std::uint64_t lastUsed = 0;  // the frame it was last asked for
     // For a fitted picture, per stripe of kStripeWidth columns, the rows that need blending.
     static constexpr int kStripeWidth = 128;
     std::vector<StripeRows> stripes;
@@ -45,7 +50,8 @@ struct TextTexture {
 
 // A picture as a static texture; `bgra` stores it with blue first (what a window's
 // surface holds), so that copying it out needs no reordering of the bytes.
-SDL_Texture* upload(SDL_Renderer* sdl, const Picture& picture, bool bgra = false);
+// From row `fromRow` down only.
+SDL_Texture* upload(SDL_Renderer* sdl, const Picture& picture, bool bgra = false, int fromRow = 0);
 Picture readPixels(SDL_Renderer* sdl, int width, int height);
 SDL_Color toSdl(Color c);
 
@@ -76,6 +82,13 @@ public:
     // The pixels behind a named picture, the same way texture() finds them; null for an
     // unknown name.
     const Picture* pixels(const std::string& name);
+    // A named picture's size and look without making its texture (drawing may need only its
+    // copy at the drawn size); false for an unknown name.
+    struct Shape {
+        int width = 0, height = 0, slice = 0;
+        bool keepAspect = false;
+    };
+    bool shape(const std::string& name, Shape& out);
     std::size_t cachedTextures() const { return textures_.size(); }
 
     // A named picture resampled to exactly width x height pixels and tinted, to be copied
@@ -88,6 +101,35 @@ public:
     // The same, as pixels for drawing done on the CPU.
     const Picture* fittedPixels(const std::string& name, int width, int height, Color tint, Wrap wrap);
     std::size_t cachedFitted() const { return fitted_.size(); }
+
+    // Every drawing call and texture upload goes through these, so that a frame's cost can be
+    // counted (drawCounts()).
+    void copy(SDL_Texture* t, const SDL_Rect* src, const SDL_Rect* dst) {
+        ++counts_.drawCalls;
+        SDL_RenderCopy(sdl_, t, src, dst);
+    }
+    void copyF(SDL_Texture* t, const SDL_Rect* src, const SDL_FRect* dst) {
+        ++counts_.drawCalls;
+        SDL_RenderCopyF(sdl_, t, src, dst);
+    }
+    void copyExF(SDL_Texture* t, const SDL_Rect* src, const SDL_FRect* dst, double clockwise, SDL_RendererFlip flip) {
+        ++counts_.drawCalls;
+        SDL_RenderCopyExF(sdl_, t, src, dst, clockwise, nullptr, flip);
+    }
+    void geometry(SDL_Texture* t, const SDL_Vertex* vertices, int count) {
+        ++counts_.drawCalls;
+        SDL_RenderGeometry(sdl_, t, vertices, count, nullptr, 0);
+    }
+    void fill(const SDL_Rect* r) {
+        ++counts_.drawCalls;
+        SDL_RenderFillRect(sdl_, r);
+    }
+    void fillF(const SDL_FRect* r) {
+        ++counts_.drawCalls;
+        SDL_RenderFillRectF(sdl_, r);
+    }
+    void noteUpload(std::size_t bytes) { counts_.uploadedBytes += bytes; }
+    const DrawCounts& counts() const { return counts_; }
 
     // A streaming texture at least that large for pixels written on the CPU each frame;
     // kept while used.
@@ -125,6 +167,8 @@ public:
 
 private:
     TTF_Font* font(int pixelSize);
+    // upload() of a picture, counted.
+    SDL_Texture* make(const Picture& picture, int fromRow = 0);
 
     struct TextEntry {
         TextTexture tex;
@@ -166,6 +210,7 @@ private:
     std::unique_ptr<GroundColumns> ground_;
     std::string key_;
     std::uint64_t frame_ = 0;
+    DrawCounts counts_;
     int outW_ = 0, outH_ = 0;
 };
 
