@@ -62,6 +62,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         };
         if (a == "--headless") cl.headless = true;
         else if (a == "--help" || a == "-h") cl.help = true;
+        else if (a == "--version") cl.version = true;
         else if (a == "--scene") cl.scene = value();
         else if (a == "--seconds") {
             cl.seconds = positiveNumber(a, value());
@@ -107,10 +108,13 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
 
 const char* usage() {
     return R"(Usage: crestline [options]
+  --help              this text
+  --version           the game's version
   --scene NAME        the scene to start (default MainMenu)
   --store PATH        the saved-progress file (default: $CRESTLINE_STORE, else
                       $XDG_DATA_HOME/crestline/progress.db or ~/.local/share/crestline/progress.db)
-  --assets DIR        the folder with scenes/ and templates/ (default: the game's own)
+  --assets DIR        the folder with scenes/ and templates/ (default: $CRESTLINE_ASSETS,
+                      else share/crestline beside an installed game, else the build's own)
   --set KEY=VALUE     write the store before the scene starts: Coins=3000 (integer),
                       EngineVolume=0.5 (float), FirstRun="True" (text); repeatable
   --seconds S         close the window after S seconds of game time (scripted play)
@@ -133,5 +137,7 @@ Headless (no window, no sound, game time as fast as the CPU allows):
 Without --store the headless run starts from an empty store and writes nothing to disk.
 )";
 }
+
+std::string versionLine() { return std::string("crestline ") + CRESTLINE_VERSION; }
 
 }  // namespace crestline

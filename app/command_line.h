@@ -17,6 +17,7 @@ struct StoreSetting {
 struct CommandLine {
     bool headless = false;
     bool help = false;
+    bool version = false;
     std::string scene = "MainMenu";
     double seconds = 10;
     bool secondsGiven = false;  // a window closes by itself after --seconds only when given
@@ -38,5 +39,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args);
 // "Coins=3000" is an integer, "EngineVolume=0.5" a float, FirstRun="True" a text.
 StoreSetting parseStoreSetting(const std::string& text);
 const char* usage();
+// "crestline 1.0.0": the project's version as the build was configured.
+std::string versionLine();
 
 }  // namespace crestline

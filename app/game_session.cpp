@@ -4,8 +4,10 @@
 
 #include "command_line.h"
 #include "game_settings.h"
+#include "ads/ads_components.h"
 #include "menus/menu_components.h"
 #include "platform/physics/physics_components.h"
+#include "platform/ui/canvas_anchor.h"
 #include "platform/ui/platform_components.h"
 #include "platform/render/render_components.h"
 #include "run/run_components.h"
@@ -29,6 +31,7 @@ GameSession::GameSession(const std::string& assetDir, std::optional<std::string>
     registerRunComponents(registry_);
     registerSnapshotComponents(registry_);
     registerMenuComponents(registry_);
+    registerAdsComponents(registry_);
     scenes_ = std::make_unique<SceneFiles>(assetDir, registry_);
     pictureFiles_ = std::make_unique<PictureFiles>(pictureFolders(assetDir), log_);
     engine_ = std::make_unique<Engine>(store_, log_);
@@ -56,6 +59,19 @@ GameSession::GameSession(const std::string& assetDir, std::optional<std::string>
     }
     probes_ = std::make_unique<ConnectivityProbes>(*engine_, *web_, settings.probe);
     menuSettings_ = std::make_unique<MenuSettingsSlot>(*engine_, settings.menu);
+    const HouseAdSettings& ads = settings.ads;
+    adIds_ = std::make_unique<AdIdentifiersSlot>(
+        *engine_, AdIdentifiers{ads.appId, ads.bannerId, ads.interstitialId, ads.rewardedVideoId, ads.videoGameId});
+    ads_ = std::make_unique<HouseAds>(*engine_, ads);
+    // The game under a full-screen ad is silent, and comes back as loud as it was.
+    ads_->setSilencer([mixer = mixer_.get(), before = 1.f](bool silent) mutable {
+        if (silent) {
+            before = mixer->masterVolume();
+            mixer->setMasterVolume(0);
+        } else {
+            mixer->setMasterVolume(before);
+        }
+    });
     display_ = std::make_unique<DisplayChoice>(*engine_);
     // Headless runs are tests and tools: they must never open a browser on their machine.
     shell_ = std::make_unique<SystemShell>(
@@ -76,6 +92,8 @@ GameSession::~GameSession() {
     captures_.reset();
     shell_.reset();
     menuSettings_.reset();
+    ads_.reset();
+    adIds_.reset();
     display_.reset();
     probes_.reset();
     web_.reset();
@@ -93,11 +111,15 @@ void GameSession::start(const CommandLine& commandLine) {
     }
     engine_->seedRandom(commandLine.seed);
     engine_->openScene(commandLine.scene);
+    CanvasAnchor::layOut(*engine_);
 }
 
 void GameSession::frame(double seconds) {
     // A request sent in the last frame has its answer (or its failure) before this one starts.
     if (kind_ == Kind::Headless) web_->settle();
+    // Objects that came in since the last frame, or a screen that changed shape, are placed
+    // before the frame presses or draws anything.
+    CanvasAnchor::layOut(*engine_);
     engine_->frame(seconds);
     if (file_) file_->tick();
 }
@@ -106,23 +128,6 @@ void GameSession::flush() {
     if (file_) file_->flushNow();
 }
 
-std::string findAssetDir(const std::optional<std::string>& fromCommandLine) {
-    if (fromCommandLine) return *fromCommandLine;
-    if (const char* env = std::getenv("CRESTLINE_ASSETS"); env && *env) return env;
-    return CRESTLINE_ASSET_DIR;
-}
-
-std::string findBakedDir() {
-    if (const char* env = std::getenv("CRESTLINE_BAKED"); env && *env) return env;
-    return CRESTLINE_BAKED_DIR;
-}
-
-std::vector<std::string> pictureFolders(const std::string& assetDir) {
-    return {assetDir + "/pictures", findBakedDir() + "/pictures"};
-}
-
-std::vector<std::string> soundFolders(const std::string& assetDir) {
-    return {assetDir + "/sounds", findBakedDir() + "/sounds"};
-}
+void GameSession::setOutOfSight(bool outOfSight) { mixer_->setSilenced(outOfSight); }
 
 }  // namespace crestline

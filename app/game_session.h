@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "data_folders.h"
 #include "core/connectivity_probe.h"
 #include "core/menu_settings.h"
 #include "platform/engine/class_table.h"
@@ -14,6 +15,8 @@
 #include "platform/store/progress_file.h"
 #include "platform/store/saved_progress.h"
 #include "platform/scene/scene_file.h"
+#include "ads/ad_identifiers.h"
+#include "platform/ads/house_ads.h"
 #include "platform/audio/mixer.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/display_choice.h"
@@ -47,6 +50,8 @@ public:
     void frame(double seconds);
     // Writes everything still in memory; blocks until it is on disk.
     void flush();
+    // Out of sight (minimised, an app in the background): the sound stops until it is back.
+    void setOutOfSight(bool outOfSight);
 
     Engine& engine() { return *engine_; }
     SavedProgress& store() { return store_; }
@@ -72,19 +77,10 @@ private:
     std::unique_ptr<ConnectivityProbes> probes_;
     std::unique_ptr<SystemShell> shell_;
     std::unique_ptr<MenuSettingsSlot> menuSettings_;
+    std::unique_ptr<HouseAds> ads_;
+    std::unique_ptr<AdIdentifiersSlot> adIds_;
     std::unique_ptr<DisplayChoice> display_;
     std::unique_ptr<ProgressFile> file_;
 };
-
-// The folder with scenes/ and templates/: --assets, else $CRESTLINE_ASSETS, else the
-// project's own assets folder.
-std::string findAssetDir(const std::optional<std::string>& fromCommandLine);
-// The folder the build bakes the art into (pictures/, sounds/): $CRESTLINE_BAKED, else the
-// build's own.
-std::string findBakedDir();
-// Where a launch looks for a picture or a sound, first to last: the assets' own (an artist's
-// replacement), then the baked one.
-std::vector<std::string> pictureFolders(const std::string& assetDir);
-std::vector<std::string> soundFolders(const std::string& assetDir);
 
 }  // namespace crestline

@@ -11,6 +11,57 @@
 
 namespace crestline {
 
+namespace {
+
+template <class Fail>
+void readAdSettings(const nlohmann::json& ads, HouseAdSettings& to, Fail& fail) {
+    if (!ads.is_object()) fail("ads", "an object");
+    auto seconds = [&](const char* name, double& field) {
+        if (!ads.contains(name)) return;
+        if (!ads[name].is_number() || !(ads[name].get<double>() >= 0)) fail(std::string("ads.") + name, "a number of seconds, 0 or more");
+        field = ads[name];
+    };
+    seconds("loadSeconds", to.loadSeconds);
+    seconds("closeDelaySeconds", to.closeDelaySeconds);
+    seconds("videoSeconds", to.videoSeconds);
+    if (ads.contains("fillRate")) {
+        const auto& f = ads["fillRate"];
+        if (!f.is_number() || !(f.get<double>() >= 0 && f.get<double>() <= 1)) fail("ads.fillRate", "a number from 0 to 1");
+        to.fillRate = f;
+    }
+    for (auto [name, field] : {std::pair{"failLoads", &to.failLoads}, std::pair{"testMode", &to.testMode}}) {
+        if (!ads.contains(name)) continue;
+        if (!ads[name].is_boolean()) fail(std::string("ads.") + name, "true or false");
+        *field = ads[name];
+    }
+    for (auto [name, field] : {std::pair{"appId", &to.appId}, std::pair{"bannerId", &to.bannerId},
+                               std::pair{"interstitialId", &to.interstitialId},
+                               std::pair{"rewardedVideoId", &to.rewardedVideoId},
+                               std::pair{"videoGameId", &to.videoGameId}}) {
+        if (!ads.contains(name)) continue;
+        if (!ads[name].is_string()) fail(std::string("ads.") + name, "a text");
+        *field = ads[name].template get<std::string>();
+    }
+    if (ads.contains("campaigns")) {
+        const auto& list = ads["campaigns"];
+        if (!list.is_array() || list.empty()) fail("ads.campaigns", "a list of at least one house ad");
+        to.campaigns.clear();
+        for (const auto& c : list) {
+            if (!c.is_object()) fail("ads.campaigns", "a list of objects");
+            HouseCampaign campaign;
+            for (auto [name, field] : {std::pair{"picture", &campaign.picture}, std::pair{"car", &campaign.car},
+                                       std::pair{"headline", &campaign.headline}}) {
+                if (!c.contains(name)) continue;
+                if (!c[name].is_string()) fail(std::string("ads.campaigns.") + name, "a text");
+                *field = c[name].template get<std::string>();
+            }
+            to.campaigns.push_back(std::move(campaign));
+        }
+    }
+}
+
+}  // namespace
+
 GameSettings readGameSettings(const std::string& path) {
     GameSettings settings;
     if (!std::filesystem::exists(path)) return settings;
@@ -57,6 +108,7 @@ GameSettings readGameSettings(const std::string& path) {
         settings.menu.cheatCodes = codes.get<std::vector<std::string>>();
         if (std::string wrong = checkCheatCodes(settings.menu.cheatCodes); !wrong.empty()) fail("cheatCodes", wrong.c_str());
     }
+    if (json.contains("ads")) readAdSettings(json["ads"], settings.ads, fail);
     return settings;
 }
 

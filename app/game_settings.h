@@ -5,12 +5,16 @@
 
 #include "core/menu_settings.h"
 #include "core/probe_settings.h"
+#include "platform/ads/house_ads.h"
 
 namespace crestline {
 
 struct GameSettings {
     ProbeSettings probe;
     MenuSettings menu;
+    // The house ad networks: their timing and fill, their test mode, the identifiers they
+    // serve (which the ad manager asks with) and the house ads they show.
+    HouseAdSettings ads;
 };
 
 // A missing file gives the defaults; a broken one throws std::invalid_argument naming the

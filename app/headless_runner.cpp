@@ -39,6 +39,8 @@ int runHeadless(const CommandLine& cl, const std::atomic<bool>& stop) {
 
     // Without --store a headless run never touches a player's real progress.
     GameSession session(findAssetDir(cl.assetDir), cl.storePath);
+    // The canvas takes the shape of the screen asked for, as a window of that size would.
+    session.engine().canvas() = CanvasShape::forOutput(cl.width, cl.height);
     session.start(cl);
     Engine& engine = session.engine();
 

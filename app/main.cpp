@@ -38,6 +38,10 @@ int main(int argc, char** argv) {
             std::cout << usage();
             return 0;
         }
+        if (cl.version) {
+            std::cout << versionLine() << "\n";
+            return 0;
+        }
         return cl.headless ? runHeadless(cl, stopRequested) : runWindowed(cl, stopRequested);
     } catch (...) {
         return reportFailure(std::current_exception(), std::cerr);

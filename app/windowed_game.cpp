@@ -58,14 +58,12 @@ public:
 
 private:
     void send(WindowEvent::Kind kind, int finger, Vec2 canvas) {
-        // Canvas point -> output pixel through the letterbox -> 0..1 across the window.
-        PixelRect r = window_.canvasRect();
-        float px = r.x + canvas.x / Input::kCanvasWidth * r.w;
-        float fromBottom = r.y + canvas.y / Input::kCanvasHeight * r.h;
+        // Canvas point -> output pixel -> 0..1 across the window.
+        Vec2 px = window_.canvasToOutput(canvas);
         WindowEvent e;
         e.kind = kind;
         e.finger = finger;
-        e.at = {px / window_.outputWidth(), 1 - fromBottom / window_.outputHeight()};
+        e.at = {px.x / window_.outputWidth(), px.y / window_.outputHeight()};
         window_.injectEvent(e);
     }
     void text(WindowEvent::Kind kind, const std::string& value) {
@@ -125,6 +123,11 @@ int runWindowed(const CommandLine& cl, const std::atomic<bool>& stop) {
         if (cl.secondsGiven && gameTime >= cl.seconds) break;
         player.sendDue(gameTime, session.engine(), sink);
         renderer->pollEvents(session.engine().input());
+        session.engine().canvas() = renderer->canvasShape();
+        // Looked away from, the game may not be come back to (a phone ends apps in the
+        // background): the progress goes to disk now, and the run pauses in this frame.
+        if (session.engine().input().windowWentAway()) session.flush();
+        session.setOutOfSight(renderer->outOfSight());
         if (session.engine().input().keyWentDown("f3")) overlay = !overlay;
         auto now = Clock::now();
         double seconds = std::min(kLongestFrame, std::chrono::duration<double>(now - last).count());

@@ -46,4 +46,9 @@ struct CarLayout {
 // For "car_jeep", "car_truck" and "car_buggy"; the jeep's for any other name.
 CarLayout carLayout(std::string_view carPicture);
 
+// The game's icon for desktop menus, square, at each of the sizes the hicolor icon theme
+// installs (iconSizes(): 16 to 256 pixels).
+const std::vector<int>& iconSizes();
+Picture icon(int size);
+
 }  // namespace crestline

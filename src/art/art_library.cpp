@@ -57,12 +57,12 @@ const std::vector<std::string>& artNames() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> n;
         for (WorldTheme t : kWorldThemes)
-            for (const char* part : {"sky", "far", "near", "ground", "edge"}) n.push_back(themePicture(t, part));
+            for (const char* part : {"sky", "far", "near", "ground", "edge", "ad"}) n.push_back(themePicture(t, part));
         for (const char* name :
              {"car_jeep", "car_truck", "car_buggy", "preview_jeep", "preview_truck", "preview_buggy", "wheel", "wheel_truck", "wheel_buggy", "coin", "fuel_can", "dust",
               "smoke", "panel", "panel_light", "button", "button_orange", "button_blue", "button_red", "pedal_gas",
               "pedal_brake", "pause", "dial_speed", "dial_boost", "dial_fuel", "needle", "fuel_gauge", "award_box", "loading",
-              "white", "circle", "pill"})
+              "white", "circle", "pill", "ad_banner", "ad_close"})
             n.push_back(name);
         return n;
     }();
@@ -79,6 +79,7 @@ ArtPiece drawArt(std::string_view name) {
         if (part == "near") return {art::nearHills(t), {}};
         if (part == "ground") return {art::groundTile(t), {.deepTint = groundDeepTint(t)}};
         if (part == "edge") return {art::edgeStrip(t), {}};
+        if (part == "ad") return {art::adPoster(t), {}};
     }
     if (name.starts_with("car_")) {
         std::string_view v = name.substr(4);
@@ -97,6 +98,8 @@ ArtPiece drawArt(std::string_view name) {
     if (name == "fuel_can") return {art::fuelCan(), {.keepAspect = true}};
     if (name == "dust") return {art::dustPuff(), {.keepAspect = true}};
     if (name == "smoke") return {art::smokePuff(), {.keepAspect = true}};
+    if (name == "ad_banner") return {art::adBanner(), {}};
+    if (name == "ad_close") return {art::adClose(), {.keepAspect = true}};
     return art::ui(name);
 }
 

@@ -24,6 +24,11 @@ Picture dustPuff();
 Picture smokePuff();
 Picture softDisc(int size, float hardness);
 
+// The house ads: a poster of a world, the banner's strip, the close button.
+Picture adPoster(WorldTheme theme);
+Picture adBanner();
+Picture adClose();
+
 // Canvas pieces; an unknown name gives an empty picture.
 ArtPiece ui(std::string_view name);
 

@@ -40,6 +40,9 @@ inline constexpr std::string_view CurrentPos = "currentPos";
 
 inline constexpr std::string_view kTrue = "True";
 
+// The player's keys for an action ("Gas", "Brake", "Pause"): "GasKeys", ... (texts).
+inline std::string boundKeys(std::string_view action) { return std::string(action) + "Keys"; }
+
 // The settings the first start writes. A reader that finds its key absent (a store that has
 // never seen the main menu) takes these too, so such a level is neither silent nor without
 // its distance bar.

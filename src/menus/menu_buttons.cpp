@@ -25,7 +25,9 @@ ClassTable ButtonsManagementScript::describe() {
         .op("RateUs", &ButtonsManagementScript::RateUs);
 }
 
-void ButtonsManagementScript::onFirstFrame() {
+void ButtonsManagementScript::onFirstFrame() { showCoins(); }
+
+void ButtonsManagementScript::showCoins() {
     if (totalCoins) totalCoins->text = std::to_string(store().readInt(keys::Coins));
 }
 

@@ -20,6 +20,8 @@ public:
     // The maker's page of games in the store, and the game's own store page.
     void MoreGames();
     void RateUs();
+    // Shows the stored coins in `totalCoins`.
+    void showCoins();
 
     void onFirstFrame() override;
 };

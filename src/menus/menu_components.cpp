@@ -3,6 +3,7 @@
 #include "menus/carousel/carousel_components.h"
 #include "menus/menu_buttons.h"
 #include "menus/menu_tools.h"
+#include "menus/settings/key_bindings_menu.h"
 #include "menus/settings/settings_loader.h"
 #include "menus/settings/settings_menu.h"
 #include "menus/shop/shop_components.h"
@@ -18,6 +19,7 @@ void registerMenuComponents(ComponentRegistry& registry) {
     registry.add(DemoManager::classTable());
     registry.add(SettingsMenu::classTable());
     registry.add(SettingsLoader::classTable());
+    registry.add(KeyBindingsMenu::classTable());
     registerCarouselComponents(registry);
     registerShopComponents(registry);
 }

@@ -1,5 +1,6 @@
 #include "menus/menu_tools.h"
 
+#include "core/ad_service.h"
 #include "core/menu_settings.h"
 #include "core/saved_keys.h"
 #include "platform/engine/debug_log.h"
@@ -145,8 +146,9 @@ void MenuTools::Ok() {
 }
 
 void MenuTools::RewardAd() {
-    // The ad manager comes with the ads; until a scene carries one there is no video to show.
-    log().write("no ad manager: no rewarded video to show");
+    // The ad manager pays the coins (and refreshes the label) once the video has finished.
+    if (AdService* ads = AdService::live()) ads->ShowOrvexRewardedvideo();
+    else log().write("no ad manager: no rewarded video to show");
 }
 
 }  // namespace crestline

@@ -45,11 +45,11 @@ public:
     void Ok();
     void RewardAd();
 
+    // Shows the stored coins in the coin label.
+    void showCoins();
+
     void onFirstFrame() override;
     void onFrame() override;
-
-private:
-    void showCoins();
 };
 
 // The names the menu finds music by.

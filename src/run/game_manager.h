@@ -121,6 +121,8 @@ public:
     void waitForLoadScreenshotComplete();
 
     int coins() const { return Coins; }
+    // The lost panel is up: the run waits for a continue, a retry or the way out.
+    bool lost() const;
     bool started() const { return Started; }
     GameObject* car() const { return player; }
 

@@ -1,4 +1,5 @@
 // Going on after a loss: paying 3000 coins or watching a video, and the fresh car.
+#include "core/ad_service.h"
 #include "core/coin_math.h"
 #include "core/saved_keys.h"
 #include "platform/engine/engine.h"
@@ -52,12 +53,15 @@ void GameManager::replaceCar() {
         if (auto* camera = snapshot->get<Camera>()) camera->enabled = false;
 }
 
+bool GameManager::lost() const { return youLostMenu && youLostMenu->shownSelf(); }
+
 void GameManager::WatchVideoAdToContinue() { askForRewardedVideo(); }
 void GameManager::CallingVideoAd() { askForRewardedVideo(); }
 
 void GameManager::askForRewardedVideo() {
     // The ad manager shows the video and calls StartRewardAd back; without one nothing happens.
-    log().write("rewarded video: no ad manager in this scene");
+    if (AdService* ads = AdService::live()) ads->ShowOrvexRewardedvideo();
+    else log().write("rewarded video: no ad manager in this scene");
 }
 
 void GameManager::waitForCar() { placeCar(cars, store().readFloat(keys::LastPosX, 0.f) - 5, store().readFloat(keys::LastPosY, 0.f) + 5); }

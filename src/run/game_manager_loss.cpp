@@ -1,4 +1,5 @@
 // Losing the run: the crash routine and the fuel-out routine, and their snapshots.
+#include "core/ad_service.h"
 #include "core/connectivity_probe.h"
 #include "core/saved_keys.h"
 #include "platform/engine/engine.h"
@@ -60,8 +61,8 @@ void GameManager::offerInterstitialOnce() {
 }
 
 void GameManager::showInterstitial() {
-    // The ad manager arrives with the ads; until then an interstitial is only a log line.
-    log().write("interstitial: no ad manager in this scene");
+    if (AdService* ads = AdService::live()) ads->ShowInterstitial();
+    else log().write("interstitial: no ad manager in this scene");
 }
 
 void GameManager::showSnapshotIn(Image* frame) {

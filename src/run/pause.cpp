@@ -10,8 +10,14 @@ void Pause::onFirstFrame() {
 }
 
 void Pause::onFrame() {
-    // Escape works like the pause button, and again like resume.
-    if (!engine().input().keyWentDown("escape")) return;
+    // The player looked away (another window, a call): the run waits for them.
+    if (engine().input().windowWentAway()) {
+        if (!PauseMen || !PauseMen->shownSelf()) Pausing();
+        return;
+    }
+    // The pause keys (Escape, a controller's Start) work like the pause button, and again
+    // like resume.
+    if (!engine().input().actionWentDown("Pause")) return;
     if (PauseMen && PauseMen->shownSelf()) Resume();
     else Pausing();
 }

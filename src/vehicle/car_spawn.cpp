@@ -5,6 +5,7 @@
 #include "core/saved_keys.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "platform/physics/wheel_joint_2d.h"
 #include "platform/store/saved_progress.h"
 #include "run/game_manager.h"
 #include "vehicle/car_controller.h"
@@ -44,11 +45,12 @@ ClassTable UpgradeLoader::describe() {
         .field("engineUpgrade", &UpgradeLoader::engineUpgrade)
         .field("speedUpgrade", &UpgradeLoader::speedUpgrade)
         .field("rotateUpgrade", &UpgradeLoader::rotateUpgrade)
-        .field("fuelUpgrade", &UpgradeLoader::fuelUpgrade);
+        .field("fuelUpgrade", &UpgradeLoader::fuelUpgrade)
+        .field("torqueUpgrade", &UpgradeLoader::torqueUpgrade);
 }
 
 bool UpgradeLoader::entry(const std::vector<float>& list, const std::string& key, const char* what,
-                          float& out) const {
+                          float& out, std::size_t* chosen) const {
     if (list.empty()) {
         log().write("UpgradeLoader: car " + std::to_string(carID) + " has no " + what + " levels");
         return false;
@@ -60,13 +62,32 @@ bool UpgradeLoader::entry(const std::vector<float>& list, const std::string& key
         level = 0;
     }
     out = list[static_cast<std::size_t>(level)];
+    if (chosen) *chosen = static_cast<std::size_t>(level);
     return true;
+}
+
+// The drive copies the wheel's motor on its first frame, so setting it now is what it keeps.
+void UpgradeLoader::setPull(std::size_t engineLevel) const {
+    WheelJoint2D* wheel = carController->motorWheel;
+    if (!wheel || torqueUpgrade.empty()) return;
+    if (engineLevel >= torqueUpgrade.size()) {
+        log().write("UpgradeLoader: car " + std::to_string(carID) + " has no pull for engine level " +
+                    std::to_string(engineLevel) + "; keeping the wheel's own");
+        return;
+    }
+    JointMotor2D motor = wheel->motor();
+    motor.maxMotorTorque = torqueUpgrade[engineLevel];
+    wheel->setMotor(motor);
 }
 
 void UpgradeLoader::onCreate() {
     float value = 0;
     if (carController) {
-        if (entry(engineUpgrade, keys::engine(carID), "engine", value)) carController->motorPower = value;
+        std::size_t engineLevel = 0;
+        if (entry(engineUpgrade, keys::engine(carID), "engine", value, &engineLevel)) {
+            carController->motorPower = value;
+            setPull(engineLevel);
+        }
         if (entry(speedUpgrade, keys::speed(carID), "top speed", value)) carController->maxSpeed = value;
         if (entry(rotateUpgrade, keys::suspension(carID), "suspension", value)) carController->RotateForce = value;
     }

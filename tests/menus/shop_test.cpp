@@ -206,6 +206,8 @@ TEST_F(Shop, APriceListThatDisagreesWithACarsUpgradeListRefusesTheMenu) {
         {"truck", "rotateUpgrade", "[1, 2, 3, 4, 5, 6, 7]",
          "field \"Upgrade.suspensionPrice\": 5 prices, but the truck template's UpgradeLoader.rotateUpgrade holds 7"},
         {"buggy", "fuelUpgrade", "[]", "the buggy template's UpgradeLoader.fuelUpgrade holds 0 entries"},
+        {"truck", "torqueUpgrade", "[1, 2, 3]",
+         "field \"Upgrade.enginePrice\": 5 prices, but the truck template's UpgradeLoader.torqueUpgrade holds 3"},
         {"shop_panel", "speedPrice", "[1, 2, 3, 4, 5, 6]",
          "field \"Upgrade.speedPrice\": 6 prices, but the jeep template's UpgradeLoader.speedUpgrade holds 6"},
     };

@@ -12,23 +12,30 @@ void expectNear(Vec3 a, Vec3 b, float tol = 1e-3f) {
     EXPECT_NEAR(a.z, b.z, tol);
 }
 
-TEST(Letterbox, FitsTheCanvasCentredInWholePixels) {
+TEST(CanvasShape, FillsEveryOutputAndIsNeverSmallerThanTheDesign) {
     struct Case {
         int w, h;
-        PixelRect expected;
+        Vec2 size;
+        float pixelsPerPoint;
     };
     const Case cases[] = {
-        {1280, 720, {0, 0, 1280, 720}},
-        {1920, 1080, {0, 0, 1920, 1080}},
-        {1000, 1000, {0, 218, 1000, 563}},   // bars above and below; 562.5 rounds up
-        {2560, 1080, {320, 0, 1920, 1080}},  // bars left and right
-        {641, 360, {0, 0, 640, 360}},        // one spare column goes to the right
-        {0, 720, {0, 0, 0, 0}},
+        {1280, 720, {1280, 720}, 1},      // the design itself
+        {1920, 1080, {1280, 720}, 1.5f},  // 16:9 at any size is the design
+        {2400, 1080, {1600, 720}, 1.5f},  // a 20:9 phone: wider
+        {2520, 1080, {1680, 720}, 1.5f},  // 21:9: wider still
+        {1024, 768, {1280, 960}, 0.8f},   // a 4:3 tablet: taller
+        {1000, 1000, {1280, 1280}, 0.78125f},
+        {0, 720, {1280, 720}, 1},         // no output: the design
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
-        EXPECT_EQ(letterbox(c.w, c.h), c.expected);
+        CanvasShape shape = CanvasShape::forOutput(c.w, c.h);
+        EXPECT_NEAR(shape.size.x, c.size.x, 1e-3f);
+        EXPECT_NEAR(shape.size.y, c.size.y, 1e-3f);
+        EXPECT_FLOAT_EQ(shape.pixelsPerPoint, c.pixelsPerPoint);
+        EXPECT_EQ(shape.pixelsPerMillimetre, 0) << "no density unless the display reports one";
     }
+    EXPECT_NEAR(CanvasShape::forOutput(1280, 720, 254).pixelsPerMillimetre, 10, 1e-4f);
 }
 
 class CameraMath : public RenderScene {};
@@ -44,7 +51,7 @@ TEST_F(CameraMath, ConversionsRoundTripForEverySizeAndAspect) {
             SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " size " + std::to_string(size));
             cam.setScreenSize(w, h);
             cam.orthographicSize = size;
-            EXPECT_NEAR(cam.aspect(), 16.f / 9.f, 0.01f) << "the world is shown on the 16:9 canvas";
+            EXPECT_NEAR(cam.aspect(), static_cast<float>(w) / h, 1e-4f) << "the world fills the screen";
             for (Vec3 p : points) {
                 expectNear(cam.viewportToWorld(cam.worldToViewport(p)), p, 1e-3f * std::max(1.f, std::fabs(p.x)));
                 expectNear(cam.screenToWorld(cam.worldToScreen(p)), p, 1e-3f * std::max(1.f, std::fabs(p.x)));
@@ -53,17 +60,20 @@ TEST_F(CameraMath, ConversionsRoundTripForEverySizeAndAspect) {
         }
 }
 
-TEST_F(CameraMath, TheViewsEdgesLandOnTheLetterboxedCanvas) {
+TEST_F(CameraMath, TheViewsEdgesLandOnTheScreensEdgesAtAnyShape) {
     GameObject& o = addCamera({10, 4}, 2);
     Camera& cam = *o.get<Camera>();
-    cam.setScreenSize(1000, 1000);  // canvas at y 218..781
-    auto [lo, hi] = cam.viewBounds();
-    expectNear(cam.worldToViewport({10, 4, 7}), {0.5f, 0.5f, 7});
-    expectNear(cam.worldToScreen({lo.x, lo.y, 0}), {0, 218, 0});
-    expectNear(cam.worldToScreen({hi.x, hi.y, 0}), {1000, 781, 0});
-    EXPECT_NEAR(hi.y - lo.y, 4, 1e-4f);
-    // A point in the bar below the canvas is below the view.
-    EXPECT_LT(cam.screenToWorld({500, 100, 0}).y, lo.y);
+    for (auto [w, h] : {std::pair{1000, 1000}, std::pair{2520, 1080}, std::pair{1024, 768}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        cam.setScreenSize(w, h);
+        auto [lo, hi] = cam.viewBounds();
+        expectNear(cam.worldToViewport({10, 4, 7}), {0.5f, 0.5f, 7});
+        expectNear(cam.worldToScreen({lo.x, lo.y, 0}), {0, 0, 0});
+        expectNear(cam.worldToScreen({hi.x, hi.y, 0}), {static_cast<float>(w), static_cast<float>(h), 0});
+        EXPECT_NEAR(hi.y - lo.y, 4, 1e-4f) << "the view keeps its height; the sides show more or less";
+        Vec2 canvas = CanvasShape::forOutput(w, h).size;
+        expectNear(cam.worldToCanvas({hi.x, hi.y, 0}), {canvas.x, canvas.y, 0});
+    }
 }
 
 TEST_F(CameraMath, ATargetGivesTheViewItsOwnShape) {

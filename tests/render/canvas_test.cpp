@@ -97,19 +97,18 @@ TEST_F(Canvas, ChildrenAndLaterSiblingsDrawOnTop) {
     EXPECT_EQ(at(shot, 640, 360), (Rgba{0, 255, 0, 255}));
 }
 
-TEST_F(Canvas, WidgetsSitOnTheLetterboxedCanvas) {
+TEST_F(Canvas, WidgetsSitOnACanvasThatFillsTheOutput) {
     addCamera({0, 0});
     square("Corner", {20, 20}, {40, 40}, {1, 0, 0, 1});
-    auto r = Renderer::createHeadless(1000, 1000);  // canvas 1000 x 563 from y 218
+    auto r = Renderer::createHeadless(1000, 1000);  // canvas 1280 x 1280, 0.78125 pixels a point
     Picture shot = frame(*r);
-    Vec2 c = r->outputToCanvas({15, 1000 - 218 - 15.f});
-    EXPECT_NEAR(c.x, 15 * 1.28f, 0.01f);
-    EXPECT_NEAR(c.y, 15 * 1.2789f, 0.05f);
-    EXPECT_EQ(at(shot, 15, 218 + 15), kRed);
-    EXPECT_EQ(at(shot, 15, 200), kBlack) << "nothing in the bar";
+    Vec2 c = r->outputToCanvas({15, 1000 - 15.f});
+    EXPECT_NEAR(c.x, 15 / 0.78125f, 0.01f);
+    EXPECT_NEAR(c.y, 15 / 0.78125f, 0.01f);
+    EXPECT_EQ(at(shot, 15, 15), kRed) << "the bottom-left corner of the output is the canvas's";
 }
 
-TEST_F(Canvas, OutputPixelsMapToCanvasPointsThroughTheLetterbox) {
+TEST_F(Canvas, OutputPixelsMapToCanvasPointsAndBack) {
     struct Case {
         int w, h;
         Vec2 pixel;  // from the top-left, as window events give them
@@ -119,17 +118,20 @@ TEST_F(Canvas, OutputPixelsMapToCanvasPointsThroughTheLetterbox) {
         {1280, 720, {0, 720}, {0, 0}},
         {1280, 720, {1280, 0}, {1280, 720}},
         {2560, 1440, {1280, 720}, {640, 360}},
-        {2560, 1080, {320, 1080}, {0, 0}},      // the left bar ends at x 320
-        {2560, 1080, {2240, 0}, {1280, 720}},
-        {1000, 1000, {500, 500}, {640, 360.64f}},
-        {1000, 1000, {0, 0}, {0, (1000 - 218) * 720 / 563.f}},  // above the canvas: past its top
+        {2560, 1080, {0, 1080}, {0, 0}},  // 21:9: no bar, the canvas is wider
+        {2560, 1080, {2560, 0}, {2560 / 1.5f, 720}},
+        {1024, 768, {1024, 0}, {1280, 960}},  // 4:3: taller
+        {1000, 1000, {500, 500}, {640, 640}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
         auto r = Renderer::createHeadless(c.w, c.h);
         Vec2 got = r->outputToCanvas(c.pixel);
         EXPECT_NEAR(got.x, c.canvas.x, 0.01f);
-        EXPECT_NEAR(got.y, c.canvas.y, 0.7f);
+        EXPECT_NEAR(got.y, c.canvas.y, 0.01f);
+        Vec2 back = r->canvasToOutput(got);
+        EXPECT_NEAR(back.x, c.pixel.x, 0.01f);
+        EXPECT_NEAR(back.y, c.pixel.y, 0.01f);
     }
 }
 

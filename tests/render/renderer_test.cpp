@@ -24,10 +24,9 @@ TEST_F(Drawing, ASpriteShowsWhereTheCameraPutsItForEveryOutputSize) {
         EXPECT_EQ(at(shot, static_cast<int>(s.x), static_cast<int>(s.y)), kRed);
         Vec3 away = cam.worldToScreen({-1, 0, 0});
         EXPECT_EQ(at(shot, static_cast<int>(away.x), static_cast<int>(away.y)), kBlue);
-        // The world stays inside the canvas: the bars stay black.
-        PixelRect box = r->canvasRect();
-        if (box.y >= 1) { EXPECT_EQ(at(shot, w / 2, 0), kBlack); }
-        if (box.x >= 1) { EXPECT_EQ(at(shot, 0, h / 2), kBlack); }
+        // The world fills the output to its edges: there are no bars.
+        EXPECT_EQ(at(shot, w / 2, 0), kBlue);
+        EXPECT_EQ(at(shot, 0, h / 2), kBlue);
     }
 }
 

@@ -72,7 +72,11 @@ TEST_F(Window, EventsBecomeCanvasPointsKeysTextAndTheAxis) {
     auto typed = input.takeTypedText();
     ASSERT_EQ(typed.size(), 1u);
     EXPECT_EQ(typed[0], "Ann");
-    // Left arrow and D cancel out; the right trigger is gas.
+    // Gas (D, the right trigger) and brake (the left arrow) held together cancel out.
+    EXPECT_FLOAT_EQ(input.axis("Horizontal"), 0);
+    EXPECT_TRUE(input.keyHeld("pad:righttrigger"));
+    ASSERT_TRUE(window_->injectEvent({K::KeyUp, {}, 0, "left", 0, false}));
+    window_->pollEvents(input);
     EXPECT_FLOAT_EQ(input.axis("Horizontal"), 1);
     EXPECT_FALSE(window_->quitRequested());
 
@@ -87,6 +91,50 @@ TEST_F(Window, F11TogglesFullScreen) {
     window_->pollEvents(engine.input());
     EXPECT_TRUE(window_->fullscreen());
     EXPECT_TRUE(engine.input().keyHeld("f11"));
+}
+
+TEST_F(Window, AControllerPluggedInWhilePlayingDrivesAndPausesUntilItIsPulledOut) {
+    Input& input = engine.input();
+    window_->pollEvents(input);
+    ASSERT_TRUE(window_->plugVirtualController());
+    window_->pollEvents(input);  // the device-added event: the controller is opened
+    auto poll = [&] {
+        input.endFrame();
+        window_->pollEvents(input);
+    };
+    ASSERT_TRUE(window_->moveVirtualController("righttrigger", 0.6f));
+    poll();
+    EXPECT_NEAR(input.axis("Horizontal"), 0.6f, 0.02f) << "the trigger pulled part way is part gas";
+    ASSERT_TRUE(window_->moveVirtualController("start", 1));
+    poll();
+    EXPECT_TRUE(input.actionWentDown("Pause")) << "Start pauses, like Escape";
+    ASSERT_TRUE(window_->moveVirtualController("leftx", -1));
+    poll();
+    EXPECT_NEAR(input.axis("Horizontal"), -0.4f, 0.02f) << "the stick full left outweighs the trigger";
+
+    // Bound to the A button instead, the gas follows it.
+    input.bind("Gas", {"pad:a"});
+    ASSERT_TRUE(window_->moveVirtualController("leftx", 0));
+    ASSERT_TRUE(window_->moveVirtualController("a", 1));
+    poll();
+    EXPECT_FLOAT_EQ(input.axis("Horizontal"), 1);
+
+    window_->unplugVirtualController();
+    poll();
+    EXPECT_FLOAT_EQ(input.axis("Horizontal"), 0) << "a pulled plug lets go of everything";
+    EXPECT_FALSE(input.keyHeld("pad:start"));
+}
+
+TEST_F(Window, LosingTheFocusIsSeenForOneFrame) {
+    Input& input = engine.input();
+    window_->pollEvents(input);
+    EXPECT_FALSE(input.windowWentAway());
+    ASSERT_TRUE(window_->injectEvent({WindowEvent::Kind::FocusLost, {}, 0, "", 0, false}));
+    window_->pollEvents(input);
+    EXPECT_TRUE(input.windowWentAway());
+    EXPECT_FALSE(window_->outOfSight()) << "another window in front is not minimised";
+    input.endFrame();
+    EXPECT_FALSE(input.windowWentAway());
 }
 
 TEST(OffScreen, HasNoWindowEvents) {

@@ -97,3 +97,21 @@ TEST(LeavingTheLostPanel, ExitProceedsWhateverIsPressedInTheSecondAfter) {
 
 }  // namespace
 }  // namespace crestline
+
+namespace crestline {
+namespace {
+
+TEST(LookingAway, ARunningLevelPausesWhenTheWindowGoesAwayAndStaysPausedWhenItComesBack) {
+    ScriptedPlay play("Level0", {}, "0.2 down GasPedal\n");
+    play.until(2);
+    play.engine().input().windowLeft();
+    play.frame();
+    EXPECT_EQ(play.engine().timeScale(), 0);
+    EXPECT_TRUE(play.engine().findByName("PauseMenu")->shownSelf()) << "the pause menu shows";
+    play.engine().input().windowLeft();  // away again while paused: still paused, not resumed
+    play.frame();
+    EXPECT_EQ(play.engine().timeScale(), 0);
+}
+
+}  // namespace
+}  // namespace crestline

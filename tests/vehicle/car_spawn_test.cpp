@@ -81,6 +81,7 @@ TEST(UpgradeLoader, EachKindReadsTheLevelStoredForThisCar) {
         expectFigures(figuresOf(*level), entries(u, c.engine, c.speed, c.suspension, c.fuel));
         // The drive's first frame came after the loader, so the upgraded power is the one kept.
         EXPECT_EQ(level->drive()->powerTemp, u.engineUpgrade[c.engine]);
+        EXPECT_EQ(level->drive()->motorBack.maxMotorTorque, u.torqueUpgrade[c.engine]) << "the pull kept";
     }
 }
 
@@ -101,6 +102,7 @@ TEST(UpgradeLoader, LevelOutsideItsListFallsBackToStockWithOneLogLine) {
         auto level = levelWith(c.stored);
         const UpgradeLoader& u = *level->body().get<UpgradeLoader>();
         expectFigures(figuresOf(*level), entries(u, 0, 0, 0, 0));
+        EXPECT_EQ(level->drive()->motorBack.maxMotorTorque, u.torqueUpgrade[0]);
         EXPECT_EQ(level->logCount("UpgradeLoader"), c.lines);
     }
 }

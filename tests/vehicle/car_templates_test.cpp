@@ -123,7 +123,7 @@ TEST_P(CarTemplates, EveryUpgradeListHasTheStockCarAndFiveLevelsEachBetterThanTh
     const UpgradeLoader& u = *body().get<UpgradeLoader>();
     EXPECT_EQ(u.carID, GetParam());
     EXPECT_EQ(u.carController, level.drive());
-    for (const auto* list : {&u.engineUpgrade, &u.speedUpgrade, &u.rotateUpgrade, &u.fuelUpgrade}) {
+    for (const auto* list : {&u.engineUpgrade, &u.speedUpgrade, &u.rotateUpgrade, &u.fuelUpgrade, &u.torqueUpgrade}) {
         ASSERT_EQ(list->size(), 6u);
         EXPECT_TRUE(std::is_sorted(list->begin(), list->end(), std::less_equal<float>())) << "not rising";
         EXPECT_GT(list->front(), 0.f);

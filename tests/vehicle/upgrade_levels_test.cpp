@@ -45,6 +45,47 @@ float fuelLeft(int car, const std::string& key, int upgradeLevel) {
     return run.level.engine.findFirst<GameManager>()->TotalFuel;
 }
 
+// The mean speed over the first 100 m on the flat, from a standstill: 100 m over the time to
+// 100 m, so that more is better like every other figure here.
+float pace(int car, const std::string& key, int upgradeLevel) {
+    OneUpgrade run(car, key, upgradeLevel);
+    const float from = run.level.body().position().x;
+    int steps = 0;
+    while (run.level.body().position().x < from + 100 && steps < 30 * GameTime::kStepsPerSecond) {
+        run.level.frames(1);
+        ++steps;
+    }
+    return 100.f / (steps * static_cast<float>(GameTime::kFixedStepSeconds));
+}
+
+// The ramp steepens by this many degrees a metre from x = 0 on.
+constexpr float kRampDegreesPerMetre = 0.5f;
+float rampSlope(float x) { return std::clamp(kRampDegreesPerMetre * x, 0.f, 80.f); }
+std::string steepeningRamp() {
+    float y = 0;
+    return groundObject(-60, 200, [y](float x) mutable {
+        if (x > 0) y += 0.5f * std::tan(rampSlope(x - 0.25f) * 3.14159265f / 180);
+        return y;
+    });
+}
+
+// The slope under the farthest point reached on the ramp, from a standstill at its foot, in
+// twenty seconds of gas, while the car stays on its wheels.
+float steepestClimbed(int car, const std::string& key, int upgradeLevel) {
+    VehicleLevel level;
+    level.store.writeInt(keys::SelectedCar, car);
+    level.store.writeInt(key, upgradeLevel);
+    level.open(levelScene(steepeningRamp(), {-4, 1.5f}));
+    level.frames(1);
+    level.pedals().Gas();
+    float farthest = 0;
+    for (int i = 0; i < 20 * GameTime::kStepsPerSecond && !level.tippedOver(); ++i) {
+        level.frames(1);
+        farthest = std::max(farthest, level.body().position().x);
+    }
+    return rampSlope(farthest);
+}
+
 // How fast the car turns half a second after the gas goes down in the air.
 float airTurn(int car, const std::string& key, int upgradeLevel) {
     OneUpgrade run(car, key, upgradeLevel, {-20, 60});
@@ -62,6 +103,7 @@ TEST(UpgradeLevels, EachLevelOfAKindBoughtAloneMovesWhatThatKindIsFor) {
                       // above what the bounce of the physics alone moves it
     };
     const Case cases[] = {
+        {"engine", keys::engine, "steepest slope climbed", steepestClimbed, 0.015f},
         {"speed", keys::speed, "top speed", topSpeed, 0.01f},
         {"fuel", keys::fuel, "fuel left after 30 s", fuelLeft, 0.02f},
         {"suspension", keys::suspension, "turn in the air", airTurn, 0.04f},
@@ -76,6 +118,15 @@ TEST(UpgradeLevels, EachLevelOfAKindBoughtAloneMovesWhatThatKindIsFor) {
                 last = now;
             }
         }
+    }
+}
+
+// Off the line the driven wheel soon slips, so an engine level shows less in the first 100 m
+// than on a hill; the top engine still gets there clearly sooner than the stock one.
+TEST(UpgradeLevels, TheTopEngineGathersSpeedSoonerThanTheStockOne) {
+    for (int car = 0; car < 3; ++car) {
+        SCOPED_TRACE(kCarTemplates[car]);
+        EXPECT_GT(pace(car, keys::engine(car), kTopLevel), pace(car, keys::engine(car), 0) * 1.03f);
     }
 }
 

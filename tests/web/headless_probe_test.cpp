@@ -52,7 +52,8 @@ TEST(HeadlessProbe, TheSameServerGivesTheSameReportEveryRun) {
             EXPECT_EQ(nlohmann::json::parse(again)["log"], report["log"]) << "run " << run;
             EXPECT_TRUE(again == first) << "run " << run << " reported something else";
         }
-        EXPECT_EQ(logs(report, "interstitial"), c.online) << report["log"];
+        // Online, the lost panel brings the level's interstitial over it.
+        EXPECT_EQ(logs(report, "HandleInterstitialOpened event received"), c.online) << report["log"];
         EXPECT_EQ(logs(report, "internet check: offline"), !c.online) << report["log"];
     }
 }

@@ -1,6 +1,8 @@
 // crestline_bake OUT: draws every picture and makes every sound of the game into files the
 // game reads at start: OUT/pictures/<name>.png with OUT/pictures/pictures.json (how each
-// picture is drawn), and OUT/sounds/<name>.wav. The build runs it whenever the art changes.
+// picture is drawn), OUT/sounds/<name>.wav, and the desktop icon at each size in the hicolor
+// theme's own layout, OUT/icons/<N>x<N>/apps/crestline.png. The build runs it whenever the
+// art changes.
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
@@ -82,6 +84,16 @@ void bakeSounds(const fs::path& folder) {
     });
 }
 
+void bakeIcons(const fs::path& folder) {
+    for (int size : iconSizes()) {
+        std::string side = std::to_string(size);
+        fs::path place = folder / (side + "x" + side) / "apps";
+        fs::create_directories(place);
+        std::vector<std::uint8_t> png = encodePng(icon(size));
+        writeFile(place / "crestline.png", png.data(), png.size());
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -93,6 +105,7 @@ int main(int argc, char** argv) {
         const fs::path out = argv[1];
         bakePictures(freshFolder(out / "pictures"));
         bakeSounds(freshFolder(out / "sounds"));
+        bakeIcons(freshFolder(out / "icons"));
     } catch (const std::exception& e) {
         std::cerr << "crestline_bake: " << e.what() << "\n";
         return 1;

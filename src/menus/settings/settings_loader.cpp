@@ -2,6 +2,7 @@
 
 #include "core/saved_keys.h"
 #include "menus/menu_tools.h"
+#include "menus/settings/key_bindings.h"
 #include "menus/settings/screen_choices.h"
 #include "platform/engine/audio_source.h"
 #include "platform/engine/debug_log.h"
@@ -23,6 +24,8 @@ void SettingsLoader::onFirstFrame() { startRoutine(applySettings()); }
 
 Routine SettingsLoader::applySettings() {
     const SavedProgress& s = store();
+    // The player's own keys drive and pause this level.
+    applyKeyBindings(s, engine().input());
     if (distanceSlider)
         distanceSlider->setShown(s.readInt(keys::ShowDistance, keys::firstStart::ShowDistance) == keys::kYes);
     if (coinAudio) coinAudio->volume = s.readInt(keys::CoinAudio, keys::firstStart::CoinAudio) == keys::kYes ? 1.f : 0.f;

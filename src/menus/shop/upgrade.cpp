@@ -89,8 +89,9 @@ ClassTable Upgrade::describe() {
 }
 
 std::optional<FieldProblem> Upgrade::pricesAgreeWithCars() const {
-    struct Pair { const char* prices; const std::vector<int>& list; const char* levels; };
+    struct Pair { const char* prices; const std::vector<int>& list; const char* levels; bool optional = false; };
     const Pair pairs[] = {{"enginePrice", enginePrice, "engineUpgrade"},
+                          {"enginePrice", enginePrice, "torqueUpgrade", true},
                           {"suspensionPrice", suspensionPrice, "rotateUpgrade"},
                           {"fuelPrice", fuelPrice, "fuelUpgrade"},
                           {"speedPrice", speedPrice, "speedUpgrade"}};
@@ -98,7 +99,7 @@ std::optional<FieldProblem> Upgrade::pricesAgreeWithCars() const {
         for (const Pair& p : pairs) {
             const FieldValue* levels = templateSetting(car, "UpgradeLoader", p.levels);
             const std::size_t entries = levels ? std::get<std::vector<float>>(*levels).size() : 0;
-            if (entries == p.list.size() + 1) continue;
+            if (entries == p.list.size() + 1 || (p.optional && entries == 0)) continue;
             return FieldProblem{p.prices, std::to_string(p.list.size()) + " prices, but the " + car.name() +
                                               " template's UpgradeLoader." + p.levels + " holds " +
                                               std::to_string(entries) + " entries; it needs one per level, " +

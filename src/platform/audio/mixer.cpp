@@ -141,6 +141,10 @@ bool Mixer::openWith(const char* driver, std::string& why) {
 
 bool Mixer::ignoresPause(std::string_view clip) { return clip == "click" || clip == "error" || clip == "music"; }
 
+void Mixer::setSilenced(bool silenced) {
+    if (device_) SDL_PauseAudioDevice(device_, silenced ? 1 : 0);
+}
+
 void Mixer::setMasterVolume(float volume) {
     master_ = std::clamp(std::isfinite(volume) ? volume : 0.f, 0.f, 1.f);
     DeviceLock lock(device_);

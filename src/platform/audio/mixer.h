@@ -62,6 +62,9 @@ public:
     float masterVolume() const { return master_; }
 
     bool hasDevice() const { return device_ != 0; }
+    // Silences the device while the game is out of sight (minimised, or a phone's app in the
+    // background) and lets it play again; the mix holds where it was.
+    void setSilenced(bool silenced);
     // Frames per second of the output: the device's rate, or the clips' own without one.
     int sampleRate() const { return outputRate_; }
     SoundLibrary& library() { return library_; }

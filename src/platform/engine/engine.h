@@ -26,6 +26,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/canvas_shape.h"
 #include "platform/engine/component_kinds.h"
 #include "platform/engine/debug_log.h"
 #include "platform/engine/drawn_poses.h"
@@ -174,6 +175,10 @@ public:
     SavedProgress& store() const { return store_; }
     DebugLog& log() const { return log_; }
     Input& input() { return input_; }
+    // The shape of the screen the canvas is shown on; the window or the headless runner sets
+    // it, the canvas layout (ui/canvas_anchor.h) follows it.
+    CanvasShape& canvas() { return canvas_; }
+    const CanvasShape& canvas() const { return canvas_; }
     // Pictures the game makes while it runs (snapshots), shown by name like art.
     PictureBank& pictures() { return pictures_; }
     const PictureBank& pictures() const { return pictures_; }
@@ -232,6 +237,7 @@ private:
     SavedProgress& store_;
     DebugLog& log_;
     Input input_;
+    CanvasShape canvas_;
     PictureBank pictures_;
     std::mt19937 random_{1};
     GameTime time_;

@@ -5,17 +5,13 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
-#include "platform/engine/input.h"
+#include "platform/engine/canvas_shape.h"
 
 namespace crestline {
 
-PixelRect letterbox(int outputWidth, int outputHeight) {
+PixelRect wholeOutput(int outputWidth, int outputHeight) {
     if (outputWidth <= 0 || outputHeight <= 0) return {};
-    float scale = std::min(outputWidth / Input::kCanvasWidth, outputHeight / Input::kCanvasHeight);
-    float w = std::round(Input::kCanvasWidth * scale), h = std::round(Input::kCanvasHeight * scale);
-    w = std::min(w, static_cast<float>(outputWidth));
-    h = std::min(h, static_cast<float>(outputHeight));
-    return {std::floor((outputWidth - w) / 2), std::floor((outputHeight - h) / 2), w, h};
+    return {0, 0, static_cast<float>(outputWidth), static_cast<float>(outputHeight)};
 }
 
 ClassTable Camera::describe() {
@@ -34,12 +30,12 @@ void Camera::setScreenSize(int width, int height) {
 
 PixelRect Camera::pixelRect() const {
     if (hasTarget()) return {0, 0, static_cast<float>(targetW_), static_cast<float>(targetH_)};
-    return letterbox(screenW_, screenH_);
+    return wholeOutput(screenW_, screenH_);
 }
 
 float Camera::aspect() const {
     PixelRect r = pixelRect();
-    return r.h > 0 ? r.w / r.h : Input::kCanvasWidth / Input::kCanvasHeight;
+    return r.h > 0 ? r.w / r.h : CanvasShape::kDesign.x / CanvasShape::kDesign.y;
 }
 
 Vec2 Camera::center() const {
@@ -70,11 +66,13 @@ Vec3 Camera::screenToWorld(Vec3 s) const {
 
 Vec3 Camera::worldToCanvas(Vec3 w) const {
     Vec3 v = worldToViewport(w);
-    return {v.x * Input::kCanvasWidth, v.y * Input::kCanvasHeight, v.z};
+    Vec2 canvas = CanvasShape::forOutput(screenW_, screenH_).size;
+    return {v.x * canvas.x, v.y * canvas.y, v.z};
 }
 
 Vec3 Camera::canvasToWorld(Vec3 c) const {
-    return viewportToWorld({c.x / Input::kCanvasWidth, c.y / Input::kCanvasHeight, c.z});
+    Vec2 canvas = CanvasShape::forOutput(screenW_, screenH_).size;
+    return viewportToWorld({c.x / canvas.x, c.y / canvas.y, c.z});
 }
 
 std::pair<Vec2, Vec2> Camera::viewBounds() const {

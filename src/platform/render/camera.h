@@ -1,14 +1,14 @@
 #pragma once
 // The orthographic camera of the side view. Its object's position is the middle of the view;
-// orthographicSize is half the view's height in world units. The view is shown on the 16:9
-// canvas, letterboxed into the window, or fills an off-screen target of its own size.
+// orthographicSize is half the view's height in world units. The view fills the screen,
+// whatever its shape (a wider screen shows more of the world to the sides), or an off-screen
+// target of its own size.
 //
 // Coordinates it converts between:
 //   world     world units, y up
 //   viewport  0..1 across the view from its left and bottom edges
-//   screen    output pixels from the window's bottom-left corner, y up (the letterbox bars
-//             included, so a point in a bar is outside 0..1 in viewport terms)
-//   canvas    the 1280 x 720 canvas points the widgets and Input use
+//   screen    output pixels from the window's bottom-left corner, y up
+//   canvas    the canvas points the widgets and Input use (engine/canvas_shape.h)
 // z is passed through each conversion unchanged (it only orders drawing).
 
 #include <functional>
@@ -27,9 +27,8 @@ struct PixelRect {
     friend bool operator==(const PixelRect&, const PixelRect&) = default;
 };
 
-// Where the 16:9 canvas sits inside an output of this size: as large as fits, centred, with
-// bars on the two long sides; whole pixels, so the picture is not smeared over a seam.
-PixelRect letterbox(int outputWidth, int outputHeight);
+// The whole of an output of this size: the world and the canvas fill it, with no bars.
+PixelRect wholeOutput(int outputWidth, int outputHeight);
 
 class Camera : public ComponentOf<Camera> {
 public:
@@ -47,7 +46,7 @@ public:
     void setScreenSize(int width, int height);
     int screenWidth() const { return screenW_; }
     int screenHeight() const { return screenH_; }
-    // Where the view lands: the letterboxed canvas, or all of the target while one is set.
+    // Where the view lands: the whole screen, or all of the target while one is set.
     PixelRect pixelRect() const;
     float aspect() const;
     float viewHeight() const { return 2 * orthographicSize; }

@@ -16,13 +16,13 @@ Color times(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 
 class CanvasPainter {
 public:
-    CanvasPainter(Gpu& g, const PixelRect& canvas)
-        : g_(g), canvas_(canvas), k_(canvas.w / Input::kCanvasWidth), outH_(static_cast<float>(g.outputHeight())) {}
+    CanvasPainter(Gpu& g, const CanvasShape& canvas)
+        : g_(g), k_(canvas.pixelsPerPoint), outH_(static_cast<float>(g.outputHeight())) {}
 
     float scale() const { return k_; }
 
     SDL_FRect rect(Vec2 centre, Vec2 size) const {
-        float x = canvas_.x + centre.x * k_, y = outH_ - (canvas_.y + centre.y * k_);
+        float x = centre.x * k_, y = outH_ - centre.y * k_;
         float w = size.x * k_, h = size.y * k_;
         return {x - w / 2, y - h / 2, w, h};
     }
@@ -101,7 +101,6 @@ public:
 
 private:
     Gpu& g_;
-    PixelRect canvas_;
     float k_;
     float outH_;
 };
@@ -167,25 +166,19 @@ bool reached(const GameObject& o) {
 
 }  // namespace
 
-void drawCanvas(Gpu& gpu, const Engine& engine, const PixelRect& canvas) {
-    SDL_Renderer* sdl = gpu.sdl();
-    SDL_FRect area = gpu.toSdl(canvas);
-    SDL_Rect clip{static_cast<int>(std::lround(area.x)), static_cast<int>(std::lround(area.y)),
-                  static_cast<int>(std::lround(area.w)), static_cast<int>(std::lround(area.h))};
-    SDL_RenderSetClipRect(sdl, &clip);
+void drawCanvas(Gpu& gpu, const Engine& engine, const CanvasShape& canvas) {
+    SDL_RenderSetClipRect(gpu.sdl(), nullptr);
     CanvasPainter p(gpu, canvas);
     for (const Widget* w : engine.componentsInHierarchyOrder<Widget>())
         if (w->object().shown() && reached(w->object())) drawWidget(p, w);
-    SDL_RenderSetClipRect(sdl, nullptr);
 }
 
-void drawOverlay(Gpu& gpu, const std::string& text, const PixelRect& canvas) {
-    float k = canvas.w / Input::kCanvasWidth;
+void drawOverlay(Gpu& gpu, const std::string& text, const CanvasShape& canvas) {
+    float k = canvas.pixelsPerPoint;
     int px = std::max(8, static_cast<int>(std::lround(16 * k)));
     const TextTexture* t = gpu.text(text, px);
     if (!t) return;
-    SDL_FRect area = gpu.toSdl(canvas);
-    SDL_FRect back{area.x + 6 * k, area.y + 6 * k, t->width + 12 * k, t->height + 6 * k};
+    SDL_FRect back{6 * k, 6 * k, t->width + 12 * k, t->height + 6 * k};
     SDL_SetRenderDrawColor(gpu.sdl(), 0, 0, 0, 150);
     gpu.fillF(&back);
     SDL_FRect dst{std::round(back.x + 6 * k), std::round(back.y + 3 * k), static_cast<float>(t->width), static_cast<float>(t->height)};

@@ -1,4 +1,5 @@
 // Window events into the engine's input.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -30,12 +31,54 @@ std::string keyName(SDL_Keycode k) {
     return {};
 }
 
+// "pad:a", "pad:start", "pad:righttrigger": SDL's names, so a binding reads as the pad says.
+std::string padKey(const char* sdlName) { return std::string("pad:") + (sdlName ? sdlName : "?"); }
+
 float axisValue(Sint16 raw) {
     float v = raw / 32767.f;
     v = clamp(v, -1.f, 1.f);
     return std::fabs(v) < kDeadZone ? 0.f : v;
 }
 }  // namespace
+
+bool Renderer::plugVirtualController() {
+    Impl& m = *impl_;
+    if (!m.window || m.virtualPad) return false;
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.name = "Crestline virtual controller";
+    int index = SDL_JoystickAttachVirtualEx(&desc);
+    if (index < 0) return false;
+    m.virtualPad = SDL_JoystickOpen(index);
+    return m.virtualPad != nullptr;
+}
+
+bool Renderer::moveVirtualController(const std::string& control, float value) {
+    Impl& m = *impl_;
+    if (!m.virtualPad) return false;
+    SDL_GameControllerButton button = SDL_GameControllerGetButtonFromString(control.c_str());
+    if (button != SDL_CONTROLLER_BUTTON_INVALID) return SDL_JoystickSetVirtualButton(m.virtualPad, button, value > 0.5f) == 0;
+    SDL_GameControllerAxis axis = SDL_GameControllerGetAxisFromString(control.c_str());
+    if (axis == SDL_CONTROLLER_AXIS_INVALID) return false;
+    // A controller's trigger spans the joystick's whole range: released is its lowest value.
+    bool trigger = axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT || axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
+    float v = trigger ? clamp(value, 0.f, 1.f) * 65535 - 32768 : clamp(value, -1.f, 1.f) * 32767;
+    auto raw = static_cast<Sint16>(std::clamp(std::lround(v), -32768L, 32767L));
+    return SDL_JoystickSetVirtualAxis(m.virtualPad, axis, raw) == 0;
+}
+
+void Renderer::unplugVirtualController() {
+    Impl& m = *impl_;
+    if (!m.virtualPad) return;
+    SDL_JoystickID id = SDL_JoystickInstanceID(m.virtualPad);
+    SDL_JoystickClose(m.virtualPad);
+    m.virtualPad = nullptr;
+    for (int i = 0; i < SDL_NumJoysticks(); ++i)
+        if (SDL_JoystickGetDeviceInstanceID(i) == id) SDL_JoystickDetachVirtual(i);
+}
 
 bool Renderer::injectEvent(const WindowEvent& w) {
     if (!impl_->window) return false;
@@ -80,6 +123,11 @@ bool Renderer::injectEvent(const WindowEvent& w) {
             e.caxis.value = static_cast<Sint16>(std::lround(clamp(w.value, -1.f, 1.f) * 32767));
             break;
         case K::Quit: e.type = SDL_QUIT; break;
+        case K::FocusLost:
+            e.type = SDL_WINDOWEVENT;
+            e.window.windowID = SDL_GetWindowID(impl_->window);
+            e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+            break;
     }
     return SDL_PushEvent(&e) == 1;
 }
@@ -127,31 +175,63 @@ void Renderer::pollEvents(Input& input) {
             }
             case SDL_TEXTINPUT: input.typeText(e.text.text); break;
             case SDL_CONTROLLERDEVICEADDED:
-                if (!m.controller) m.controller = SDL_GameControllerOpen(e.cdevice.which);
+                // Every controller counts, also one plugged in while playing.
+                if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) m.controllers.push_back(pad);
                 break;
-            case SDL_CONTROLLERDEVICEREMOVED:
-                if (m.controller && SDL_GameControllerFromInstanceID(e.cdevice.which) == m.controller) {
-                    SDL_GameControllerClose(m.controller);
-                    m.controller = nullptr;
-                    m.stickX = m.leftTrigger = m.rightTrigger = 0;
+            case SDL_CONTROLLERDEVICEREMOVED: {
+                SDL_GameController* gone = SDL_GameControllerFromInstanceID(e.cdevice.which);
+                auto it = std::find(m.controllers.begin(), m.controllers.end(), gone);
+                if (it == m.controllers.end()) break;
+                SDL_GameControllerClose(gone);
+                m.controllers.erase(it);
+                // A pulled plug lets go of everything its controller held.
+                m.stickX = 0;
+                axisChanged = true;
+                input.setKeyValue("pad:lefttrigger", 0);
+                input.setKeyValue("pad:righttrigger", 0);
+                for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b)
+                    input.keyUp(padKey(SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(b))));
+                break;
+            }
+            case SDL_CONTROLLERAXISMOTION:
+                if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
+                    m.stickX = axisValue(e.caxis.value);
                     axisChanged = true;
+                } else if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT || e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) {
+                    auto axis = static_cast<SDL_GameControllerAxis>(e.caxis.axis);
+                    input.setKeyValue(padKey(SDL_GameControllerGetStringForAxis(axis)), axisValue(e.caxis.value));
                 }
                 break;
-            case SDL_CONTROLLERAXISMOTION:
-                if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) m.stickX = axisValue(e.caxis.value);
-                else if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT) m.leftTrigger = axisValue(e.caxis.value);
-                else if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) m.rightTrigger = axisValue(e.caxis.value);
-                else break;
-                axisChanged = true;
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP: {
+                auto button = static_cast<SDL_GameControllerButton>(e.cbutton.button);
+                std::string name = padKey(SDL_GameControllerGetStringForButton(button));
+                if (e.type == SDL_CONTROLLERBUTTONDOWN) input.keyDown(name);
+                else input.keyUp(name);
                 break;
+            }
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) m.refreshOutputSize();
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.windowLeft();
+                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                    input.windowLeft();
+                    m.outOfSight = true;
+                }
+                if (e.window.event == SDL_WINDOWEVENT_RESTORED) m.outOfSight = false;
                 break;
+            // A phone: the app goes to the background (a call, the home button) and may be
+            // ended there without another word.
+            case SDL_APP_WILLENTERBACKGROUND:
+            case SDL_APP_DIDENTERBACKGROUND:
+                input.windowLeft();
+                m.outOfSight = true;
+                break;
+            case SDL_APP_DIDENTERFOREGROUND: m.outOfSight = false; break;
             default: break;
         }
     }
-    // The right trigger is gas and the left brake, like the stick pushed right or left.
-    if (axisChanged) input.setControllerAxis(clamp(m.stickX + m.rightTrigger - m.leftTrigger, -1.f, 1.f));
+    // The triggers are keys like the buttons ("Gas" and "Brake" by default); the stick is the axis.
+    if (axisChanged) input.setControllerAxis(m.stickX);
 }
 
 }  // namespace crestline

@@ -32,7 +32,8 @@ gpu::WorldView viewOf(const Camera& cam) {
 }  // namespace
 
 Renderer::Impl::~Impl() {
-    if (controller) SDL_GameControllerClose(controller);
+    for (SDL_GameController* pad : controllers) SDL_GameControllerClose(pad);
+    if (virtualPad) SDL_JoystickClose(virtualPad);
     for (auto& [size, t] : targets) SDL_DestroyTexture(t);
     gpu.reset();
     if (sdl) SDL_DestroyRenderer(sdl);
@@ -53,6 +54,15 @@ void Renderer::Impl::refreshOutputSize() {
         outW = w;
         outH = h;
     }
+    // The display's density in its own pixels; a HiDPI window has more output pixels per
+    // window point, and the canvas counts output pixels.
+    float ddpi = 0;
+    int winW = 0, winH = 0;
+    SDL_GetWindowSize(window, &winW, &winH);
+    if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window), &ddpi, nullptr, nullptr) == 0 && ddpi > 0 && winW > 0)
+        dotsPerInch = ddpi * static_cast<float>(outW) / static_cast<float>(winW);
+    else
+        dotsPerInch = 0;
 }
 
 SDL_Texture* Renderer::Impl::target(int w, int h) {
@@ -178,7 +188,8 @@ void Renderer::draw(Engine& engine) {
     gpu::Gpu& g = *m.gpu;
     g.setBank(&engine.pictures());
     m.refreshOutputSize();
-    const PixelRect canvas = letterbox(m.outW, m.outH);
+    const PixelRect canvas = wholeOutput(m.outW, m.outH);
+    const CanvasShape shape = canvasShape();
 
     std::vector<Camera*>& cameras = m.cameras;
     cameras.clear();
@@ -229,7 +240,7 @@ void Renderer::draw(Engine& engine) {
         bool onScreen = cam->enabled && (!cam->hasTarget() || cam == main);
         if (!onScreen) continue;
         gpu::WorldView v = viewOf(*cam);
-        v.rect = canvas;  // a main camera with a target still draws the screen's letterbox
+        v.rect = canvas;  // a main camera with a target still draws the whole screen
         v.clear = !drewWorld;
         gpu::drawWorld(g, engine, v);
         drewWorld = true;
@@ -241,8 +252,8 @@ void Renderer::draw(Engine& engine) {
         gpu::drawWorld(g, engine, {{c.x - hw, c.y - hh}, {c.x + hw, c.y + hh}, canvas, kFallbackBackground, true});
     }
     poses.reset();
-    gpu::drawCanvas(g, engine, canvas);
-    if (!m.overlay.empty()) gpu::drawOverlay(g, m.overlay, canvas);
+    gpu::drawCanvas(g, engine, shape);
+    if (!m.overlay.empty()) gpu::drawOverlay(g, m.overlay, shape);
     SDL_RenderSetClipRect(m.sdl, nullptr);
     g.endFrame();
 }
@@ -262,6 +273,7 @@ bool Renderer::quitRequested() const { return impl_->quit; }
 void Renderer::requestQuit() { impl_->quit = true; }
 bool Renderer::headless() const { return impl_->window == nullptr; }
 bool Renderer::fullscreen() const { return impl_->fullscreen; }
+bool Renderer::outOfSight() const { return impl_->outOfSight; }
 
 void Renderer::toggleFullscreen() {
     if (!impl_->window) return;
@@ -289,13 +301,19 @@ void Renderer::setWindowSize(int width, int height) {
 
 int Renderer::outputWidth() const { return impl_->outW; }
 int Renderer::outputHeight() const { return impl_->outH; }
-PixelRect Renderer::canvasRect() const { return letterbox(impl_->outW, impl_->outH); }
+CanvasShape Renderer::canvasShape() const {
+    return CanvasShape::forOutput(impl_->outW, impl_->outH, impl_->dotsPerInch);
+}
 
 Vec2 Renderer::outputToCanvas(Vec2 pixel) const {
-    PixelRect r = canvasRect();
-    if (r.w <= 0 || r.h <= 0) return {};
-    float up = static_cast<float>(impl_->outH) - pixel.y;
-    return {(pixel.x - r.x) / r.w * Input::kCanvasWidth, (up - r.y) / r.h * Input::kCanvasHeight};
+    float k = canvasShape().pixelsPerPoint;
+    if (k <= 0) return {};
+    return {pixel.x / k, (static_cast<float>(impl_->outH) - pixel.y) / k};
+}
+
+Vec2 Renderer::canvasToOutput(Vec2 point) const {
+    float k = canvasShape().pixelsPerPoint;
+    return {point.x * k, static_cast<float>(impl_->outH) - point.y * k};
 }
 
 void Renderer::usePictures(PictureFiles& files) { impl_->gpu->setFiles(&files); }
@@ -305,7 +323,7 @@ void Renderer::prepareFirstFrame(Engine& engine, PictureFiles& files, int width,
     if (!main) return;
     main->setScreenSize(width, height);
     gpu::WorldView v = viewOf(*main);
-    v.rect = letterbox(width, height);
+    v.rect = wholeOutput(width, height);
     gpu::prepareWorld(files, engine, v);
 }
 

@@ -3,8 +3,8 @@
 // pictures. SDL stays in detail/ and the .cpp files.
 //
 // The drawing layer: every frame (phase 6 of the engine's frame) it draws the scene's world
-// through the main camera, then the screen-space canvas on top, onto a 1280 x 720 canvas
-// letterboxed into the output. The output is a real window, or an off-screen picture of a
+// through the main camera, then the screen-space canvas on top, both filling the output
+// whatever its shape (engine/canvas_shape.h). The output is a real window, or an off-screen picture of a
 // given size drawn exactly the same way (tests and the headless runner).
 //
 //   auto renderer = Renderer::createWindow("Crestline", 1280, 720);
@@ -37,7 +37,8 @@ struct RenderError : std::runtime_error {
 // One event as the window system would deliver it, for driving a real window from a test
 // or a tool: it goes through the same queue and pollEvents as the player's own.
 struct WindowEvent {
-    enum class Kind { MouseDown, MouseUp, FingerDown, FingerUp, KeyDown, KeyUp, Text, Stick, LeftTrigger, RightTrigger, Quit };
+    enum class Kind { MouseDown, MouseUp, FingerDown, FingerUp, KeyDown, KeyUp, Text, Stick, LeftTrigger, RightTrigger, Quit,
+                      FocusLost };
     Kind kind = Kind::MouseDown;
     Vec2 at;           // mouse: window points from the top-left; finger: 0..1 across the window
     int finger = 0;
@@ -99,18 +100,31 @@ public:
     // system refuses it.
     bool injectEvent(const WindowEvent& event);
     void toggleFullscreen();
+    // A game controller that exists only inside SDL, for tests and tools: once plugged in it
+    // arrives as a real one does, by the device-added event at the next pollEvents.
+    // moveVirtualController sets one of its controls by SDL's name ("start", "a",
+    // "lefttrigger", "leftx") to a value in -1..1 (a button is pressed above 0.5). Each
+    // returns false when SDL refuses it or there is no window.
+    bool plugVirtualController();
+    bool moveVirtualController(const std::string& control, float value);
+    void unplugVirtualController();
     // A window's size in window points; a full-screen window leaves full screen first, so a
     // size chosen in the settings is seen. Nothing off-screen.
     void setWindowSize(int width, int height);
     bool fullscreen() const;
+    // Minimised, or (a phone) the app in the background: nobody sees or hears the game.
+    bool outOfSight() const;
     bool headless() const;
 
     int outputWidth() const;
     int outputHeight() const;
-    // The letterboxed canvas inside the output, in pixels from the bottom-left corner.
-    PixelRect canvasRect() const;
-    // An output pixel (from the top-left, as window events give them) to canvas points.
+    // The canvas on this output: its size in points, pixels per point and, where the display
+    // reports it, its density. The canvas fills the whole output.
+    CanvasShape canvasShape() const;
+    // An output pixel (from the top-left, as window events give them) to canvas points, and
+    // back.
     Vec2 outputToCanvas(Vec2 pixel) const;
+    Vec2 canvasToOutput(Vec2 point) const;
 
     // The art files named pictures are drawn from (pictures the engine's bank holds win);
     // without them only plain shapes, text and banked pictures show. The files are read the

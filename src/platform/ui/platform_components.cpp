@@ -3,6 +3,7 @@
 #include "platform/ui/widgets.h"
 #include "platform/engine/audio_source.h"
 #include "platform/ui/animator.h"
+#include "platform/ui/canvas_anchor.h"
 
 namespace crestline {
 
@@ -15,6 +16,7 @@ void registerPlatformComponents(ComponentRegistry& registry) {
     registry.add(TextBox::classTable());
     registry.add(Animator::classTable());
     registry.add(AudioSource::classTable());
+    registry.add(CanvasAnchor::classTable());
 }
 
 }  // namespace crestline

@@ -34,8 +34,8 @@ void drawWorld(Gpu& gpu, const Engine& engine, const WorldView& view);
 // Starts reading, on the files' workers, the pictures the world shows through that view and
 // fitting its backdrops and ground to the sizes drawWorld will ask for.
 void prepareWorld(PictureFiles& files, const Engine& engine, const WorldView& view);
-void drawCanvas(Gpu& gpu, const Engine& engine, const PixelRect& canvas);
-void drawOverlay(Gpu& gpu, const std::string& text, const PixelRect& canvas);
+void drawCanvas(Gpu& gpu, const Engine& engine, const CanvasShape& canvas);
+void drawOverlay(Gpu& gpu, const std::string& text, const CanvasShape& canvas);
 
 }  // namespace gpu
 
@@ -52,12 +52,15 @@ struct Renderer::Impl {
     Engine* engine = nullptr;
     bool quit = false;
     bool fullscreen = false;
+    bool outOfSight = false;  // minimised, or an app in the background
     int outW = 0, outH = 0;
+    float dotsPerInch = 0;  // of the window's display, in output pixels; 0 unknown
     std::string overlay;
     std::map<std::pair<int, int>, SDL_Texture*> targets;  // camera targets by size
     FramePacer pacer;
-    SDL_GameController* controller = nullptr;
-    float stickX = 0, leftTrigger = 0, rightTrigger = 0;
+    std::vector<SDL_GameController*> controllers;  // every one plugged in
+    float stickX = 0;
+    SDL_Joystick* virtualPad = nullptr;  // plugged in by plugVirtualController
 
     ~Impl();
     void refreshOutputSize();

@@ -1,0 +1,15 @@
+#include "ads/ads_components.h"
+
+#include "ads/ad_prompts.h"
+#include "ads/ads_manager.h"
+
+namespace crestline {
+
+void registerAdsComponents(ComponentRegistry& registry) {
+    registry.add(AdsManager::classTable());
+    registry.add(CallAds::classTable());
+    registry.add(levelSelectionAd::classTable());
+    registry.add(LevelSelectionBackAd::classTable());
+}
+
+}  // namespace crestline

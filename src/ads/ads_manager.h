@@ -1,0 +1,80 @@
+#pragma once
+// The ad manager: the one component through which the game shows ads, over the two ad
+// networks (platform/ads). The first serves banners, interstitials and a rewarded video by ad
+// unit and reports each step as an event, which the manager writes to the debug log; the
+// second serves videos by placement and says whether a video was finished, skipped or failed.
+// Only a finished rewarded video of the second pays: 100 coins in the main menu, a continue
+// of the lost run in a level (or the coins, when there is no lost run to continue).
+//
+// One manager per scene; it starts its networks once, when it is created. Others reach it
+// through `_instance` (or, from the run and the menus, through AdService).
+
+#include <memory>
+#include <string>
+
+#include "core/ad_service.h"
+#include "platform/ads/ad_units.h"
+#include "platform/ads/video_placements.h"
+#include "platform/engine/component.h"
+
+namespace crestline {
+
+class AdsManager : public ComponentOf<AdsManager>, public AdService {
+public:
+    static constexpr const char* kClassName = "AdsManager";
+    static ClassTable describe();
+    unsigned frameHooks() const override { return 0; }
+
+    static AdsManager* _instance;
+
+    // Left empty, the identifiers come from the settings file.
+    std::string AdmobAppID, BannerIDAndroid, IntestetialIDAndroid, RewardedvideoIDAndroid, OrvexID;
+    bool AutoloadBanner = false;  // a banner three seconds after start-up
+    bool AdmobTestAds = false;    // the first network's test identifiers instead of the ones above
+    bool OrvexTestAds = false;    // the second network in test mode
+    // Where the banner's top-left corner goes, in canvas points: a place the scene leaves free.
+    Vec2 bannerTopLeft{0, 720};
+
+    std::unique_ptr<BannerView> bannerView;
+    std::unique_ptr<InterstitialAd> interstitial;
+    RewardBasedVideoAd* rewardBasedVideo = nullptr;
+
+    // ---- what other components call
+    void ShowOrvexRewardedvideo() override;
+    // Shows a loaded interstitial; the next one is asked for when it closes. An interstitial
+    // not loaded is asked for, unless a load is already on its way.
+    void ShowInterstitial() override;
+    void loadInterstialAd();
+    void Showbanner();
+    // Takes the banner away for good.
+    void HideBanner();
+    void ShoworvexAds();
+    void ShowRewardBasedVideo();
+
+    // ---- internal steps, reachable by name for the scheduled banner
+    void ShowBanner();
+    void RequestInterstitial();
+    void RequestRewardBasedVideo();
+    void RequestOrvexAds();
+    AdRequest CreateAdRequest() const;
+    void HandleShowResult(ShowResult result);
+
+    void onCreate() override;
+    void onRemove() override;
+
+private:
+    void initialise();
+    void requestads();
+    void payCoins();
+    std::string appId() const;
+    std::string bannerId() const;
+    std::string interstitialId() const;
+    std::string rewardedVideoId() const;
+
+    AdUnitNetwork* units_ = nullptr;
+    VideoPlacements* videos_ = nullptr;
+    bool initialised_ = false;
+    bool interstitialLoading_ = false;
+};
+
+}  // namespace crestline

@@ -1,0 +1,91 @@
+#pragma once
+// The house networks: both ad networks served by the game itself, with house ads of its own
+// worlds, cars and upgrades instead of anybody else's. Nothing leaves the machine. They behave
+// as real networks do in every way the game can observe:
+//
+//   - a load takes `loadSeconds`, then fills or fails: `failLoads` fails every one ("Network
+//     Error"); otherwise loads fill at `fillRate`, spread evenly ("No fill" for the others);
+//     an identifier the network does not serve fails ("Invalid ad unit"), as does a load
+//     before the network was initialised. Test identifiers and test mode always fill, and
+//     their ads carry a "Test Ad" mark.
+//   - an interstitial covers the screen; its close button ("AdCloseButton") comes after
+//     `closeDelaySeconds`. A video plays for `videoSeconds` with a countdown ("AdCountdown")
+//     and a skip button ("AdSkipButton"), and closes by itself at its end.
+//   - while a full-screen ad ("AdOverlay") shows, the game under it is paused (time scale 0)
+//     and silent, and takes no presses; it goes on as it was when the ad closes.
+//   - a loaded banner ("Banner") is drawn where it was placed until hidden or destroyed.
+//
+// The clock is the engine's unscaled game time: real time in a window, and in a headless run
+// the fixed steps, so every run with the same inputs sees the same loads at the same moments.
+// The networks' own objects are kept across scene loads and raised above each new scene.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ads/ad_networks.h"
+
+namespace crestline {
+
+class Engine;
+class GameObject;
+
+// One house ad: a picture of the game, the car that drives across it in a video, and its line.
+struct HouseCampaign {
+    std::string picture = "ad_desert";
+    std::string car = "preview_jeep";
+    std::string headline = "Crestline: how far can you drive?";
+};
+
+struct HouseAdSettings {
+    double loadSeconds = 1;
+    double fillRate = 1;  // 0 .. 1
+    bool failLoads = false;
+    double closeDelaySeconds = 2;
+    double videoSeconds = 5;
+    bool testMode = false;
+    double rewardAmount = 100;
+    std::string rewardType = "coins";
+    // The identifiers this network serves: the application, the three ad units, and the
+    // video network's game.
+    std::string appId, bannerId, interstitialId, rewardedVideoId, videoGameId;
+    std::vector<HouseCampaign> campaigns{HouseCampaign{}};
+};
+
+struct HouseAdsNetworks;
+
+class HouseAds final : public AdNetworks {
+public:
+    // The video network's default placement and the rewarded one.
+    static constexpr const char* kDefaultPlacement = "video";
+    static constexpr const char* kRewardedPlacement = "rewardedVideo";
+
+    // Throws std::logic_error if the engine already has one. Must go before the engine.
+    HouseAds(Engine& engine, HouseAdSettings settings);
+    ~HouseAds();
+
+    AdUnitNetwork& adUnits() override;
+    VideoPlacements& videoPlacements() override;
+
+    // Called with true when a full-screen ad starts showing and false when it closes: the
+    // game's sound goes quiet meanwhile.
+    void setSilencer(std::function<void(bool silent)> silencer);
+    bool showingFullScreen() const;
+
+    // Once a frame, from the networks' own clock object: events that are due, the showing ad.
+    void advance();
+    // The showing ad's buttons.
+    void closePressed();
+    void skipPressed();
+
+    const HouseAdSettings& settings() const;
+
+    struct State;
+
+private:
+    std::unique_ptr<State> state_;
+    std::unique_ptr<HouseAdsNetworks> networks_;  // goes first: its ads use the state
+};
+
+}  // namespace crestline
