@@ -137,6 +137,24 @@ TEST_F(Window, LosingTheFocusIsSeenForOneFrame) {
     EXPECT_FALSE(input.windowWentAway());
 }
 
+TEST_F(Window, PresentingOnADisplayThatDoesNotHoldFramesBackWaitsForTheRefresh) {
+    // The private X server presents at once, as a virtual display does: without pacing a
+    // window there would draw as fast as the CPU goes.
+    addCamera({0, 0});
+    window_->attach(engine);
+    for (int i = 0; i < 5; ++i) {
+        engine.frame(1 / 60.0);
+        window_->present();
+    }
+    EXPECT_GT(window_->pacedWaiting().count(), 0);
+}
+
+TEST(OffScreen, PresentingNeverWaits) {
+    auto r = Renderer::createHeadless(64, 64);
+    for (int i = 0; i < 100; ++i) r->present();
+    EXPECT_EQ(r->pacedWaiting().count(), 0) << "a headless run steps as fast as it can";
+}
+
 TEST(OffScreen, HasNoWindowEvents) {
     auto r = Renderer::createHeadless(64, 64);
     EXPECT_TRUE(r->headless());

@@ -11,6 +11,7 @@
 
 #include "platform/engine/game_object.h"
 #include "platform/render/detail/renderer_impl.h"
+#include "platform/render/window_fit.h"
 
 namespace crestline {
 
@@ -264,8 +265,12 @@ void Renderer::present() {
     // The display's own rate, asked each time: the window may have moved to another screen.
     SDL_DisplayMode mode;
     impl_->pacer.setRate(SDL_GetWindowDisplayMode(impl_->window, &mode) == 0 ? mode.refresh_rate : 0);
-    std::this_thread::sleep_for(impl_->pacer.waitAfterFrame(FramePacer::Clock::now()));
+    const FramePacer::Clock::duration wait = impl_->pacer.waitAfterFrame(FramePacer::Clock::now());
+    impl_->pacedWaiting += wait;
+    std::this_thread::sleep_for(wait);
 }
+
+std::chrono::nanoseconds Renderer::pacedWaiting() const { return impl_->pacedWaiting; }
 
 Picture Renderer::readPixels() const { return gpu::readPixels(impl_->sdl, impl_->outW, impl_->outH); }
 
@@ -285,16 +290,12 @@ void Renderer::toggleFullscreen() {
 void Renderer::setWindowSize(int width, int height) {
     if (!impl_->window) return;
     if (impl_->fullscreen) toggleFullscreen();
-    // A size larger than the screen would cut the game's edges (the pedals) off: it is
-    // shrunk to fit, keeping its shape.
-    SDL_Rect usable;
+    SDL_Rect usable{};
     const int display = SDL_GetWindowDisplayIndex(impl_->window);
-    if (display >= 0 && SDL_GetDisplayUsableBounds(display, &usable) == 0 && usable.w > 0 && usable.h > 0 &&
-        width > 0 && height > 0) {
-        const double k = std::min({1.0, static_cast<double>(usable.w) / width, static_cast<double>(usable.h) / height});
-        width = std::max(1, static_cast<int>(std::floor(width * k)));
-        height = std::max(1, static_cast<int>(std::floor(height * k)));
-    }
+    if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0) usable = {};
+    const WindowSize fitted = fitInside({width, height}, {usable.w, usable.h});
+    width = fitted.width;
+    height = fitted.height;
     SDL_SetWindowSize(impl_->window, width, height);
     impl_->refreshOutputSize();
 }

@@ -16,6 +16,7 @@
 //       renderer->present();
 //   }
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -86,6 +87,8 @@ public:
     // back to its refresh rate itself, waits for the next frame's turn at that rate; nothing
     // to do off-screen.
     void present();
+    // How long present() has waited so far for the display's refresh, in all.
+    std::chrono::nanoseconds pacedWaiting() const;
     // The output's pixels as drawn last, rows top to bottom.
     Picture readPixels() const;
 

@@ -58,6 +58,7 @@ struct Renderer::Impl {
     std::string overlay;
     std::map<std::pair<int, int>, SDL_Texture*> targets;  // camera targets by size
     FramePacer pacer;
+    std::chrono::nanoseconds pacedWaiting{0};
     std::vector<SDL_GameController*> controllers;  // every one plugged in
     float stickX = 0;
     SDL_Joystick* virtualPad = nullptr;  // plugged in by plugVirtualController
