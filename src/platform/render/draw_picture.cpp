@@ -28,7 +28,8 @@ bool Gpu::settled(const std::string& name, int width, int height) {
 }
 
 void Gpu::drawPicture(const std::string& name, SDL_FRect dst, float clockwise, Color tint, int flip) {
-    if (!name.empty() && !pixels(name)) return;
+    Shape known;
+    if (!name.empty() && !shape(name, known)) return;
     const SDL_Color c = gpu::toSdl(tint);
     const bool turned = std::fabs(clockwise) >= 1e-3f;
     const int w = static_cast<int>(std::lround(dst.w)), h = static_cast<int>(std::lround(dst.h));

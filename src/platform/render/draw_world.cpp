@@ -102,10 +102,10 @@ public:
             return;
         }
         clearIfPending();
-        const Picture* source = gpu_.pixels(b.picture);
-        if (!source || source->empty()) return;
+        Gpu::Shape source;
+        if (!gpu_.shape(b.picture, source)) return;
         const int h = static_cast<int>(std::lround(b.height * ky_));
-        const int w = bandWidth(b.height, *source, kx_);
+        const int w = bandWidth(b.height, source.width, source.height, kx_);
         if (w <= 0 || h <= 0) return;
         const int y = static_cast<int>(std::lround(top_ + (view_.max.y - (b.y + b.height / 2)) * ky_));
         if (y >= clip.y + clip.h || y + h <= clip.y) return;
@@ -147,8 +147,8 @@ public:
 
     Color deepTint(const std::string& picture) override { return gpu_.deepTint(picture); }
     float pictureAspect(const std::string& picture) override {
-        const Picture* p = gpu_.pixels(picture);
-        return p && p->height > 0 ? static_cast<float>(p->width) / p->height : 1.f;
+        Gpu::Shape p;
+        return gpu_.shape(picture, p) && p.height > 0 ? static_cast<float>(p.width) / p.height : 1.f;
     }
 
 private:

@@ -272,6 +272,8 @@ void Renderer::present() {
 
 std::chrono::nanoseconds Renderer::pacedWaiting() const { return impl_->pacedWaiting; }
 
+void Renderer::sceneUnloading() { impl_->gpu->sceneLeaving(); }
+
 Picture Renderer::readPixels() const { return gpu::readPixels(impl_->sdl, impl_->outW, impl_->outH); }
 
 bool Renderer::quitRequested() const { return impl_->quit; }

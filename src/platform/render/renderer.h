@@ -70,6 +70,8 @@ public:
     void attach(Engine& engine);
     void detach();
     void render() override;
+    // What only the leaving scene drew with is let go after the next scene's first frame.
+    void sceneUnloading() override;
     // Draws one frame of the engine's scene now, outside its frame (tests, previews).
     void draw(Engine& engine);
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <mutex>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/render/detail/ground_columns.h"
@@ -14,6 +15,7 @@ namespace {
 // Enough for every label of a busy screen with room for counters that change each frame.
 constexpr std::size_t kTextCacheSize = 384;
 constexpr std::uint64_t kTextIdleFrames = 300;
+constexpr std::uint64_t kSourceIdleFrames = 120;
 // The backdrops and ground of two views (the screen and a snapshot) and every picture of a
 // busy screen, with room to spare, in count and in bytes: a view that changes size every
 // frame must not pile up full-screen pictures.
@@ -108,6 +110,7 @@ const Texture* Gpu::texture(const std::string& name) {
         t.width = p->width;
         t.height = p->height;
     } else if (const ArtPiece* a = files_ ? files_->find(name) : nullptr) {
+        sourcesAsked_[name] = frame_;
         t.texture = make(a->picture);
         t.width = a->picture.width;
         t.height = a->picture.height;
@@ -126,7 +129,9 @@ const Texture* Gpu::texture(const std::string& name) {
 const Picture* Gpu::pixels(const std::string& name) {
     if (const Picture* p = bank_ ? bank_->find(name) : nullptr) return p;
     const ArtPiece* a = files_ ? files_->find(name) : nullptr;
-    return a ? &a->picture : nullptr;
+    if (!a) return nullptr;
+    sourcesAsked_[name] = frame_;
+    return &a->picture;
 }
 
 bool Gpu::shape(const std::string& name, Shape& out) {
@@ -138,10 +143,18 @@ bool Gpu::shape(const std::string& name, Shape& out) {
         out = {p->width, p->height, 0, false};
         return !p->empty();
     }
-    const ArtPiece* a = files_ ? files_->find(name) : nullptr;
-    if (!a || a->picture.empty()) return false;
-    out = {a->picture.width, a->picture.height, a->look.slice, a->look.keepAspect};
-    return true;
+    if (!files_) return false;
+    if (auto it = shapes_.find(name); it != shapes_.end()) {
+        out = it->second;
+        return out.width > 0;
+    }
+    const ArtPiece* a = files_->find(name);
+    Shape known;
+    if (a && !a->picture.empty()) known = {a->picture.width, a->picture.height, a->look.slice, a->look.keepAspect};
+    shapes_.emplace(name, known);
+    if (a) sourcesAsked_[name] = frame_;
+    out = known;
+    return known.width > 0;
 }
 
 std::uint64_t Gpu::bankRevision(std::string_view name) const { return bank_ ? bank_->revision(name) : 0; }
@@ -335,22 +348,27 @@ const TextTexture* Gpu::text(const std::string& text, int pixelSize, Color color
 void Gpu::endFrame() {
     ++frame_;
     std::erase_if(drawnSizes_, [&](const auto& e) { return e.second + 1 < frame_; });
-    if (frame_ % 60 != 0) return;
+    // Right after a new scene's first frame everything that frame did not use goes;
+    // otherwise, once a second, what has not been used for a while.
+    const bool sweep = std::exchange(sweepAfterFrame_, false);
+    if (!sweep && frame_ % 60 != 0) return;
+    const std::uint64_t idleFrames = sweep ? 1 : kTextIdleFrames;
+    auto idle = [&](std::uint64_t lastUsed) { return frame_ - lastUsed > idleFrames; };
     std::erase_if(fitted_, [&](FittedEntry& e) {
-        bool idle = frame_ - e.lastUsed > kTextIdleFrames;
-        if (idle && e.texture.texture) SDL_DestroyTexture(e.texture.texture);
-        return idle;
+        if (!idle(e.lastUsed)) return false;
+        if (e.texture.texture) SDL_DestroyTexture(e.texture.texture);
+        return true;
     });
     std::erase_if(scratch_, [&](ScratchEntry& e) {
-        bool idle = frame_ - e.lastUsed > kTextIdleFrames;
-        if (idle) SDL_DestroyTexture(e.texture);
-        return idle;
+        if (!idle(e.lastUsed)) return false;
+        SDL_DestroyTexture(e.texture);
+        return true;
     });
     // A picture taken out of the bank (a snapshot whose panel is gone) takes its texture
     // along; one not drawn from for a while (only its copy at the drawn size is) is let go
     // too, and made again should it be asked for.
     for (auto it = textures_.begin(); it != textures_.end();) {
-        if ((it->second.revision != 0 && bankRevision(it->first) == 0) || frame_ - it->second.lastUsed > kTextIdleFrames) {
+        if ((it->second.revision != 0 && bankRevision(it->first) == 0) || idle(it->second.lastUsed)) {
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);
             it = textures_.erase(it);
         } else {
@@ -358,12 +376,19 @@ void Gpu::endFrame() {
         }
     }
     for (auto it = texts_.begin(); it != texts_.end();) {
-        if (frame_ - it->second.lastUsed > kTextIdleFrames) {
+        if (idle(it->second.lastUsed)) {
             SDL_DestroyTexture(it->second.tex.texture);
             it = texts_.erase(it);
         } else {
             ++it;
         }
+    }
+    // The art's own pixels are needed only while copies are made from them: once nothing
+    // has asked for a while, the copies, textures and shapes are all that stay.
+    const std::uint64_t sourceIdleFrames = sweep ? 1 : kSourceIdleFrames;
+    for (auto it = sourcesAsked_.begin(); it != sourcesAsked_.end();) {
+        if (files_ && frame_ - it->second > sourceIdleFrames && files_->release(it->first)) it = sourcesAsked_.erase(it);
+        else ++it;
     }
 }
 

@@ -80,7 +80,8 @@ public:
     const Texture* texture(const std::string& name);
     const Texture& white();
     // The pixels behind a named picture, the same way texture() finds them; null for an
-    // unknown name.
+    // unknown name. Art read for this is let go once nothing has asked for it in a while:
+    // what is drawn from it keeps its own copy, so ask shape() for a size.
     const Picture* pixels(const std::string& name);
     // A named picture's size and look without making its texture (drawing may need only its
     // copy at the drawn size); false for an unknown name.
@@ -155,6 +156,9 @@ public:
     bool hasFont();
     // Ages the text cache: textures not drawn in the last few hundred frames are let go.
     void endFrame();
+    // The scene is leaving: after the next scene's first frame, whatever that frame did not
+    // draw with (the old world's pictures, copies and text) is let go at once.
+    void sceneLeaving() { sweepAfterFrame_ = true; }
 
     // The output being drawn to (the window's pixels, or a camera target's).
     void setOutput(int width, int height) { outW_ = width; outH_ = height; }
@@ -208,6 +212,11 @@ private:
     std::list<FittedEntry> fitted_;  // a list: what a frame was handed stays put while it adds more
     std::vector<ScratchEntry> scratch_;
     std::unique_ptr<GroundColumns> ground_;
+    // Art read through pixels(), by the frame it was last asked for.
+    std::unordered_map<std::string, std::uint64_t> sourcesAsked_;
+    // Art's sizes and looks, known without keeping its pixels.
+    std::unordered_map<std::string, Shape> shapes_;
+    bool sweepAfterFrame_ = false;
     std::string key_;
     std::uint64_t frame_ = 0;
     DrawCounts counts_;
