@@ -149,6 +149,10 @@ void BM_FullFrame(benchmark::State& state) {
     const DrawCounts after = renderer->drawCounts();
     state.counters["draw_calls_per_frame"] = static_cast<double>(after.drawCalls - before.drawCalls) / kFrames;
     state.counters["uploaded_bytes_per_frame"] = static_cast<double>(after.uploadedBytes - before.uploadedBytes) / kFrames;
+    // What is left once the text that changed (the distance, speed and fuel counters) is
+    // taken out: pictures made again or pixels filled on the CPU, which should be none.
+    state.counters["uploaded_bytes_per_frame_besides_text"] =
+        static_cast<double>((after.uploadedBytes - after.uploadedTextBytes) - (before.uploadedBytes - before.uploadedTextBytes)) / kFrames;
     for (auto _ : state) session->frame(GameTime::kFixedStepSeconds);
     renderer->detach();
 }

@@ -53,6 +53,8 @@ struct WindowEvent {
 struct DrawCounts {
     std::uint64_t drawCalls = 0;
     std::uint64_t uploadedBytes = 0;
+    // Of those, the glyphs of text drawn for the first time (a counter that changed).
+    std::uint64_t uploadedTextBytes = 0;
 };
 
 class Renderer : public FrameSystem {

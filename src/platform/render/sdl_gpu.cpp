@@ -329,6 +329,7 @@ const TextTexture* Gpu::text(const std::string& text, int pixelSize, Color color
     TextEntry e;
     e.tex.texture = SDL_CreateTextureFromSurface(sdl_, s);
     noteUpload(static_cast<std::size_t>(s->w) * s->h * 4);
+    counts_.uploadedTextBytes += static_cast<std::size_t>(s->w) * s->h * 4;
     e.tex.width = s->w;
     e.tex.height = s->h;
     e.lastUsed = frame_;
