@@ -149,6 +149,34 @@ TEST_F(Window, PresentingOnADisplayThatDoesNotHoldFramesBackWaitsForTheRefresh) 
     EXPECT_GT(window_->pacedWaiting().count(), 0);
 }
 
+TEST_F(Window, AFrameThatRepeatsForAWhileSlowsTheWindowUntilSomethingHappens) {
+    addCamera({0, 0});
+    SpriteRenderer& sprite = addSprite({0, 0, 0}, {2, 2}, {1, 0, 0, 1});
+    window_->attach(engine);
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            window_->pollEvents(engine.input());
+            engine.frame(1 / 60.0);
+            window_->present();
+        }
+    };
+    frames(5);
+    EXPECT_FALSE(window_->drawingAtIdleRate()) << "a moment of stillness is not idle yet";
+    frames(40);
+    EXPECT_TRUE(window_->drawingAtIdleRate());
+
+    ASSERT_TRUE(window_->injectEvent({WindowEvent::Kind::KeyDown, {}, 0, "d", 0, false}));
+    window_->pollEvents(engine.input());
+    EXPECT_FALSE(window_->drawingAtIdleRate()) << "a key pressed wakes it at once";
+    frames(40);
+    ASSERT_TRUE(window_->drawingAtIdleRate());
+
+    sprite.color = {0, 0, 1, 1};
+    frames(1);
+    EXPECT_FALSE(window_->drawingAtIdleRate()) << "a frame that looks different is shown";
+    EXPECT_EQ(at(window_->readPixels(), 480, 270), kBlue);
+}
+
 TEST(OffScreen, PresentingNeverWaits) {
     auto r = Renderer::createHeadless(64, 64);
     for (int i = 0; i < 100; ++i) r->present();

@@ -159,6 +159,12 @@ void GroundColumns::draw(Gpu& gpu, const GroundFill& g, const ViewPixels& v) {
     // pixels before the next lock hands the texture back.
     SDL_Texture* tex = gpu.scratch(Texture::kStripeWidth, v.clip.h);
     if (!tex) return;
+    // The columns and the tiles they hang from decide every pixel filled below.
+    const int decided[] = {l.c0, l.c1, l.tileW, l.tileH, l.edgeW, l.edgeH, l.bottomRow, v.clip.x, v.clip.y, v.clip.w, v.clip.h};
+    const void* tiles[] = {l.fill, l.edge};
+    gpu.noteFilled(0, decided, sizeof decided);
+    gpu.noteFilled(0, tiles, sizeof tiles);
+    for (const auto* column : {&fillTop_, &edgeTop_, &fillU_, &edgeU_}) gpu.noteFilled(0, column->data(), column->size() * sizeof(int));
     const std::uint32_t* rows = l.fill->pixels.data();
     const int repeatFrom = l.fill->repeatFrom, period = l.fill->tileH, hangRows = l.fill->rows, stride = l.fill->tileW;
     auto hung = [&](int d) {
@@ -194,7 +200,7 @@ void GroundColumns::draw(Gpu& gpu, const GroundFill& g, const ViewPixels& v) {
         void* locked = nullptr;
         int pitch = 0;
         if (SDL_LockTexture(tex, &area, &locked, &pitch) != 0) return;
-        gpu.noteUpload(static_cast<std::size_t>(area.w) * area.h * 4);
+        gpu.noteFilled(static_cast<std::size_t>(area.w) * area.h * 4, &area, sizeof area);
         for (int r = top; r < end; ++r) {
             auto* out =
                 reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(locked) + static_cast<std::size_t>(r - top) * pitch);

@@ -257,20 +257,32 @@ void Renderer::draw(Engine& engine) {
     if (!m.overlay.empty()) gpu::drawOverlay(g, m.overlay, shape);
     SDL_RenderSetClipRect(m.sdl, nullptr);
     g.endFrame();
+    m.unchangedFrames = g.frameRepeated() ? m.unchangedFrames + 1 : 0;
 }
 
 void Renderer::present() {
-    if (!impl_->window) return;
-    SDL_RenderPresent(impl_->sdl);
+    Impl& m = *impl_;
+    if (!m.window) return;
+    // The window already shows a frame that looks exactly like this one.
+    if (m.unchangedFrames == 0) SDL_RenderPresent(m.sdl);
+    if (m.unchangedFrames >= Impl::kIdleAfterFrames) {
+        // Nothing has changed for a while: the next look is a while off, or as soon as an
+        // event comes (left in the queue for pollEvents).
+        const FramePacer::Clock::duration wait = m.idlePacer.waitAfterFrame(FramePacer::Clock::now());
+        m.pacedWaiting += wait;
+        SDL_WaitEventTimeout(nullptr, static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(wait).count()));
+        return;
+    }
     // The display's own rate, asked each time: the window may have moved to another screen.
     SDL_DisplayMode mode;
-    impl_->pacer.setRate(SDL_GetWindowDisplayMode(impl_->window, &mode) == 0 ? mode.refresh_rate : 0);
-    const FramePacer::Clock::duration wait = impl_->pacer.waitAfterFrame(FramePacer::Clock::now());
-    impl_->pacedWaiting += wait;
+    m.pacer.setRate(SDL_GetWindowDisplayMode(m.window, &mode) == 0 ? mode.refresh_rate : 0);
+    const FramePacer::Clock::duration wait = m.pacer.waitAfterFrame(FramePacer::Clock::now());
+    m.pacedWaiting += wait;
     std::this_thread::sleep_for(wait);
 }
 
 std::chrono::nanoseconds Renderer::pacedWaiting() const { return impl_->pacedWaiting; }
+bool Renderer::drawingAtIdleRate() const { return impl_->window && impl_->unchangedFrames >= Impl::kIdleAfterFrames; }
 
 void Renderer::sceneUnloading() { impl_->gpu->sceneLeaving(); }
 

@@ -93,6 +93,10 @@ public:
     void present();
     // How long present() has waited so far for the display's refresh, in all.
     std::chrono::nanoseconds pacedWaiting() const;
+    // Whether the window has drawn the same picture for a while (an idle menu, a paused
+    // game) and so shows no new frames and draws at a low rate, until an event comes or a
+    // frame comes out different.
+    bool drawingAtIdleRate() const;
     // The output's pixels as drawn last, rows top to bottom.
     Picture readPixels() const;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <mutex>
 #include <optional>
 #include <utility>
@@ -346,8 +347,47 @@ const TextTexture* Gpu::text(const std::string& text, int pixelSize, Color color
     return &texts_.emplace(key_, e).first->second.tex;
 }
 
+void Gpu::noteCopy(SDL_Texture* t, const SDL_Rect* src, const void* dst, std::size_t dstBytes) {
+    ++counts_.drawCalls;
+    struct {
+        SDL_Texture* texture;
+        Uint8 r, g, b, a;
+        SDL_BlendMode blend;
+        SDL_Rect clip;
+    } state;
+    std::memset(&state, 0, sizeof state);  // padding too: it is hashed byte by byte
+    state.texture = t;
+    if (t) {
+        SDL_GetTextureColorMod(t, &state.r, &state.g, &state.b);
+        SDL_GetTextureAlphaMod(t, &state.a);
+        SDL_GetTextureBlendMode(t, &state.blend);
+    }
+    SDL_RenderGetClipRect(sdl_, &state.clip);
+    mix(&state, sizeof state);
+    if (src) mix(src, sizeof *src);
+    if (dst) mix(dst, dstBytes);
+}
+
+void Gpu::noteFill(const void* rect, std::size_t bytes) {
+    ++counts_.drawCalls;
+    struct {
+        Uint8 r, g, b, a;
+        SDL_BlendMode blend;
+        SDL_Rect clip;
+    } state;
+    std::memset(&state, 0, sizeof state);
+    SDL_GetRenderDrawColor(sdl_, &state.r, &state.g, &state.b, &state.a);
+    SDL_GetRenderDrawBlendMode(sdl_, &state.blend);
+    SDL_RenderGetClipRect(sdl_, &state.clip);
+    mix(&state, sizeof state);
+    if (rect) mix(rect, bytes);
+}
+
 void Gpu::endFrame() {
     ++frame_;
+    frameRepeated_ = !uploadedThisFrame_ && frameHash_ == lastFrameHash_;
+    lastFrameHash_ = std::exchange(frameHash_, 0);
+    uploadedThisFrame_ = false;
     std::erase_if(drawnSizes_, [&](const auto& e) { return e.second + 1 < frame_; });
     // Right after a new scene's first frame everything that frame did not use goes;
     // otherwise, once a second, what has not been used for a while.

@@ -58,6 +58,12 @@ struct Renderer::Impl {
     std::string overlay;
     std::map<std::pair<int, int>, SDL_Texture*> targets;  // camera targets by size
     FramePacer pacer;
+    // Frames in a row that looked exactly like the one before (an idle menu, a paused game):
+    // not shown again, and past a moment drawn at a low rate until something happens.
+    int unchangedFrames = 0;
+    FramePacer idlePacer{kIdleHertz};
+    static constexpr double kIdleHertz = 12;
+    static constexpr int kIdleAfterFrames = 30;
     std::chrono::nanoseconds pacedWaiting{0};
     std::vector<SDL_GameController*> controllers;  // every one plugged in
     float stickX = 0;

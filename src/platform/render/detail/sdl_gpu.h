@@ -104,33 +104,49 @@ public:
     std::size_t cachedFitted() const { return fitted_.size(); }
 
     // Every drawing call and texture upload goes through these, so that a frame's cost can be
-    // counted (drawCounts()).
+    // counted (drawCounts()), and a frame that repeats the one before can be told.
     void copy(SDL_Texture* t, const SDL_Rect* src, const SDL_Rect* dst) {
-        ++counts_.drawCalls;
+        noteCopy(t, src, dst, sizeof(SDL_Rect));
         SDL_RenderCopy(sdl_, t, src, dst);
     }
     void copyF(SDL_Texture* t, const SDL_Rect* src, const SDL_FRect* dst) {
-        ++counts_.drawCalls;
+        noteCopy(t, src, dst, sizeof(SDL_FRect));
         SDL_RenderCopyF(sdl_, t, src, dst);
     }
     void copyExF(SDL_Texture* t, const SDL_Rect* src, const SDL_FRect* dst, double clockwise, SDL_RendererFlip flip) {
-        ++counts_.drawCalls;
+        noteCopy(t, src, dst, sizeof(SDL_FRect));
+        mix(&clockwise, sizeof clockwise);
+        mix(&flip, sizeof flip);
         SDL_RenderCopyExF(sdl_, t, src, dst, clockwise, nullptr, flip);
     }
     void geometry(SDL_Texture* t, const SDL_Vertex* vertices, int count) {
-        ++counts_.drawCalls;
+        noteCopy(t, nullptr, nullptr, 0);
+        mix(vertices, sizeof(SDL_Vertex) * static_cast<std::size_t>(std::max(0, count)));
         SDL_RenderGeometry(sdl_, t, vertices, count, nullptr, 0);
     }
     void fill(const SDL_Rect* r) {
-        ++counts_.drawCalls;
+        noteFill(r, sizeof(SDL_Rect));
         SDL_RenderFillRect(sdl_, r);
     }
     void fillF(const SDL_FRect* r) {
-        ++counts_.drawCalls;
+        noteFill(r, sizeof(SDL_FRect));
         SDL_RenderFillRectF(sdl_, r);
     }
-    void noteUpload(std::size_t bytes) { counts_.uploadedBytes += bytes; }
+    void noteUpload(std::size_t bytes) {
+        counts_.uploadedBytes += bytes;
+        uploadedThisFrame_ = true;
+    }
+    // Pixels filled on the CPU into a texture each frame (the ground, a turned picture):
+    // counted as written, while what decides them, handed in as `inputs`, tells whether the
+    // frame looks like the one before.
+    void noteFilled(std::size_t bytes, const void* inputs, std::size_t inputBytes) {
+        counts_.uploadedBytes += bytes;
+        mix(inputs, inputBytes);
+    }
     const DrawCounts& counts() const { return counts_; }
+    // Whether the frame that just ended handed SDL exactly what the one before it did and
+    // wrote nothing into a texture: it looks the same.
+    bool frameRepeated() const { return frameRepeated_; }
 
     // A streaming texture at least that large for pixels written on the CPU each frame;
     // kept while used.
@@ -170,6 +186,13 @@ public:
     }
 
 private:
+    void mix(const void* bytes, std::size_t n) {
+        const auto* p = static_cast<const unsigned char*>(bytes);
+        for (std::size_t i = 0; i < n; ++i) frameHash_ = (frameHash_ ^ p[i]) * 0x100000001b3ull;
+    }
+    // A copy's texture, rects and the texture's modes, and the clip it is drawn under.
+    void noteCopy(SDL_Texture* t, const SDL_Rect* src, const void* dst, std::size_t dstBytes);
+    void noteFill(const void* rect, std::size_t bytes);
     TTF_Font* font(int pixelSize);
     // upload() of a picture, counted.
     SDL_Texture* make(const Picture& picture, int fromRow = 0);
@@ -220,6 +243,9 @@ private:
     std::string key_;
     std::uint64_t frame_ = 0;
     DrawCounts counts_;
+    // What this frame has handed SDL so far, folded into one number; the last frame's.
+    std::uint64_t frameHash_ = 0, lastFrameHash_ = 0;
+    bool uploadedThisFrame_ = false, frameRepeated_ = false;
     int outW_ = 0, outH_ = 0;
 };
 
