@@ -109,24 +109,13 @@ bool Gpu::drawTurned(const Picture& p, SDL_FPoint centre, float clockwise, SDL_C
     void* locked = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(tex, &area, &locked, &pitch) != 0) return false;
-    struct {
-        const Picture* picture;
-        SDL_FPoint centre;
-        float clockwise;
-        SDL_Color tint;
-        int flip, x0, y0, bw, bh;
-    } inputs;
-    std::memset(&inputs, 0, sizeof inputs);  // padding too: it is hashed byte by byte
-    inputs.picture = &p;
-    inputs.centre = centre;
-    inputs.clockwise = clockwise;
-    inputs.tint = tint;
-    inputs.flip = flip;
-    inputs.x0 = x0;
-    inputs.y0 = y0;
-    inputs.bw = bw;
-    inputs.bh = bh;
-    noteFilled(static_cast<std::size_t>(bw) * bh * 4, &inputs, sizeof inputs);
+    // What decides the pixels filled below.
+    const Picture* const source = &p;
+    const float placed[] = {centre.x, centre.y, clockwise};
+    const int box[] = {flip, x0, y0, bw, bh, tint.r, tint.g, tint.b, tint.a};
+    noteFilled(static_cast<std::size_t>(bw) * bh * 4, &source, sizeof source);
+    noteFilled(0, placed, sizeof placed);
+    noteFilled(0, box, sizeof box);
     const std::uint8_t* base = p.rgba.data();
     static const std::uint8_t kClear[4] = {0, 0, 0, 0};
     auto texel = [&](int x, int y) {
