@@ -35,7 +35,8 @@ void Gpu::drawPicture(const std::string& name, SDL_FRect dst, float clockwise, C
     const int w = static_cast<int>(std::lround(dst.w)), h = static_cast<int>(std::lround(dst.h));
     // A size drawn for the first time is stretched, unless its copy was made ahead for the
     // first frame: then the first frame already looks like every one after it.
-    if (!name.empty() && w > 0 && h > 0 &&
+    // A graphics device stretches and turns the picture's own texture for nothing.
+    if (!hardware_ && !name.empty() && w > 0 && h > 0 &&
         (settled(name, w, h) || (files_ && files_->hasFitted(name, w, h, kUntinted, {})))) {
         if (!turned && flip == 0) {
             if (const Texture* f = fitted(name, w, h, kUntinted, {})) {

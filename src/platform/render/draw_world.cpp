@@ -73,6 +73,14 @@ public:
     }
 
     void ground(const GroundFill& ground) override {
+        // A graphics device draws the ground as triangles along the surface with the tile's
+        // own texture: nothing is filled on the CPU or uploaded.
+        if (gpu_.hardware()) {
+            if (measuring_) return;
+            clearIfPending();
+            WorldPainter::ground(ground);
+            return;
+        }
         if (measuring_) {
             Cover& c = addCover();
             gpu_.ground().cover(ground, pixels_, c.from, c.to);
@@ -86,6 +94,12 @@ public:
     // pixels; its solid lower rows without blending.
     void backdrop(const BackdropBand& b) override {
         if (measuring_) return;
+        // With a graphics device, each copy is its picture's texture put where the scroll
+        // has it: no rows to skip, and no copy made for every band width.
+        if (gpu_.hardware()) {
+            WorldPainter::backdrop(b);
+            return;
+        }
         const SDL_Rect& clip = pixels_.clip;
         if (b.fillView) {
             const Texture* t = backdropAt(b, clip.w, clip.h, {});

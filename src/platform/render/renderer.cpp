@@ -304,9 +304,13 @@ void Renderer::toggleFullscreen() {
 void Renderer::setWindowSize(int width, int height) {
     if (!impl_->window) return;
     if (impl_->fullscreen) toggleFullscreen();
+    // The screen's usable area; a window not placed on a screen yet (just opened, not
+    // mapped) counts as on the first one, and a screen that cannot say what is usable gives
+    // its whole size.
     SDL_Rect usable{};
-    const int display = SDL_GetWindowDisplayIndex(impl_->window);
-    if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0) usable = {};
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(impl_->window));
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0 || usable.w <= 0 || usable.h <= 0)
+        if (SDL_GetDisplayBounds(display, &usable) != 0) usable = {};
     const WindowSize fitted = fitInside({width, height}, {usable.w, usable.h});
     width = fitted.width;
     height = fitted.height;
@@ -344,6 +348,7 @@ void Renderer::prepareFirstFrame(Engine& engine, PictureFiles& files, int width,
 
 void Renderer::setOverlay(std::string text) { impl_->overlay = std::move(text); }
 DrawCounts Renderer::drawCounts() const { return impl_->gpu->counts(); }
+bool Renderer::drawsOnAGraphicsDevice() const { return impl_->gpu->hardware(); }
 std::size_t Renderer::cachedTextCount() const { return impl_->gpu->cachedTexts(); }
 std::size_t Renderer::cachedTextureCount() const { return impl_->gpu->cachedTextures(); }
 

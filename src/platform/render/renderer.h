@@ -153,6 +153,10 @@ public:
     void setOverlay(std::string text);
     // Since the renderer was made; a frame's share is the difference across it.
     DrawCounts drawCounts() const;
+    // Whether a graphics device draws: the ground goes as triangles with its tile's texture
+    // and pictures are stretched and turned from their own textures, where SDL's software
+    // renderer gets copies made at the drawn size and the ground filled on the CPU.
+    bool drawsOnAGraphicsDevice() const;
     std::size_t cachedTextCount() const;
     // Textures kept for named pictures (art and banked pictures).
     std::size_t cachedTextureCount() const;

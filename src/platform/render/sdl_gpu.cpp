@@ -71,6 +71,9 @@ Gpu::Gpu(SDL_Renderer* sdl, bool bgra) : sdl_(sdl), bgra_(bgra), ground_(std::ma
     white_.texture = make(w);
     white_.width = white_.height = 4;
     key_.reserve(64);
+    SDL_RendererInfo info;
+    hardware_ = SDL_GetRendererInfo(sdl, &info) == 0 && (info.flags & SDL_RENDERER_ACCELERATED) != 0 &&
+                std::string_view(info.name) != "software";
 }
 
 Gpu::~Gpu() {
@@ -89,7 +92,8 @@ Gpu::~Gpu() {
 const Texture& Gpu::white() { return white_; }
 
 SDL_Texture* Gpu::make(const Picture& picture, int fromRow) {
-    SDL_Texture* t = upload(sdl_, picture, bgra_, fromRow);
+    // Filtered by the device, a texture's clear pixels show their colour at the edges.
+    SDL_Texture* t = hardware_ ? upload(sdl_, bleedIntoClear(picture), bgra_, fromRow) : upload(sdl_, picture, bgra_, fromRow);
     if (t) noteUpload(static_cast<std::size_t>(picture.width) * (picture.height - fromRow) * 4);
     return t;
 }

@@ -64,6 +64,9 @@ public:
     Gpu& operator=(const Gpu&) = delete;
 
     SDL_Renderer* sdl() const { return sdl_; }
+    // Whether a graphics device draws (stretching, blending and triangles cost next to
+    // nothing there, and uploads are what costs), rather than SDL's software renderer.
+    bool hardware() const { return hardware_; }
     // Whether texture pixels are stored blue first; red first otherwise (as pictures are).
     bool bgra() const { return bgra_; }
     // Where named pictures come from: the engine's bank of pictures made while the game runs
@@ -222,6 +225,7 @@ private:
 
     SDL_Renderer* sdl_;
     bool bgra_ = false;
+    bool hardware_ = false;
     const PictureBank* bank_ = nullptr;
     PictureFiles* files_ = nullptr;
     std::unordered_map<std::string, Texture> textures_;
