@@ -143,6 +143,7 @@ std::unique_ptr<Renderer> Renderer::createWindow(const std::string& title, int w
     SDL_SetRenderDrawBlendMode(impl->sdl, SDL_BLENDMODE_BLEND);
     impl->ownsTtf = initTtf();
     impl->gpu = std::make_unique<gpu::Gpu>(impl->sdl, blueFirst(impl->window));
+    impl->gpu->watchRepeats();
     impl->refreshOutputSize();
     impl->stepBlending = true;
     std::unique_ptr<Renderer> r(new Renderer(std::move(impl)));

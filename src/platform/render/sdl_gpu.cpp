@@ -353,6 +353,7 @@ const TextTexture* Gpu::text(const std::string& text, int pixelSize, Color color
 
 void Gpu::noteCopy(SDL_Texture* t, const SDL_Rect* src, const void* dst, std::size_t dstBytes) {
     ++counts_.drawCalls;
+    if (!watchRepeats_) return;
     struct {
         SDL_Texture* texture;
         Uint8 r, g, b, a;
@@ -374,6 +375,7 @@ void Gpu::noteCopy(SDL_Texture* t, const SDL_Rect* src, const void* dst, std::si
 
 void Gpu::noteFill(const void* rect, std::size_t bytes) {
     ++counts_.drawCalls;
+    if (!watchRepeats_) return;
     struct {
         Uint8 r, g, b, a;
         SDL_BlendMode blend;
@@ -389,7 +391,7 @@ void Gpu::noteFill(const void* rect, std::size_t bytes) {
 
 void Gpu::endFrame() {
     ++frame_;
-    frameRepeated_ = !uploadedThisFrame_ && frameHash_ == lastFrameHash_;
+    frameRepeated_ = watchRepeats_ && !uploadedThisFrame_ && frameHash_ == lastFrameHash_;
     lastFrameHash_ = std::exchange(frameHash_, 0);
     uploadedThisFrame_ = false;
     std::erase_if(drawnSizes_, [&](const auto& e) { return e.second + 1 < frame_; });

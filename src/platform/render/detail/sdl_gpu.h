@@ -9,6 +9,7 @@
 #include <SDL_ttf.h>
 
 #include <cstdint>
+#include <cstring>
 #include <list>
 #include <map>
 #include <memory>
@@ -150,6 +151,8 @@ public:
     // Whether the frame that just ended handed SDL exactly what the one before it did and
     // wrote nothing into a texture: it looks the same.
     bool frameRepeated() const { return frameRepeated_; }
+    // Only a window asks (frameRepeated() is false otherwise): off-screen, nothing is spent on it.
+    void watchRepeats() { watchRepeats_ = true; }
 
     // A streaming texture at least that large for pixels written on the CPU each frame;
     // kept while used.
@@ -190,8 +193,16 @@ public:
 
 private:
     void mix(const void* bytes, std::size_t n) {
+        if (!watchRepeats_) return;
         const auto* p = static_cast<const unsigned char*>(bytes);
-        for (std::size_t i = 0; i < n; ++i) frameHash_ = (frameHash_ ^ p[i]) * 0x100000001b3ull;
+        std::size_t i = 0;
+        for (; i + 8 <= n; i += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p + i, 8);
+            frameHash_ = (frameHash_ ^ word) * 0x100000001b3ull;
+            frameHash_ ^= frameHash_ >> 29;
+        }
+        for (; i < n; ++i) frameHash_ = (frameHash_ ^ p[i]) * 0x100000001b3ull;
     }
     // A copy's texture, rects and the texture's modes, and the clip it is drawn under.
     void noteCopy(SDL_Texture* t, const SDL_Rect* src, const void* dst, std::size_t dstBytes);
@@ -249,7 +260,7 @@ private:
     DrawCounts counts_;
     // What this frame has handed SDL so far, folded into one number; the last frame's.
     std::uint64_t frameHash_ = 0, lastFrameHash_ = 0;
-    bool uploadedThisFrame_ = false, frameRepeated_ = false;
+    bool uploadedThisFrame_ = false, frameRepeated_ = false, watchRepeats_ = false;
     int outW_ = 0, outH_ = 0;
 };
 
