@@ -167,22 +167,6 @@ TEST_F(Canvas, ABankedPictureShowsAndAFreshOneReplacesIt) {
     EXPECT_EQ(at(frame(), 640, 360), kBlack) << "a name nobody knows draws nothing";
 }
 
-// A panel that holds its place is drawn from a copy put together at its size: the same
-// pixels as its pieces stretched one by one, in a frame that hands SDL one copy for nine.
-TEST_F(Canvas, ASettledPanelLooksAsItsStretchedPiecesDid) {
-    addCamera({0, 0});
-    auto& img = widgetObject("Panel", {640.3f, 360.6f}).add<Image>();
-    img.size = {517.5f, 233.25f};
-    img.picture = "panel";
-    img.color = {0.9f, 0.8f, 1, 0.9f};
-    const Picture stretched = frame();
-    frame();
-    const DrawCounts before = renderer->drawCounts();
-    const Picture copied = frame();
-    EXPECT_EQ(copied.rgba, stretched.rgba);
-    EXPECT_LT(renderer->drawCounts().drawCalls - before.drawCalls, 9u);
-}
-
 // Snapshot after snapshot shown and let go: their textures go with them.
 TEST_F(Canvas, APictureTakenOutOfTheBankTakesItsTextureAlong) {
     addCamera({0, 0});

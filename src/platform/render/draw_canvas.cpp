@@ -1,10 +1,6 @@
 // The canvas pass: the widgets of shown objects in hierarchy order, over the world.
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <cstring>
-#include <functional>
-#include <string>
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/input.h"
@@ -46,59 +42,17 @@ public:
             dst = {dst.x + (dst.w - w) / 2, dst.y + (dst.h - h) / 2, w, h};
         }
         if (t.slice > 0 && std::fabs(degrees) < 1e-3f) {
-            nine(name, dst, t.slice * 0.5f * k_, c);
+            if (const Texture* sliced = g_.texture(name)) nine(*sliced, dst, t.slice * 0.5f * k_, c);
             return;
         }
         g_.drawPicture(name, dst, -degrees, c);
     }
 
-    // Corners keep their size, edges stretch one way, the middle both ways. Without a
-    // graphics device a panel that holds its place is put together once at its size and
-    // copied from then on: each stretched piece costs SDL's software renderer a scratch
-    // picture of its own every frame.
-    // The picture's own texture is asked for only to put the pieces together, so that once
-    // the panel is made it can go.
-    void nine(const std::string& name, SDL_FRect dst, float corner, Color c) {
-        corner = std::min({corner, dst.w / 2, dst.h / 2});
-        const float x0 = std::floor(dst.x), y0 = std::floor(dst.y);
-        const int w = static_cast<int>(std::ceil(dst.x + dst.w) - x0), h = static_cast<int>(std::ceil(dst.y + dst.h) - y0);
-        if (!g_.hardware() && !SDL_GetRenderTarget(g_.sdl()) && w > 0 && h > 0 && g_.settled(name, w, h)) {
-            // The fractions of a pixel stay in the key: they decide where the pieces' edges fall.
-            const float shape[] = {dst.x - x0, dst.y - y0, dst.w, dst.h, corner};
-            std::uint64_t key = std::hash<std::string>{}(name) ^ (g_.bankRevision(name) * 0x9e3779b97f4a7c15ull);
-            for (float f : shape) {
-                std::uint32_t bits;
-                std::memcpy(&bits, &f, sizeof bits);
-                key = (key ^ bits) * 0x100000001b3ull;
-            }
-            bool fresh = false;
-            if (SDL_Texture* made = g_.composed(key, w, h, fresh)) {
-                const Texture* t = fresh ? g_.texture(name) : nullptr;
-                if (t) {
-                    // Drawn unblended into the clear texture: the pieces never overlap.
-                    SDL_SetRenderTarget(g_.sdl(), made);
-                    SDL_SetRenderDrawColor(g_.sdl(), 0, 0, 0, 0);
-                    SDL_RenderClear(g_.sdl());
-                    SDL_SetTextureBlendMode(t->texture, SDL_BLENDMODE_NONE);
-                    tint(t->texture, {1, 1, 1, 1});
-                    pieces(*t, {dst.x - x0, dst.y - y0, dst.w, dst.h}, corner);
-                    SDL_SetTextureBlendMode(t->texture, SDL_BLENDMODE_BLEND);
-                    SDL_SetRenderTarget(g_.sdl(), nullptr);
-                }
-                tint(made, c);
-                const SDL_Rect at{static_cast<int>(x0), static_cast<int>(y0), w, h};
-                g_.copy(made, nullptr, &at);
-                return;
-            }
-        }
-        const Texture* t = g_.texture(name);
-        if (!t) return;
-        tint(t->texture, c);
-        pieces(*t, dst, corner);
-    }
-
-    void pieces(const Texture& t, SDL_FRect dst, float corner) {
+    // Corners keep their size, edges stretch one way, the middle both ways.
+    void nine(const Texture& t, SDL_FRect dst, float corner, Color c) {
+        tint(t.texture, c);
         float s = static_cast<float>(t.slice);
+        corner = std::min({corner, dst.w / 2, dst.h / 2});
         float sx[4] = {0, s, t.width - s, static_cast<float>(t.width)};
         float sy[4] = {0, s, t.height - s, static_cast<float>(t.height)};
         float dx[4] = {dst.x, dst.x + corner, dst.x + dst.w - corner, dst.x + dst.w};
@@ -114,7 +68,7 @@ public:
     }
 
     void pill(SDL_FRect dst, Color c) {
-        nine("pill", dst, std::min(dst.w, dst.h) / 2, c);
+        if (const Texture* t = g_.texture("pill")) nine(*t, dst, std::min(dst.w, dst.h) / 2, c);
     }
 
     // Centred on `centre`; shrunk to fit `maxWidth` pixels when it would overflow.

@@ -87,7 +87,6 @@ Gpu::~Gpu() {
         if (e.texture.texture) SDL_DestroyTexture(e.texture.texture);
     for (ScratchEntry& e : scratch_)
         if (e.texture) SDL_DestroyTexture(e.texture);
-    for (ComposedEntry& e : composed_) SDL_DestroyTexture(e.texture);
 }
 
 const Texture& Gpu::white() { return white_; }
@@ -255,24 +254,6 @@ const Picture* Gpu::fittedPixels(const std::string& name, int width, int height,
     return e ? &e->pixels : nullptr;
 }
 
-SDL_Texture* Gpu::composed(std::uint64_t key, int width, int height, bool& fresh) {
-    fresh = false;
-    for (ComposedEntry& e : composed_)
-        if (e.key == key) {
-            e.lastUsed = frame_;
-            return e.texture;
-        }
-    if (width <= 0 || height <= 0) return nullptr;
-    SDL_Texture* t = SDL_CreateTexture(sdl_, bgra_ ? SDL_PIXELFORMAT_BGRA32 : SDL_PIXELFORMAT_RGBA32,
-                                       SDL_TEXTUREACCESS_TARGET, width, height);
-    if (!t) return nullptr;
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    noteUpload(static_cast<std::size_t>(width) * height * 4);
-    composed_.push_back({key, t, frame_});
-    fresh = true;
-    return t;
-}
-
 SDL_Texture* Gpu::scratch(int width, int height) {
     if (width <= 0 || height <= 0) return nullptr;
     for (ScratchEntry& e : scratch_)
@@ -426,11 +407,6 @@ void Gpu::endFrame() {
         return true;
     });
     std::erase_if(scratch_, [&](ScratchEntry& e) {
-        if (!idle(e.lastUsed)) return false;
-        SDL_DestroyTexture(e.texture);
-        return true;
-    });
-    std::erase_if(composed_, [&](ComposedEntry& e) {
         if (!idle(e.lastUsed)) return false;
         SDL_DestroyTexture(e.texture);
         return true;

@@ -106,10 +106,6 @@ public:
     // The same, as pixels for drawing done on the CPU.
     const Picture* fittedPixels(const std::string& name, int width, int height, Color tint, Wrap wrap);
     std::size_t cachedFitted() const { return fitted_.size(); }
-    // A texture of width x height to draw into once and copy from after (a nine-sliced
-    // panel at its shown size), found by a key its maker chose; `fresh` says it is new and
-    // waits to be drawn. Let go when not used for a while, like the fitted copies.
-    SDL_Texture* composed(std::uint64_t key, int width, int height, bool& fresh);
 
     // Every drawing call and texture upload goes through these, so that a frame's cost can be
     // counted (drawCounts()), and a frame that repeats the one before can be told.
@@ -253,12 +249,6 @@ private:
     std::unordered_map<std::uint64_t, std::uint64_t> drawnSizes_;
     std::list<FittedEntry> fitted_;  // a list: what a frame was handed stays put while it adds more
     std::vector<ScratchEntry> scratch_;
-    struct ComposedEntry {
-        std::uint64_t key = 0;
-        SDL_Texture* texture = nullptr;
-        std::uint64_t lastUsed = 0;
-    };
-    std::vector<ComposedEntry> composed_;
     std::unique_ptr<GroundColumns> ground_;
     // Art read through pixels(), by the frame it was last asked for.
     std::unordered_map<std::string, std::uint64_t> sourcesAsked_;
