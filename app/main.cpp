@@ -2,6 +2,9 @@
 #include <atomic>
 #include <csignal>
 #include <exception>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <iostream>
 #include <string>
 #include <vector>
@@ -18,6 +21,14 @@ extern "C" void requestStop(int) { stopRequested.store(true); }
 
 int main(int argc, char** argv) {
     using namespace crestline;
+#if defined(__GLIBC__)
+    // Pictures come and go in large blocks (a world's art, its copies at the drawn size).
+    // With a fixed threshold each one is its own mapping, handed back whole when let go,
+    // instead of glibc raising the threshold after the first and keeping freed blocks in a
+    // heap that only grows; few arenas keep the loading threads' leftovers from piling up.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    mallopt(M_ARENA_MAX, 2);
+#endif
     // SIGINT and SIGTERM end the game the ordinary way, so progress is flushed first.
     std::signal(SIGINT, requestStop);
     std::signal(SIGTERM, requestStop);

@@ -89,6 +89,7 @@ BENCHMARK(BM_StoreWriteFloat);
 void BM_RenderFrame(benchmark::State& state) {
     GameSession session(CRESTLINE_ASSET_DIR, std::nullopt);
     CommandLine cl;
+    cl.scene = "Level0";
     session.start(cl);
     for (int i = 0; i < 60; ++i) session.frame(GameTime::kFixedStepSeconds);
     auto renderer = Renderer::createHeadless(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
@@ -136,6 +137,7 @@ BENCHMARK(BM_RenderQuality)->Arg(0)->Arg(3)->Arg(5)->Unit(benchmark::kMillisecon
 std::unique_ptr<GameSession> drivingLevel() {
     auto session = std::make_unique<GameSession>(CRESTLINE_ASSET_DIR, std::nullopt);
     CommandLine cl;
+    cl.scene = "Level0";  // without a scene the game opens on its main menu
     session->start(cl);
     session->frame(GameTime::kFixedStepSeconds);
     session->engine().findFirst<CarController>()->Acceleration();
@@ -169,6 +171,18 @@ void BM_FullFrame(benchmark::State& state) {
     renderer->attach(session->engine());
     // The art is drawn on first use, and pictures settle at their drawn size.
     for (int i = 0; i < 3; ++i) session->frame(GameTime::kFixedStepSeconds);
+    // What a steady frame hands SDL: its draw calls, and the bytes written into textures,
+    // which a frame that only moves things around should not need (text that changed aside).
+    constexpr int kFrames = 120;
+    const DrawCounts before = renderer->drawCounts();
+    for (int i = 0; i < kFrames; ++i) session->frame(GameTime::kFixedStepSeconds);
+    const DrawCounts after = renderer->drawCounts();
+    state.counters["draw_calls_per_frame"] = static_cast<double>(after.drawCalls - before.drawCalls) / kFrames;
+    state.counters["uploaded_bytes_per_frame"] = static_cast<double>(after.uploadedBytes - before.uploadedBytes) / kFrames;
+    // What is left once the text that changed (the distance, speed and fuel counters) is
+    // taken out: pictures made again or pixels filled on the CPU, which should be none.
+    state.counters["uploaded_bytes_per_frame_besides_text"] =
+        static_cast<double>((after.uploadedBytes - after.uploadedTextBytes) - (before.uploadedBytes - before.uploadedTextBytes)) / kFrames;
     for (auto _ : state) session->frame(GameTime::kFixedStepSeconds);
     renderer->detach();
 }

@@ -206,6 +206,36 @@ TEST_F(Canvas, APictureTakenOutOfTheBankTakesItsTextureAlong) {
     EXPECT_LE(renderer->cachedTextureCount(), before + 1);
 }
 
+// A frame that only repeats the last one hands SDL the same calls and writes no pixels into
+// textures; a counter's new value writes only its own glyphs, once.
+TEST_F(Canvas, ASteadyFrameUploadsNothingAndChangedTextOnlyItsGlyphs) {
+    addCamera({0, 0});
+    addSprite({0, 0, 0}, {3, 3}, {1, 1, 1, 1}).picture = "coin";
+    auto& label = widgetObject("Counter", {640, 600}).add<TextLabel>();
+    label.size = {400, 60};
+    label.text = "120";
+    for (int i = 0; i < 3; ++i) frame();  // made, then settled at the drawn size
+    auto costOf = [&] {
+        const DrawCounts before = renderer->drawCounts();
+        frame();
+        const DrawCounts after = renderer->drawCounts();
+        return DrawCounts{after.drawCalls - before.drawCalls, after.uploadedBytes - before.uploadedBytes,
+                          after.uploadedTextBytes - before.uploadedTextBytes};
+    };
+    const DrawCounts steady = costOf();
+    EXPECT_GT(steady.drawCalls, 0u);
+    EXPECT_EQ(steady.uploadedBytes, 0u);
+    EXPECT_EQ(costOf().drawCalls, steady.drawCalls);
+
+    label.text = "121";
+    const DrawCounts changed = costOf();
+    EXPECT_GT(changed.uploadedBytes, 0u);
+    EXPECT_EQ(changed.uploadedBytes, changed.uploadedTextBytes) << "nothing but the new number's glyphs";
+    EXPECT_EQ(costOf().uploadedBytes, 0u);
+    label.text = "120";
+    EXPECT_EQ(costOf().uploadedBytes, 0u) << "a value shown a moment ago is still at hand";
+}
+
 TEST_F(Canvas, TheTextCacheStaysBoundedAsCountersChange) {
     addCamera({0, 0});
     auto& label = widgetObject("Counter", {640, 360}).add<TextLabel>();

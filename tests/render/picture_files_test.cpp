@@ -74,6 +74,25 @@ TEST_F(PictureFilesTest, PicturesAreReadWhenFirstAskedFor) {
     EXPECT_EQ(files.loaded(), 1u);
 }
 
+// Released, a piece is read again as it was; one whose reading was reported keeps its
+// pixels, so that the log names each broken file once.
+TEST_F(PictureFilesTest, AReleasedPictureIsReadAgainWhenAskedFor) {
+    writeText("pictures/pictures.json", R"({ "gone": {} })");
+    PictureFiles files(folders(), log);
+    const std::vector<std::uint8_t> coin = files.find("coin")->picture.rgba;
+    EXPECT_TRUE(files.release("coin"));
+    EXPECT_EQ(files.loaded(), 0u);
+    EXPECT_FALSE(files.release("coin")) << "nothing left to let go";
+    ASSERT_NE(files.find("coin"), nullptr);
+    EXPECT_EQ(files.find("coin")->picture.rgba, coin);
+
+    ASSERT_NE(files.find("gone"), nullptr);
+    EXPECT_FALSE(files.release("gone"));
+    EXPECT_EQ(files.find("gone")->picture.rgba, PictureFiles::standIn().rgba);
+    EXPECT_EQ(log.lines().size(), 1u);
+    EXPECT_FALSE(files.release("never asked for"));
+}
+
 TEST_F(PictureFilesTest, AnAssetPictureReplacesTheBakedOne) {
     write("pictures/coin.png", encodePng(solid(4, 4, {255, 0, 0, 255})));
     writeText("pictures/pictures.json", R"({ "coin": { "slice": 1 } })");

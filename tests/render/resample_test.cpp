@@ -1,6 +1,9 @@
 // Pictures made at the size they are shown, and the rows of them that need blending.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 #include "platform/render/resample.h"
 
 namespace crestline::testing {
@@ -75,6 +78,21 @@ TEST(Resample, AWrappedTileBlendsItsEdgeWithTheOtherSide) {
     EXPECT_EQ(held.at(0, 0)[2], 0);
     EXPECT_GT(wrapped.at(0, 0)[2], 40);
     EXPECT_GT(wrapped.at(0, 0)[0], 100);
+}
+
+// A red dot on clear: its clear ring takes its colour, two pixels deep, and stays clear;
+// farther out the clear pixels keep theirs.
+TEST(BleedIntoClear, ClearPixelsBesideAShapeTakeItsColourAndStayClear) {
+    Picture p(7, 7);
+    p.set(3, 3, {200, 10, 10, 255});
+    const Picture bled = bleedIntoClear(p);
+    for (auto [x, y] : {std::pair{2, 3}, {4, 4}, {1, 3}, {5, 1}}) {
+        SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+        EXPECT_EQ(bled.at(x, y), (Rgba{200, 10, 10, 0}));
+    }
+    EXPECT_EQ(bled.at(0, 0), (Rgba{0, 0, 0, 0})) << "three pixels out";
+    EXPECT_EQ(bled.at(3, 3), (Rgba{200, 10, 10, 255}));
+    EXPECT_EQ(bleedIntoClear(Picture(3, 3)).rgba, Picture(3, 3).rgba) << "nothing visible, nothing to bleed";
 }
 
 TEST(StripeRows, OnlyTheRidgeBandNeedsBlending) {

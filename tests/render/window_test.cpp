@@ -139,6 +139,52 @@ TEST_F(Window, LosingTheFocusIsSeenForOneFrame) {
     EXPECT_FALSE(input.windowWentAway());
 }
 
+TEST_F(Window, PresentingOnADisplayThatDoesNotHoldFramesBackWaitsForTheRefresh) {
+    // The private X server presents at once, as a virtual display does: without pacing a
+    // window there would draw as fast as the CPU goes.
+    addCamera({0, 0});
+    window_->attach(engine);
+    for (int i = 0; i < 5; ++i) {
+        engine.frame(1 / 60.0);
+        window_->present();
+    }
+    EXPECT_GT(window_->pacedWaiting().count(), 0);
+}
+
+TEST_F(Window, AFrameThatRepeatsForAWhileSlowsTheWindowUntilSomethingHappens) {
+    addCamera({0, 0});
+    SpriteRenderer& sprite = addSprite({0, 0, 0}, {2, 2}, {1, 0, 0, 1});
+    window_->attach(engine);
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            window_->pollEvents(engine.input());
+            engine.frame(1 / 60.0);
+            window_->present();
+        }
+    };
+    frames(5);
+    EXPECT_FALSE(window_->drawingAtIdleRate()) << "a moment of stillness is not idle yet";
+    frames(40);
+    EXPECT_TRUE(window_->drawingAtIdleRate());
+
+    ASSERT_TRUE(window_->injectEvent({WindowEvent::Kind::KeyDown, {}, 0, "d", 0, false}));
+    window_->pollEvents(engine.input());
+    EXPECT_FALSE(window_->drawingAtIdleRate()) << "a key pressed wakes it at once";
+    frames(40);
+    ASSERT_TRUE(window_->drawingAtIdleRate());
+
+    sprite.color = {0, 0, 1, 1};
+    frames(1);
+    EXPECT_FALSE(window_->drawingAtIdleRate()) << "a frame that looks different is shown";
+    EXPECT_EQ(at(window_->readPixels(), 480, 270), kBlue);
+}
+
+TEST(OffScreen, PresentingNeverWaits) {
+    auto r = Renderer::createHeadless(64, 64);
+    for (int i = 0; i < 100; ++i) r->present();
+    EXPECT_EQ(r->pacedWaiting().count(), 0) << "a headless run steps as fast as it can";
+}
+
 TEST(OffScreen, HasNoWindowEvents) {
     auto r = Renderer::createHeadless(64, 64);
     EXPECT_TRUE(r->headless());

@@ -171,6 +171,9 @@ void Mixer::render() {
             }
             track = Track{};
             track.objectId = object.id();
+            // Its sound read now, as the scene starts, rather than in the frame it first
+            // plays (a coin's chime mid-drive).
+            if (!source->clip.empty()) library_.clip(source->clip);
         }
         follow(*source, track, object.shown(), paused, dt);
     }

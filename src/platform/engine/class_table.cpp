@@ -42,8 +42,6 @@ const char* fieldKindName(FieldKind kind) {
     return "?";
 }
 
-void Routine::promise_type::unhandled_exception() { throw; }
-
 void BoundCall::invoke() const {
     if (target && op) op->call(*target, arg);
 }

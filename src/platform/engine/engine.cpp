@@ -34,6 +34,7 @@ Engine::Engine(SavedProgress& store, DebugLog& log) : store_(store), log_(log) {
     scratch_.reserve(256);
     pendingStart_.reserve(64);
     routines_.reserve(64);
+    spareRoutines_.reserve(64);
     scheduled_.reserve(32);
 }
 
@@ -140,12 +141,20 @@ void Engine::objectShownChanged(GameObject& o, bool shown) {
 
 void Engine::remove(GameObject& object) {
     if (object.removed_) return;
-    std::vector<GameObject*> tree{&object};
+    // The outermost removal reuses the engine's lists (a collected coin is removed while
+    // driving, and a steady frame allocates nothing); one a hook starts gets its own.
+    std::vector<GameObject*> ownTree;
+    std::vector<bool> ownShown;
+    const bool outermost = !removing_;
+    removing_ = true;
+    std::vector<GameObject*>& tree = outermost ? removeTree_ : ownTree;
+    std::vector<bool>& wasShown = outermost ? removeShown_ : ownShown;
+    tree.assign(1, &object);
+    wasShown.clear();
     for (std::size_t i = 0; i < tree.size(); ++i)
         for (auto* c : tree[i]->children_) tree.push_back(c);
     // The whole tree leaves before any hook runs, so a parent's onRemove already finds none
     // of its children.
-    std::vector<bool> wasShown;
     for (auto* o : tree) wasShown.push_back(o->live_ && o->shownInHierarchy_);
     for (auto* o : tree) o->removed_ = true;
     removedSinceFlush_ = true;
@@ -163,6 +172,7 @@ void Engine::remove(GameObject& object) {
             }
         }
     }
+    if (outermost) removing_ = false;
 }
 
 void Engine::keepAcrossScenes(GameObject& object) {
@@ -245,7 +255,13 @@ RoutineId Engine::startRoutine(Component& owner, Routine routine) {
         h.destroy();
         return 0;
     }
-    routines_.push_back(std::make_unique<RoutineEntry>());
+    if (spareRoutines_.empty()) {
+        routines_.push_back(std::make_unique<RoutineEntry>());
+    } else {
+        routines_.push_back(std::move(spareRoutines_.back()));
+        spareRoutines_.pop_back();
+        *routines_.back() = RoutineEntry{};
+    }
     RoutineEntry& e = *routines_.back();
     e.handle = h;
     e.id = nextRoutineId_++;
@@ -497,7 +513,10 @@ void Engine::flushRemovals() {
             r->handle.destroy();
             r->handle = {};
         }
-    std::erase_if(routines_, [](auto& r) { return !r->handle; });
+    // Finished entries are kept for the next routines to start.
+    for (auto& r : routines_)
+        if (!r->handle && spareRoutines_.size() < spareRoutines_.capacity()) spareRoutines_.push_back(std::move(r));
+    std::erase_if(routines_, [](auto& r) { return !r || !r->handle; });
 
     if (!std::exchange(removedSinceFlush_, false)) return;
     // A component can wait for its first frame while hidden; once removed it never starts,
@@ -596,6 +615,8 @@ void Engine::openScene(const std::string& name) {
     focusedTextBox_ = nullptr;
     activeScene_ = name;
     source_->build(*this, name);
+    // Room for every object of the scene to be removed while it runs without a new block.
+    graveyard_.reserve(objects_.size());
     for (auto& a : asyncLoads_)
         if (a.load->scene == name) a.load->done = true;
     std::erase_if(asyncLoads_, [](const AsyncLoad& a) { return a.load->done; });

@@ -246,10 +246,14 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<std::unique_ptr<GameObject>> graveyard_;
     std::vector<Component*> scratch_;  // reused snapshot for safe iteration
+    std::vector<GameObject*> removeTree_;  // remove()'s own lists, reused
+    std::vector<bool> removeShown_;
+    bool removing_ = false;
     std::vector<Component*> pendingStart_;
     std::vector<std::pair<int, Widget*>> pressedWidgets_;
     Widget* focusedTextBox_ = nullptr;  // the last pressed widget that takes typed text
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
+    std::vector<std::unique_ptr<RoutineEntry>> spareRoutines_;  // finished, kept for reuse
     std::vector<ScheduledCall> scheduled_;
     std::uint64_t nextScheduleSeq_ = 0;
     RoutineId nextRoutineId_ = 1;

@@ -173,6 +173,7 @@ PhysicsWorldImpl::PhysicsWorldImpl(PhysicsWorld& owner, Engine& engine)
     world_.SetDestructionListener(this);
     worlds()[&engine] = this;
     raw_.reserve(64);
+    sparePairs_.reserve(64);
 
     // Objects already in the scene joined no world: take them in, bodies before the
     // colliders that hang on them, joints last.
@@ -636,10 +637,20 @@ void PhysicsWorldImpl::deliver() {
     deliverAt_ = 0;
 }
 
+PhysicsWorldImpl::Pair& PhysicsWorldImpl::pairFor(const PairKey& key) {
+    if (auto it = pairs_.find(key); it != pairs_.end()) return it->second;
+    if (sparePairs_.empty()) return pairs_[key];
+    auto node = std::move(sparePairs_.back());
+    sparePairs_.pop_back();
+    node.key() = key;
+    node.mapped() = Pair{};
+    return pairs_.insert(std::move(node)).position->second;
+}
+
 void PhysicsWorldImpl::handle(const RawContact& c) {
     PairKey key = keyOf(c.a, c.b);
     if (c.begin) {
-        Pair& pair = pairs_[key];
+        Pair& pair = pairFor(key);
         if (pair.touching++ > 0) return;  // one more segment of an edge already touching
         pair.trigger = c.sensor;
         pair.a = c.a;
@@ -661,7 +672,7 @@ void PhysicsWorldImpl::handle(const RawContact& c) {
     if (it == pairs_.end()) return;
     if (--it->second.touching > 0) return;
     Pair pair = it->second;
-    pairs_.erase(it);
+    sparePairs_.push_back(pairs_.extract(it));
     if (!pair.trigger) return;
     if (pair.heardA && !pair.a.object->removed() && !send(pair.a, pair.b.object, Hook::TriggerLeave, true)) return;
     if (pair.heardB && !pair.b.object->removed()) send(pair.b, pair.a.object, Hook::TriggerLeave, true);

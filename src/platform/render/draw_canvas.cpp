@@ -34,15 +34,15 @@ public:
     }
 
     void picture(const std::string& name, SDL_FRect dst, float degrees, Color c) {
-        const Texture* t = g_.texture(name);
-        if (!t) return;
-        if (t->keepAspect && t->width > 0 && t->height > 0) {
-            float fit = std::min(dst.w / t->width, dst.h / t->height);
-            float w = t->width * fit, h = t->height * fit;
+        Gpu::Shape t;
+        if (!g_.shape(name, t)) return;
+        if (t.keepAspect && t.width > 0 && t.height > 0) {
+            float fit = std::min(dst.w / t.width, dst.h / t.height);
+            float w = t.width * fit, h = t.height * fit;
             dst = {dst.x + (dst.w - w) / 2, dst.y + (dst.h - h) / 2, w, h};
         }
-        if (t->slice > 0 && std::fabs(degrees) < 1e-3f) {
-            nine(*t, dst, t->slice * 0.5f * k_, c);
+        if (t.slice > 0 && std::fabs(degrees) < 1e-3f) {
+            if (const Texture* sliced = g_.texture(name)) nine(*sliced, dst, t.slice * 0.5f * k_, c);
             return;
         }
         g_.drawPicture(name, dst, -degrees, c);
@@ -67,7 +67,7 @@ public:
                              static_cast<int>(sy[j + 1] - sy[j])};
                 SDL_FRect d{dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]};
                 if (src.w <= 0 || src.h <= 0 || d.w <= 0 || d.h <= 0) continue;
-                SDL_RenderCopyF(g_.sdl(), t.texture, &src, &d);
+                g_.copyF(t.texture, &src, &d);
             }
     }
 
@@ -96,9 +96,9 @@ public:
             float drop = std::max(1.f, std::round(px * 0.07f));
             SDL_FRect sd{dst.x, dst.y + drop, dst.w, dst.h};
             if (const TextTexture* dark = g_.text(s, px, {0.05f, 0.07f, 0.12f, 0.55f * c.a}))
-                SDL_RenderCopyF(g_.sdl(), dark->texture, nullptr, &sd);
+                g_.copyF(dark->texture, nullptr, &sd);
         }
-        if (const TextTexture* lit = g_.text(s, px, c)) SDL_RenderCopyF(g_.sdl(), lit->texture, nullptr, &dst);
+        if (const TextTexture* lit = g_.text(s, px, c)) g_.copyF(lit->texture, nullptr, &dst);
     }
 
     Gpu& gpu() { return g_; }
@@ -184,11 +184,11 @@ void drawOverlay(Gpu& gpu, const std::string& text, const CanvasShape& canvas) {
     if (!t) return;
     SDL_FRect back{6 * k, 6 * k, t->width + 12 * k, t->height + 6 * k};
     SDL_SetRenderDrawColor(gpu.sdl(), 0, 0, 0, 150);
-    SDL_RenderFillRectF(gpu.sdl(), &back);
+    gpu.fillF(&back);
     SDL_FRect dst{std::round(back.x + 6 * k), std::round(back.y + 3 * k), static_cast<float>(t->width), static_cast<float>(t->height)};
     SDL_SetTextureColorMod(t->texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(t->texture, 255);
-    SDL_RenderCopyF(gpu.sdl(), t->texture, nullptr, &dst);
+    gpu.copyF(t->texture, nullptr, &dst);
 }
 
 }  // namespace crestline::gpu

@@ -28,31 +28,34 @@ bool Gpu::settled(const std::string& name, int width, int height) {
 }
 
 void Gpu::drawPicture(const std::string& name, SDL_FRect dst, float clockwise, Color tint, int flip) {
-    const Texture* t = texture(name);
-    if (!t) return;
+    Shape known;
+    if (!name.empty() && !shape(name, known)) return;
     const SDL_Color c = gpu::toSdl(tint);
     const bool turned = std::fabs(clockwise) >= 1e-3f;
     const int w = static_cast<int>(std::lround(dst.w)), h = static_cast<int>(std::lround(dst.h));
     // A size drawn for the first time is stretched, unless its copy was made ahead for the
     // first frame: then the first frame already looks like every one after it.
-    if (!name.empty() && w > 0 && h > 0 &&
+    // A graphics device stretches and turns the picture's own texture for nothing.
+    if (!hardware_ && !name.empty() && w > 0 && h > 0 &&
         (settled(name, w, h) || (files_ && files_->hasFitted(name, w, h, kUntinted, {})))) {
         if (!turned && flip == 0) {
             if (const Texture* f = fitted(name, w, h, kUntinted, {})) {
-                SDL_Rect d{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)), w, h};
+                SDL_Rect d{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)) + f->top, w, h - f->top};
                 SDL_SetTextureColorMod(f->texture, c.r, c.g, c.b);
                 SDL_SetTextureAlphaMod(f->texture, c.a);
-                SDL_RenderCopy(sdl_, f->texture, nullptr, &d);
+                copy(f->texture, nullptr, &d);
                 return;
             }
         } else if (const Picture* p = fittedPixels(name, w, h, kUntinted, {})) {
             if (drawTurned(*p, {dst.x + dst.w / 2, dst.y + dst.h / 2}, clockwise, c, flip)) return;
         }
     }
+    const Texture* t = texture(name);
+    if (!t) return;
     SDL_SetTextureColorMod(t->texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(t->texture, c.a);
-    if (!turned && flip == 0) SDL_RenderCopyF(sdl_, t->texture, nullptr, &dst);
-    else SDL_RenderCopyExF(sdl_, t->texture, nullptr, &dst, clockwise, nullptr, static_cast<SDL_RendererFlip>(flip));
+    if (!turned && flip == 0) copyF(t->texture, nullptr, &dst);
+    else copyExF(t->texture, nullptr, &dst, clockwise, static_cast<SDL_RendererFlip>(flip));
 }
 
 // Each output pixel of the turned box samples the picture between its four nearest pixels,
@@ -107,6 +110,13 @@ bool Gpu::drawTurned(const Picture& p, SDL_FPoint centre, float clockwise, SDL_C
     void* locked = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(tex, &area, &locked, &pitch) != 0) return false;
+    // What decides the pixels filled below.
+    const Picture* const source = &p;
+    const float placed[] = {centre.x, centre.y, clockwise};
+    const int box[] = {flip, x0, y0, bw, bh, tint.r, tint.g, tint.b, tint.a};
+    noteFilled(static_cast<std::size_t>(bw) * bh * 4, &source, sizeof source);
+    noteFilled(0, placed, sizeof placed);
+    noteFilled(0, box, sizeof box);
     const std::uint8_t* base = p.rgba.data();
     static const std::uint8_t kClear[4] = {0, 0, 0, 0};
     auto texel = [&](int x, int y) {
@@ -172,7 +182,7 @@ bool Gpu::drawTurned(const Picture& p, SDL_FPoint centre, float clockwise, SDL_C
             }
             const std::uint8_t k[3] = {tint.r, tint.g, tint.b};
             for (int c = 0; c < 3; ++c)
-                o[c] = static_cast<std::uint8_t>(std::min<std::uint64_t>(255, (static_cast<std::uint64_t>(sc[c]) / sa * k[c] + 127) / 255));
+                o[bgra_ ? 2 - c : c] = static_cast<std::uint8_t>(std::min<std::uint64_t>(255, (static_cast<std::uint64_t>(sc[c]) / sa * k[c] + 127) / 255));
             o[3] = static_cast<std::uint8_t>(alpha);
         }
     }
@@ -181,7 +191,7 @@ bool Gpu::drawTurned(const Picture& p, SDL_FPoint centre, float clockwise, SDL_C
     SDL_SetTextureColorMod(tex, 255, 255, 255);
     SDL_SetTextureAlphaMod(tex, 255);
     SDL_Rect dst{x0, y0, bw, bh};
-    SDL_RenderCopy(sdl_, tex, &area, &dst);
+    copy(tex, &area, &dst);
     return true;
 }
 

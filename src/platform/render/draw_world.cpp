@@ -69,10 +69,18 @@ public:
         // SDL refuses the whole batch if one coordinate is a rounding error past 1.
         for (const DrawVertex& v : vertices)
             scratch_.push_back({toPixel(v.position), toSdl(v.color), {clamp(v.uv.x, 0.f, 1.f), clamp(v.uv.y, 0.f, 1.f)}});
-        SDL_RenderGeometry(gpu_.sdl(), tex, scratch_.data(), static_cast<int>(scratch_.size() / 3 * 3), nullptr, 0);
+        gpu_.geometry(tex, scratch_.data(), static_cast<int>(scratch_.size() / 3 * 3));
     }
 
     void ground(const GroundFill& ground) override {
+        // A graphics device draws the ground as triangles along the surface with the tile's
+        // own texture: nothing is filled on the CPU or uploaded.
+        if (gpu_.hardware()) {
+            if (measuring_) return;
+            clearIfPending();
+            WorldPainter::ground(ground);
+            return;
+        }
         if (measuring_) {
             Cover& c = addCover();
             gpu_.ground().cover(ground, pixels_, c.from, c.to);
@@ -86,6 +94,12 @@ public:
     // pixels; its solid lower rows without blending.
     void backdrop(const BackdropBand& b) override {
         if (measuring_) return;
+        // With a graphics device, each copy is its picture's texture put where the scroll
+        // has it: no rows to skip, and no copy made for every band width.
+        if (gpu_.hardware()) {
+            WorldPainter::backdrop(b);
+            return;
+        }
         const SDL_Rect& clip = pixels_.clip;
         if (b.fillView) {
             const Texture* t = backdropAt(b, clip.w, clip.h, {});
@@ -102,10 +116,10 @@ public:
             return;
         }
         clearIfPending();
-        const Picture* source = gpu_.pixels(b.picture);
-        if (!source || source->empty()) return;
+        Gpu::Shape source;
+        if (!gpu_.shape(b.picture, source)) return;
         const int h = static_cast<int>(std::lround(b.height * ky_));
-        const int w = bandWidth(b.height, *source, kx_);
+        const int w = bandWidth(b.height, source.width, source.height, kx_);
         if (w <= 0 || h <= 0) return;
         const int y = static_cast<int>(std::lround(top_ + (view_.max.y - (b.y + b.height / 2)) * ky_));
         if (y >= clip.y + clip.h || y + h <= clip.y) return;
@@ -131,10 +145,15 @@ public:
     }
 
     void stretch(const Texture& t, SDL_Rect dst) {
+        if (t.top > 0 && t.height > 0) {
+            const int cut = static_cast<int>(std::lround(static_cast<double>(t.top) * dst.h / t.height));
+            dst.y += cut;
+            dst.h -= cut;
+        }
         SDL_SetTextureColorMod(t.texture, 255, 255, 255);
         SDL_SetTextureAlphaMod(t.texture, 255);
         SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
-        SDL_RenderCopy(gpu_.sdl(), t.texture, nullptr, &dst);
+        gpu_.copy(t.texture, nullptr, &dst);
     }
 
     Vec2 viewMin() const override { return view_.min; }
@@ -142,8 +161,8 @@ public:
 
     Color deepTint(const std::string& picture) override { return gpu_.deepTint(picture); }
     float pictureAspect(const std::string& picture) override {
-        const Picture* p = gpu_.pixels(picture);
-        return p && p->height > 0 ? static_cast<float>(p->width) / p->height : 1.f;
+        Gpu::Shape p;
+        return gpu_.shape(picture, p) && p.height > 0 ? static_cast<float>(p.width) / p.height : 1.f;
     }
 
 private:
@@ -155,9 +174,11 @@ private:
         const SDL_Rect& clip = pixels_.clip;
         auto part = [&](int sx, int w, int from, int to, SDL_BlendMode mode) {
             if (to <= from) return;
-            SDL_Rect src{sx, from, w, to - from}, dst{x + sx, y + from, w, to - from};
+            from = std::max(from, t.top);
+            if (to <= from) return;
+            SDL_Rect src{sx, from - t.top, w, to - from}, dst{x + sx, y + from, w, to - from};
             SDL_SetTextureBlendMode(t.texture, mode);
-            SDL_RenderCopy(gpu_.sdl(), t.texture, &src, &dst);
+            gpu_.copy(t.texture, &src, &dst);
         };
         for (std::size_t i = 0; i < t.stripes.size(); ++i) {
             const int sx = static_cast<int>(i) * Texture::kStripeWidth, w = std::min(Texture::kStripeWidth, t.width - sx);
@@ -220,7 +241,7 @@ private:
         SDL_SetRenderDrawColor(sdl, bg.r, bg.g, bg.b, 255);
         // Opaque, so without blending: the software renderer blends a fill pixel by pixel.
         SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
-        SDL_RenderFillRect(sdl, &pixels_.clip);
+        gpu_.fill(&pixels_.clip);
         SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
     }
 

@@ -151,7 +151,10 @@ void Renderer::pollEvents(Input& input) {
 
     SDL_Event e;
     bool axisChanged = false;
-    while (SDL_PollEvent(&e)) {
+    // SDL_PollEvent stops at the mark a wait for events leaves in the queue (the idle
+    // window's): what came in behind it is taken too, so that nothing waits a frame.
+    while (SDL_PollEvent(&e) || SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
+        m.unchangedFrames = 0;  // a press, a move, the window uncovered: back to the full rate
         switch (e.type) {
             case SDL_QUIT: m.quit = true; break;
             case SDL_MOUSEBUTTONDOWN:

@@ -16,6 +16,13 @@ std::uint32_t pack(const std::uint8_t* rgba) {
     return v;
 }
 
+// The same pixel in the texture's byte order: red and blue trade places for a blue-first one.
+std::uint32_t packAs(const std::uint8_t* rgba, bool bgra) {
+    if (!bgra) return pack(rgba);
+    const std::uint8_t swapped[4] = {rgba[2], rgba[1], rgba[0], rgba[3]};
+    return pack(swapped);
+}
+
 // The edge's straight-alpha pixel over an opaque one.
 std::uint32_t over(std::uint32_t top, std::uint32_t under) {
     std::uint8_t t[4], u[4];
@@ -85,7 +92,7 @@ const GroundColumns::Hanging* GroundColumns::hanging(Gpu& gpu, const GroundFill&
             std::uint8_t p[4];
             for (int c = 0; c < 3; ++c) p[c] = static_cast<std::uint8_t>(std::lround(src[x * 4 + c] * k[c]));
             p[3] = 255;  // the ground is solid
-            dst[x] = pack(p);
+            dst[x] = packAs(p, gpu.bgra());
         }
     }
     hanging_.push_back(std::move(h));
@@ -148,8 +155,16 @@ void GroundColumns::draw(Gpu& gpu, const GroundFill& g, const ViewPixels& v) {
     if (!layout(&gpu, g, v)) return;
     const Layout& l = layout_;
     const int r0 = v.clip.y, r1 = v.clip.y + v.clip.h;
-    SDL_Texture* tex = gpu.scratch(v.clip.w, v.clip.h);
+    // One stripe's worth, filled and copied stripe after stripe: SDL copies out a stripe's
+    // pixels before the next lock hands the texture back.
+    SDL_Texture* tex = gpu.scratch(Texture::kStripeWidth, v.clip.h);
     if (!tex) return;
+    // The columns and the tiles they hang from decide every pixel filled below.
+    const int decided[] = {l.c0, l.c1, l.tileW, l.tileH, l.edgeW, l.edgeH, l.bottomRow, v.clip.x, v.clip.y, v.clip.w, v.clip.h};
+    const void* tiles[] = {l.fill, l.edge};
+    gpu.noteFilled(0, decided, sizeof decided);
+    gpu.noteFilled(0, tiles, sizeof tiles);
+    for (const auto* column : {&fillTop_, &edgeTop_, &fillU_, &edgeU_}) gpu.noteFilled(0, column->data(), column->size() * sizeof(int));
     const std::uint32_t* rows = l.fill->pixels.data();
     const int repeatFrom = l.fill->repeatFrom, period = l.fill->tileH, hangRows = l.fill->rows, stride = l.fill->tileW;
     auto hung = [&](int d) {
@@ -157,10 +172,10 @@ void GroundColumns::draw(Gpu& gpu, const GroundFill& g, const ViewPixels& v) {
         return rows + static_cast<std::size_t>(d) * stride;
     };
     const int edgeH = l.edgeH, edgeW = l.edgeW;
+    const bool bgra = gpu.bgra();
     direct_.resize(fillTop_.size());
     for (std::size_t i = 0; i < fillTop_.size(); ++i)
         direct_[i] = fillU_[i] - static_cast<std::ptrdiff_t>(fillTop_[i]) * stride;
-    SDL_Renderer* sdl = gpu.sdl();
     // Stripe by stripe, so the ragged band that needs blending is only as tall as the ground
     // rises and falls inside one stripe.
     for (int s0 = l.c0; s0 < l.c1; s0 += Texture::kStripeWidth) {
@@ -181,10 +196,11 @@ void GroundColumns::draw(Gpu& gpu, const GroundFill& g, const ViewPixels& v) {
         int directTo = end;
         for (int i = i0; i < i0 + n; ++i) directTo = std::min(directTo, fillTop_[i] + hangRows);
 
-        SDL_Rect area{s0 - v.clip.x, top - v.clip.y, n, end - top};
+        SDL_Rect area{0, top - v.clip.y, n, end - top};
         void* locked = nullptr;
         int pitch = 0;
         if (SDL_LockTexture(tex, &area, &locked, &pitch) != 0) return;
+        gpu.noteFilled(static_cast<std::size_t>(area.w) * area.h * 4, &area, sizeof area);
         for (int r = top; r < end; ++r) {
             auto* out =
                 reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(locked) + static_cast<std::size_t>(r - top) * pitch);
@@ -203,7 +219,7 @@ void GroundColumns::draw(Gpu& gpu, const GroundFill& g, const ViewPixels& v) {
                 std::uint32_t px = r >= fillTop_[k] ? hung(r - fillTop_[k])[fillU_[k]] : 0;
                 const int e = r - edgeTop_[k];
                 if (e >= 0 && e < edgeH) {
-                    std::uint32_t ep = pack(&l.edge->rgba[(static_cast<std::size_t>(e) * edgeW + edgeU_[k]) * 4]);
+                    std::uint32_t ep = packAs(&l.edge->rgba[(static_cast<std::size_t>(e) * edgeW + edgeU_[k]) * 4], bgra);
                     px = px ? over(ep, px) : ep;
                 }
                 out[i] = px;
@@ -216,7 +232,7 @@ void GroundColumns::draw(Gpu& gpu, const GroundFill& g, const ViewPixels& v) {
             SDL_Rect src{area.x, from - v.clip.y, n, to - from};
             SDL_Rect dst{s0, from, n, to - from};
             SDL_SetTextureBlendMode(tex, mode);
-            SDL_RenderCopy(sdl, tex, &src, &dst);
+            gpu.copy(tex, &src, &dst);
         };
         copy(top, opaqueFrom, SDL_BLENDMODE_BLEND);
         copy(opaqueFrom, end, SDL_BLENDMODE_NONE);

@@ -29,9 +29,9 @@ bool readFile(const std::filesystem::path& path, std::vector<std::uint8_t>& byte
 
 }  // namespace
 
-int bandWidth(float bandHeight, const Picture& source, float pixelsPerUnit) {
-    if (source.height <= 0) return 0;
-    return static_cast<int>(std::lround(bandHeight * source.width / source.height * pixelsPerUnit));
+int bandWidth(float bandHeight, int sourceWidth, int sourceHeight, float pixelsPerUnit) {
+    if (sourceHeight <= 0) return 0;
+    return static_cast<int>(std::lround(bandHeight * sourceWidth / sourceHeight * pixelsPerUnit));
 }
 
 std::string writePictureList(const std::map<std::string, PictureLook>& looks) {
@@ -117,6 +117,15 @@ Picture PictureFiles::standIn() {
     return p;
 }
 
+bool PictureFiles::release(std::string_view name) {
+    std::lock_guard guard(lock_);
+    if (reading_.contains(name) || fitsPending_.contains(name)) return false;
+    auto it = loaded_.find(name);
+    if (it == loaded_.end() || it->second.reported) return false;
+    loaded_.erase(it);
+    return true;
+}
+
 const ArtPiece* PictureFiles::find(std::string_view name) {
     if (name.empty()) return nullptr;
     std::unique_lock held(lock_);
@@ -138,6 +147,7 @@ const ArtPiece* PictureFiles::findLocked(std::unique_lock<std::mutex>& held, std
     held.unlock();
     std::vector<std::string> messages;
     ArtPiece piece = load(key, listed, messages);
+    piece.reported = !messages.empty();
     held.lock();
     reading_.erase(key);
     workerLog_.insert(workerLog_.end(), messages.begin(), messages.end());
@@ -195,7 +205,8 @@ void PictureFiles::fit(std::unique_lock<std::mutex>& held, const FitAhead& job) 
     if (fitted_.contains(key) || fitting_.contains(key)) return;
     fitting_.insert(key);
     held.unlock();
-    // Pieces never move once read, so the source is safe to read unlocked.
+    // Pieces never move once read, and none is released while its fit is pending, so the
+    // source is safe to read unlocked.
     Picture fitted = resample(piece->picture, width, job.height, job.tint, job.wrap);
     held.lock();
     fitting_.erase(key);

@@ -46,6 +46,7 @@ struct PictureLook {
 struct ArtPiece {
     Picture picture;
     PictureLook look;
+    bool reported = false;  // reading it put a line in the log (a stand-in, a file skipped)
 };
 
 // A copy of a picture to make ahead at the size it will show. A band repeated sideways knows
@@ -59,7 +60,10 @@ struct FitAhead {
     Wrap wrap;
 };
 // How wide a band of that height shows its picture, keeping the picture's aspect.
-int bandWidth(float bandHeight, const Picture& source, float pixelsPerUnit);
+int bandWidth(float bandHeight, int sourceWidth, int sourceHeight, float pixelsPerUnit);
+inline int bandWidth(float bandHeight, const Picture& source, float pixelsPerUnit) {
+    return bandWidth(bandHeight, source.width, source.height, pixelsPerUnit);
+}
 
 // "pictures.json" both ways. Reading throws PictureError for text that is not such a list.
 inline constexpr const char* kPictureListFile = "pictures.json";
@@ -74,8 +78,12 @@ public:
     PictureFiles& operator=(const PictureFiles&) = delete;
 
     // The piece of that name, read from its file the first time it is asked for and kept
-    // from then on; null for a name that is no picture.
+    // until released; null for a name that is no picture.
     const ArtPiece* find(std::string_view name);
+    // Lets go of a piece's pixels (what was drawn from them keeps its own copy); asked for
+    // again, it is read from its file again. Refused (false) while a worker reads or fits
+    // it, and for a piece whose reading was reported, which read again would be reported again.
+    bool release(std::string_view name);
     // The look of a picture without reading its file; the plain look for an unknown name.
     PictureLook look(std::string_view name) const;
     // Pictures read so far (stand-ins included), and their names.

@@ -3,12 +3,15 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "platform/engine/game_object.h"
 #include "platform/render/detail/renderer_impl.h"
+#include "platform/render/window_fit.h"
 
 namespace crestline {
 
@@ -91,6 +94,16 @@ void preferSoftwareWithoutAGraphicsDevice() {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 #endif
 }
+
+// Whether the window's pixels are stored blue first, as X11 and most desktops keep them:
+// textures stored the same way are copied out without SDL's slow per-pixel reordering.
+bool blueFirst(SDL_Window* window) {
+    switch (SDL_GetWindowPixelFormat(window)) {
+        case SDL_PIXELFORMAT_RGB888:
+        case SDL_PIXELFORMAT_ARGB8888: return true;
+        default: return false;
+    }
+}
 }  // namespace
 
 Renderer::Renderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -129,7 +142,8 @@ std::unique_ptr<Renderer> Renderer::createWindow(const std::string& title, int w
     if (!impl->sdl) throw RenderError(std::string("cannot draw in the window: ") + SDL_GetError());
     SDL_SetRenderDrawBlendMode(impl->sdl, SDL_BLENDMODE_BLEND);
     impl->ownsTtf = initTtf();
-    impl->gpu = std::make_unique<gpu::Gpu>(impl->sdl);
+    impl->gpu = std::make_unique<gpu::Gpu>(impl->sdl, blueFirst(impl->window));
+    impl->gpu->watchRepeats();
     impl->refreshOutputSize();
     impl->stepBlending = true;
     std::unique_ptr<Renderer> r(new Renderer(std::move(impl)));
@@ -244,11 +258,34 @@ void Renderer::draw(Engine& engine) {
     if (!m.overlay.empty()) gpu::drawOverlay(g, m.overlay, shape);
     SDL_RenderSetClipRect(m.sdl, nullptr);
     g.endFrame();
+    m.unchangedFrames = g.frameRepeated() ? m.unchangedFrames + 1 : 0;
 }
 
 void Renderer::present() {
-    if (impl_->window) SDL_RenderPresent(impl_->sdl);
+    Impl& m = *impl_;
+    if (!m.window) return;
+    // The window already shows a frame that looks exactly like this one.
+    if (m.unchangedFrames == 0) SDL_RenderPresent(m.sdl);
+    if (m.unchangedFrames >= Impl::kIdleAfterFrames) {
+        // Nothing has changed for a while: the next look is a while off, or as soon as an
+        // event comes (left in the queue for pollEvents).
+        const FramePacer::Clock::duration wait = m.idlePacer.waitAfterFrame(FramePacer::Clock::now());
+        m.pacedWaiting += wait;
+        SDL_WaitEventTimeout(nullptr, static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(wait).count()));
+        return;
+    }
+    // The display's own rate, asked each time: the window may have moved to another screen.
+    SDL_DisplayMode mode;
+    m.pacer.setRate(SDL_GetWindowDisplayMode(m.window, &mode) == 0 ? mode.refresh_rate : 0);
+    const FramePacer::Clock::duration wait = m.pacer.waitAfterFrame(FramePacer::Clock::now());
+    m.pacedWaiting += wait;
+    std::this_thread::sleep_for(wait);
 }
+
+std::chrono::nanoseconds Renderer::pacedWaiting() const { return impl_->pacedWaiting; }
+bool Renderer::drawingAtIdleRate() const { return impl_->window && impl_->unchangedFrames >= Impl::kIdleAfterFrames; }
+
+void Renderer::sceneUnloading() { impl_->gpu->sceneLeaving(); }
 
 Picture Renderer::readPixels() const { return gpu::readPixels(impl_->sdl, impl_->outW, impl_->outH); }
 
@@ -268,6 +305,16 @@ void Renderer::toggleFullscreen() {
 void Renderer::setWindowSize(int width, int height) {
     if (!impl_->window) return;
     if (impl_->fullscreen) toggleFullscreen();
+    // The screen's usable area; a window not placed on a screen yet (just opened, not
+    // mapped) counts as on the first one, and a screen that cannot say what is usable gives
+    // its whole size.
+    SDL_Rect usable{};
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(impl_->window));
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0 || usable.w <= 0 || usable.h <= 0)
+        if (SDL_GetDisplayBounds(display, &usable) != 0) usable = {};
+    const WindowSize fitted = fitInside({width, height}, {usable.w, usable.h});
+    width = fitted.width;
+    height = fitted.height;
     SDL_SetWindowSize(impl_->window, width, height);
     impl_->refreshOutputSize();
 }
@@ -310,6 +357,8 @@ void Renderer::prepareFirstFrame(Engine& engine, PictureFiles& files, int width,
 }
 
 void Renderer::setOverlay(std::string text) { impl_->overlay = std::move(text); }
+DrawCounts Renderer::drawCounts() const { return impl_->gpu->counts(); }
+bool Renderer::drawsOnAGraphicsDevice() const { return impl_->gpu->hardware(); }
 std::size_t Renderer::cachedTextCount() const { return impl_->gpu->cachedTexts(); }
 std::size_t Renderer::cachedTextureCount() const { return impl_->gpu->cachedTextures(); }
 

@@ -16,6 +16,8 @@
 //       renderer->present();
 //   }
 
+#include <chrono>
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -46,6 +48,15 @@ struct WindowEvent {
     bool repeat = false;
 };
 
+// What drawing has cost so far: each copy, fill or batch of triangles handed to SDL, and the
+// bytes of pixels written into textures (pictures made, glyphs, pixels filled on the CPU).
+struct DrawCounts {
+    std::uint64_t drawCalls = 0;
+    std::uint64_t uploadedBytes = 0;
+    // Of those, the glyphs of text drawn for the first time (a counter that changed).
+    std::uint64_t uploadedTextBytes = 0;
+};
+
 class Renderer : public FrameSystem {
 public:
     // A resizable, HiDPI-aware window with the hardware renderer where there is one, SDL's
@@ -61,6 +72,8 @@ public:
     void attach(Engine& engine);
     void detach();
     void render() override;
+    // What only the leaving scene drew with is let go after the next scene's first frame.
+    void sceneUnloading() override;
     // Draws one frame of the engine's scene now, outside its frame (tests, previews).
     void draw(Engine& engine);
 
@@ -74,8 +87,16 @@ public:
     // frame.
     void setStepBlending(bool blending);
 
-    // Shows the frame drawn last (the window); nothing to do off-screen.
+    // Shows the frame drawn last (the window), then, where the display does not hold frames
+    // back to its refresh rate itself, waits for the next frame's turn at that rate; nothing
+    // to do off-screen.
     void present();
+    // How long present() has waited so far for the display's refresh, in all.
+    std::chrono::nanoseconds pacedWaiting() const;
+    // Whether the window has drawn the same picture for a while (an idle menu, a paused
+    // game) and so shows no new frames and draws at a low rate, until an event comes or a
+    // frame comes out different.
+    bool drawingAtIdleRate() const;
     // The output's pixels as drawn last, rows top to bottom.
     Picture readPixels() const;
 
@@ -132,6 +153,12 @@ public:
     // A line of small text over everything in the top-left corner (the F3 frame-time
     // overlay); empty hides it.
     void setOverlay(std::string text);
+    // Since the renderer was made; a frame's share is the difference across it.
+    DrawCounts drawCounts() const;
+    // Whether a graphics device draws: the ground goes as triangles with its tile's texture
+    // and pictures are stretched and turned from their own textures, where SDL's software
+    // renderer gets copies made at the drawn size and the ground filled on the CPU.
+    bool drawsOnAGraphicsDevice() const;
     std::size_t cachedTextCount() const;
     // Textures kept for named pictures (art and banked pictures).
     std::size_t cachedTextureCount() const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <thread>
 #include <vector>
 
@@ -132,6 +133,39 @@ std::vector<StripeRows> stripeRows(const Picture& picture, int stripeWidth) {
         }
         s.visibleFrom = std::min(s.visibleFrom, s.opaqueFrom);
         out.push_back(s);
+    }
+    return out;
+}
+
+Picture bleedIntoClear(const Picture& picture, int passes) {
+    Picture out = picture;
+    const int w = out.width, h = out.height;
+    std::vector<std::uint8_t> visible(static_cast<std::size_t>(w) * h);
+    for (std::size_t i = 0; i < visible.size(); ++i) visible[i] = out.rgba[i * 4 + 3] > 0;
+    std::vector<std::size_t> filled;
+    for (int pass = 0; pass < passes; ++pass) {
+        filled.clear();
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const std::size_t at = static_cast<std::size_t>(y) * w + x;
+                if (visible[at]) continue;
+                int sum[3] = {0, 0, 0}, n = 0;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int nx = x + dx, ny = y + dy;
+                        if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+                        const std::size_t from = static_cast<std::size_t>(ny) * w + nx;
+                        if (!visible[from]) continue;
+                        for (int c = 0; c < 3; ++c) sum[c] += out.rgba[from * 4 + c];
+                        ++n;
+                    }
+                if (n == 0) continue;
+                for (int c = 0; c < 3; ++c) out.rgba[at * 4 + c] = static_cast<std::uint8_t>(sum[c] / n);
+                filled.push_back(at);
+            }
+        // Filled ones count as visible only for the next pass: a pass reads the one before.
+        for (std::size_t at : filled) visible[at] = 1;
+        if (filled.empty()) break;
     }
     return out;
 }

@@ -20,6 +20,11 @@ struct Wrap {
 // an empty picture.
 Picture resample(const Picture& source, int width, int height, Color tint = {}, Wrap wrap = {});
 
+// The clear pixels next to visible ones take their neighbours' colour (still clear), `passes`
+// pixels deep: a graphics device filtering a texture blends a clear pixel's colour into the
+// edge, and the black of a clear pixel would draw a dark line round every shape.
+Picture bleedIntoClear(const Picture& picture, int passes = 2);
+
 // Which rows of a stripe of columns need blending: above `visibleFrom` every pixel is clear
 // and below `opaqueFrom` (down to the bottom) every pixel is solid, so only the rows between
 // are blended; a picture with a ridge along it blends a thin band instead of its whole top.

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <mutex>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/render/detail/ground_columns.h"
@@ -14,6 +16,7 @@ namespace {
 // Enough for every label of a busy screen with room for counters that change each frame.
 constexpr std::size_t kTextCacheSize = 384;
 constexpr std::uint64_t kTextIdleFrames = 300;
+constexpr std::uint64_t kSourceIdleFrames = 120;
 // The backdrops and ground of two views (the screen and a snapshot) and every picture of a
 // busy screen, with room to spare, in count and in bytes: a view that changes size every
 // frame must not pile up full-screen pictures.
@@ -24,11 +27,27 @@ constexpr std::size_t kScratchCacheSize = 4;
 bool sameColor(SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 }  // namespace
 
-SDL_Texture* upload(SDL_Renderer* sdl, const Picture& p) {
-    if (p.empty()) return nullptr;
-    SDL_Texture* t = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, p.width, p.height);
+SDL_Texture* upload(SDL_Renderer* sdl, const Picture& p, bool bgra, int fromRow) {
+    if (p.empty() || fromRow < 0 || fromRow >= p.height) return nullptr;
+    const Uint32 format = bgra ? SDL_PIXELFORMAT_BGRA32 : SDL_PIXELFORMAT_RGBA32;
+    const int rows = p.height - fromRow, pitch = p.width * 4;
+    SDL_Texture* t = SDL_CreateTexture(sdl, format, SDL_TEXTUREACCESS_STATIC, p.width, rows);
     if (!t) return nullptr;
-    SDL_UpdateTexture(t, nullptr, p.rgba.data(), p.width * 4);
+    const std::uint8_t* first = p.rgba.data() + static_cast<std::size_t>(fromRow) * pitch;
+    if (bgra) {
+        // Reordered a band of rows at a time: a big picture needs no second copy of itself.
+        constexpr int kBandRows = 32;
+        std::vector<std::uint8_t> band(static_cast<std::size_t>(pitch) * std::min(rows, kBandRows));
+        for (int y = 0; y < rows; y += kBandRows) {
+            const int n = std::min(kBandRows, rows - y);
+            SDL_ConvertPixels(p.width, n, SDL_PIXELFORMAT_RGBA32, first + static_cast<std::size_t>(y) * pitch, pitch, format,
+                              band.data(), pitch);
+            SDL_Rect part{0, y, p.width, n};
+            SDL_UpdateTexture(t, &part, band.data(), pitch);
+        }
+    } else {
+        SDL_UpdateTexture(t, nullptr, first, pitch);
+    }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     return t;
@@ -46,12 +65,15 @@ SDL_Color toSdl(Color c) {
     return {ch(c.r), ch(c.g), ch(c.b), ch(c.a)};
 }
 
-Gpu::Gpu(SDL_Renderer* sdl) : sdl_(sdl), ground_(std::make_unique<GroundColumns>()) {
+Gpu::Gpu(SDL_Renderer* sdl, bool bgra) : sdl_(sdl), bgra_(bgra), ground_(std::make_unique<GroundColumns>()) {
     Picture w(4, 4);
     std::fill(w.rgba.begin(), w.rgba.end(), 255);
-    white_.texture = upload(sdl_, w);
+    white_.texture = make(w);
     white_.width = white_.height = 4;
     key_.reserve(64);
+    SDL_RendererInfo info;
+    hardware_ = SDL_GetRendererInfo(sdl, &info) == 0 && (info.flags & SDL_RENDERER_ACCELERATED) != 0 &&
+                std::string_view(info.name) != "software";
 }
 
 Gpu::~Gpu() {
@@ -69,20 +91,32 @@ Gpu::~Gpu() {
 
 const Texture& Gpu::white() { return white_; }
 
+SDL_Texture* Gpu::make(const Picture& picture, int fromRow) {
+    // Filtered by the device, a texture's clear pixels show their colour at the edges.
+    SDL_Texture* t = hardware_ ? upload(sdl_, bleedIntoClear(picture), bgra_, fromRow) : upload(sdl_, picture, bgra_, fromRow);
+    if (t) noteUpload(static_cast<std::size_t>(picture.width) * (picture.height - fromRow) * 4);
+    return t;
+}
+
 const Texture* Gpu::texture(const std::string& name) {
     if (name.empty()) return &white_;
     std::uint64_t revision = bankRevision(name);
     auto it = textures_.find(name);
-    if (it != textures_.end() && it->second.revision == revision) return it->second.texture ? &it->second : nullptr;
+    if (it != textures_.end() && it->second.revision == revision) {
+        it->second.lastUsed = frame_;
+        return it->second.texture ? &it->second : nullptr;
+    }
     // New, or the bank has a newer picture (a fresh snapshot) under this name.
     Texture t;
     t.revision = revision;
+    t.lastUsed = frame_;
     if (const Picture* p = bank_ ? bank_->find(name) : nullptr) {
-        t.texture = upload(sdl_, *p);
+        t.texture = make(*p);
         t.width = p->width;
         t.height = p->height;
     } else if (const ArtPiece* a = files_ ? files_->find(name) : nullptr) {
-        t.texture = upload(sdl_, a->picture);
+        sourcesAsked_[name] = frame_;
+        t.texture = make(a->picture);
         t.width = a->picture.width;
         t.height = a->picture.height;
         t.slice = a->look.slice;
@@ -100,7 +134,32 @@ const Texture* Gpu::texture(const std::string& name) {
 const Picture* Gpu::pixels(const std::string& name) {
     if (const Picture* p = bank_ ? bank_->find(name) : nullptr) return p;
     const ArtPiece* a = files_ ? files_->find(name) : nullptr;
-    return a ? &a->picture : nullptr;
+    if (!a) return nullptr;
+    sourcesAsked_[name] = frame_;
+    return &a->picture;
+}
+
+bool Gpu::shape(const std::string& name, Shape& out) {
+    if (name.empty()) {
+        out = {white_.width, white_.height, 0, false};
+        return true;
+    }
+    if (const Picture* p = bank_ ? bank_->find(name) : nullptr) {
+        out = {p->width, p->height, 0, false};
+        return !p->empty();
+    }
+    if (!files_) return false;
+    if (auto it = shapes_.find(name); it != shapes_.end()) {
+        out = it->second;
+        return out.width > 0;
+    }
+    const ArtPiece* a = files_->find(name);
+    Shape known;
+    if (a && !a->picture.empty()) known = {a->picture.width, a->picture.height, a->look.slice, a->look.keepAspect};
+    shapes_.emplace(name, known);
+    if (a) sourcesAsked_[name] = frame_;
+    out = known;
+    return known.width > 0;
 }
 
 std::uint64_t Gpu::bankRevision(std::string_view name) const { return bank_ ? bank_->revision(name) : 0; }
@@ -139,12 +198,15 @@ Gpu::FittedEntry* Gpu::findFitted(const std::string& name, int width, int height
     if (onCpu) {
         made.pixels = std::move(fit);
     } else {
-        made.texture.texture = upload(sdl_, fit);
+        made.texture.stripes = stripeRows(fit, Texture::kStripeWidth);
+        int top = height;
+        for (const StripeRows& r : made.texture.stripes) top = std::min(top, r.visibleFrom);
+        made.texture.top = top < height ? top : 0;
+        made.texture.texture = make(fit, made.texture.top);
         if (!made.texture.texture) return nullptr;
         made.texture.width = width;
         made.texture.height = height;
         made.texture.revision = revision;
-        made.texture.stripes = stripeRows(fit, Texture::kStripeWidth);
     }
     // Drop an older copy of the same picture at this size (stale after a snapshot), then the
     // longest-unused one when full.
@@ -202,7 +264,8 @@ SDL_Texture* Gpu::scratch(int width, int height) {
     // Rounded up, so that sprites turned to a slightly different box reuse it.
     width = (width + 127) / 128 * 128;
     height = (height + 127) / 128 * 128;
-    SDL_Texture* t = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, width, height);
+    SDL_Texture* t = SDL_CreateTexture(sdl_, bgra_ ? SDL_PIXELFORMAT_BGRA32 : SDL_PIXELFORMAT_RGBA32,
+                                       SDL_TEXTUREACCESS_STREAMING, width, height);
     if (!t) return nullptr;
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     if (scratch_.size() >= kScratchCacheSize) {
@@ -270,6 +333,8 @@ const TextTexture* Gpu::text(const std::string& text, int pixelSize, Color color
     SDL_UnlockSurface(s);
     TextEntry e;
     e.tex.texture = SDL_CreateTextureFromSurface(sdl_, s);
+    noteUpload(static_cast<std::size_t>(s->w) * s->h * 4);
+    counts_.uploadedTextBytes += static_cast<std::size_t>(s->w) * s->h * 4;
     e.tex.width = s->w;
     e.tex.height = s->h;
     e.lastUsed = frame_;
@@ -286,23 +351,71 @@ const TextTexture* Gpu::text(const std::string& text, int pixelSize, Color color
     return &texts_.emplace(key_, e).first->second.tex;
 }
 
+void Gpu::noteCopy(SDL_Texture* t, const SDL_Rect* src, const void* dst, std::size_t dstBytes) {
+    ++counts_.drawCalls;
+    if (!watchRepeats_) return;
+    struct {
+        SDL_Texture* texture;
+        Uint8 r, g, b, a;
+        SDL_BlendMode blend;
+        SDL_Rect clip;
+    } state;
+    std::memset(&state, 0, sizeof state);  // padding too: it is hashed byte by byte
+    state.texture = t;
+    if (t) {
+        SDL_GetTextureColorMod(t, &state.r, &state.g, &state.b);
+        SDL_GetTextureAlphaMod(t, &state.a);
+        SDL_GetTextureBlendMode(t, &state.blend);
+    }
+    SDL_RenderGetClipRect(sdl_, &state.clip);
+    mix(&state, sizeof state);
+    if (src) mix(src, sizeof *src);
+    if (dst) mix(dst, dstBytes);
+}
+
+void Gpu::noteFill(const void* rect, std::size_t bytes) {
+    ++counts_.drawCalls;
+    if (!watchRepeats_) return;
+    struct {
+        Uint8 r, g, b, a;
+        SDL_BlendMode blend;
+        SDL_Rect clip;
+    } state;
+    std::memset(&state, 0, sizeof state);
+    SDL_GetRenderDrawColor(sdl_, &state.r, &state.g, &state.b, &state.a);
+    SDL_GetRenderDrawBlendMode(sdl_, &state.blend);
+    SDL_RenderGetClipRect(sdl_, &state.clip);
+    mix(&state, sizeof state);
+    if (rect) mix(rect, bytes);
+}
+
 void Gpu::endFrame() {
     ++frame_;
+    frameRepeated_ = watchRepeats_ && !uploadedThisFrame_ && frameHash_ == lastFrameHash_;
+    lastFrameHash_ = std::exchange(frameHash_, 0);
+    uploadedThisFrame_ = false;
     std::erase_if(drawnSizes_, [&](const auto& e) { return e.second + 1 < frame_; });
-    if (frame_ % 60 != 0) return;
+    // Right after a new scene's first frame everything that frame did not use goes;
+    // otherwise, once a second, what has not been used for a while.
+    const bool sweep = std::exchange(sweepAfterFrame_, false);
+    if (!sweep && frame_ % 60 != 0) return;
+    const std::uint64_t idleFrames = sweep ? 1 : kTextIdleFrames;
+    auto idle = [&](std::uint64_t lastUsed) { return frame_ - lastUsed > idleFrames; };
     std::erase_if(fitted_, [&](FittedEntry& e) {
-        bool idle = frame_ - e.lastUsed > kTextIdleFrames;
-        if (idle && e.texture.texture) SDL_DestroyTexture(e.texture.texture);
-        return idle;
+        if (!idle(e.lastUsed)) return false;
+        if (e.texture.texture) SDL_DestroyTexture(e.texture.texture);
+        return true;
     });
     std::erase_if(scratch_, [&](ScratchEntry& e) {
-        bool idle = frame_ - e.lastUsed > kTextIdleFrames;
-        if (idle) SDL_DestroyTexture(e.texture);
-        return idle;
+        if (!idle(e.lastUsed)) return false;
+        SDL_DestroyTexture(e.texture);
+        return true;
     });
-    // A picture taken out of the bank (a snapshot whose panel is gone) takes its texture along.
+    // A picture taken out of the bank (a snapshot whose panel is gone) takes its texture
+    // along; one not drawn from for a while (only its copy at the drawn size is) is let go
+    // too, and made again should it be asked for.
     for (auto it = textures_.begin(); it != textures_.end();) {
-        if (it->second.revision != 0 && bankRevision(it->first) == 0) {
+        if ((it->second.revision != 0 && bankRevision(it->first) == 0) || idle(it->second.lastUsed)) {
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);
             it = textures_.erase(it);
         } else {
@@ -310,12 +423,19 @@ void Gpu::endFrame() {
         }
     }
     for (auto it = texts_.begin(); it != texts_.end();) {
-        if (frame_ - it->second.lastUsed > kTextIdleFrames) {
+        if (idle(it->second.lastUsed)) {
             SDL_DestroyTexture(it->second.tex.texture);
             it = texts_.erase(it);
         } else {
             ++it;
         }
+    }
+    // The art's own pixels are needed only while copies are made from them: once nothing
+    // has asked for a while, the copies, textures and shapes are all that stay.
+    const std::uint64_t sourceIdleFrames = sweep ? 1 : kSourceIdleFrames;
+    for (auto it = sourcesAsked_.begin(); it != sourcesAsked_.end();) {
+        if (files_ && frame_ - it->second > sourceIdleFrames && files_->release(it->first)) it = sourcesAsked_.erase(it);
+        else ++it;
     }
 }
 

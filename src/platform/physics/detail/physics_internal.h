@@ -190,6 +190,7 @@ private:
     static PairKey keyOf(const Side& a, const Side& b);
     void deliver();
     void handle(const RawContact& contact);
+    Pair& pairFor(const PairKey& key);
     // False when a handler switched the scene: the objects it was given are gone.
     bool send(const Side& to, GameObject* other, Hook hook, bool evenHidden);
     template <class Pred>
@@ -218,6 +219,9 @@ private:
     std::vector<RawContact> raw_;
     std::size_t deliverAt_ = 0;  // next raw contact to hand out
     std::unordered_map<PairKey, Pair, PairHash> pairs_;
+    // Nodes of pairs that stopped touching, reused by the next pair to start: wheels meet
+    // and leave the ground's segments all the time, and a steady frame allocates nothing.
+    std::vector<std::unordered_map<PairKey, Pair, PairHash>::node_type> sparePairs_;
     std::vector<b2Body*> deferredDestroy_;  // bodies removed while Box2D was stepping
     std::vector<std::pair<int, RigidBody2D*>> moving_;  // scratch: depth and body
 };

@@ -14,6 +14,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/render/camera.h"
+#include "platform/render/frame_pacer.h"
 #include "platform/render/renderer.h"
 #include "platform/render/detail/sdl_gpu.h"
 
@@ -56,6 +57,14 @@ struct Renderer::Impl {
     float dotsPerInch = 0;  // of the window's display, in output pixels; 0 unknown
     std::string overlay;
     std::map<std::pair<int, int>, SDL_Texture*> targets;  // camera targets by size
+    FramePacer pacer;
+    // Frames in a row that looked exactly like the one before (an idle menu, a paused game):
+    // not shown again, and past a moment drawn at a low rate until something happens.
+    int unchangedFrames = 0;
+    FramePacer idlePacer{kIdleHertz};
+    static constexpr double kIdleHertz = 12;
+    static constexpr int kIdleAfterFrames = 30;
+    std::chrono::nanoseconds pacedWaiting{0};
     std::vector<SDL_GameController*> controllers;  // every one plugged in
     float stickX = 0;
     SDL_Joystick* virtualPad = nullptr;  // plugged in by plugVirtualController

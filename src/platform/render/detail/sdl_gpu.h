@@ -9,6 +9,7 @@
 #include <SDL_ttf.h>
 
 #include <cstdint>
+#include <cstring>
 #include <list>
 #include <map>
 #include <memory>
@@ -21,6 +22,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/picture.h"
 #include "platform/render/picture_files.h"
+#include "platform/render/renderer.h"
 #include "platform/render/resample.h"
 
 namespace crestline::gpu {
@@ -31,8 +33,12 @@ struct Texture {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;
     int slice = 0;
+    // Rows at the top that are clear all the way across, left out of the texture (a copy of a
+    // hill is mostly sky): its first row is the picture's row `top`.
+    int top = 0;
     bool keepAspect = false;
     std::uint64_t revision = 0;  // the picture bank's revision it was made from
+    std::uint64_t lastUsed = 0;  // the frame it was last asked for
     // For a fitted picture, per stripe of kStripeWidth columns, the rows that need blending.
     static constexpr int kStripeWidth = 128;
     std::vector<StripeRows> stripes;
@@ -43,18 +49,27 @@ struct TextTexture {
     int width = 0, height = 0;
 };
 
-SDL_Texture* upload(SDL_Renderer* sdl, const Picture& picture);
+// A picture as a static texture; `bgra` stores it with blue first (what a window's
+// surface holds), so that copying it out needs no reordering of the bytes.
+// From row `fromRow` down only.
+SDL_Texture* upload(SDL_Renderer* sdl, const Picture& picture, bool bgra = false, int fromRow = 0);
 Picture readPixels(SDL_Renderer* sdl, int width, int height);
 SDL_Color toSdl(Color c);
 
 class Gpu {
 public:
-    explicit Gpu(SDL_Renderer* sdl);
+    // `bgra`: textures hold blue, green, red, alpha in memory order, as the output does.
+    explicit Gpu(SDL_Renderer* sdl, bool bgra = false);
     ~Gpu();
     Gpu(const Gpu&) = delete;
     Gpu& operator=(const Gpu&) = delete;
 
     SDL_Renderer* sdl() const { return sdl_; }
+    // Whether a graphics device draws (stretching, blending and triangles cost next to
+    // nothing there, and uploads are what costs), rather than SDL's software renderer.
+    bool hardware() const { return hardware_; }
+    // Whether texture pixels are stored blue first; red first otherwise (as pictures are).
+    bool bgra() const { return bgra_; }
     // Where named pictures come from: the engine's bank of pictures made while the game runs
     // first, then the art files. Either may be missing (a test drawing plain shapes).
     void setBank(const PictureBank* bank) { bank_ = bank; }
@@ -69,8 +84,16 @@ public:
     const Texture* texture(const std::string& name);
     const Texture& white();
     // The pixels behind a named picture, the same way texture() finds them; null for an
-    // unknown name.
+    // unknown name. Art read for this is let go once nothing has asked for it in a while:
+    // what is drawn from it keeps its own copy, so ask shape() for a size.
     const Picture* pixels(const std::string& name);
+    // A named picture's size and look without making its texture (drawing may need only its
+    // copy at the drawn size); false for an unknown name.
+    struct Shape {
+        int width = 0, height = 0, slice = 0;
+        bool keepAspect = false;
+    };
+    bool shape(const std::string& name, Shape& out);
     std::size_t cachedTextures() const { return textures_.size(); }
 
     // A named picture resampled to exactly width x height pixels and tinted, to be copied
@@ -83,6 +106,53 @@ public:
     // The same, as pixels for drawing done on the CPU.
     const Picture* fittedPixels(const std::string& name, int width, int height, Color tint, Wrap wrap);
     std::size_t cachedFitted() const { return fitted_.size(); }
+
+    // Every drawing call and texture upload goes through these, so that a frame's cost can be
+    // counted (drawCounts()), and a frame that repeats the one before can be told.
+    void copy(SDL_Texture* t, const SDL_Rect* src, const SDL_Rect* dst) {
+        noteCopy(t, src, dst, sizeof(SDL_Rect));
+        SDL_RenderCopy(sdl_, t, src, dst);
+    }
+    void copyF(SDL_Texture* t, const SDL_Rect* src, const SDL_FRect* dst) {
+        noteCopy(t, src, dst, sizeof(SDL_FRect));
+        SDL_RenderCopyF(sdl_, t, src, dst);
+    }
+    void copyExF(SDL_Texture* t, const SDL_Rect* src, const SDL_FRect* dst, double clockwise, SDL_RendererFlip flip) {
+        noteCopy(t, src, dst, sizeof(SDL_FRect));
+        mix(&clockwise, sizeof clockwise);
+        mix(&flip, sizeof flip);
+        SDL_RenderCopyExF(sdl_, t, src, dst, clockwise, nullptr, flip);
+    }
+    void geometry(SDL_Texture* t, const SDL_Vertex* vertices, int count) {
+        noteCopy(t, nullptr, nullptr, 0);
+        mix(vertices, sizeof(SDL_Vertex) * static_cast<std::size_t>(std::max(0, count)));
+        SDL_RenderGeometry(sdl_, t, vertices, count, nullptr, 0);
+    }
+    void fill(const SDL_Rect* r) {
+        noteFill(r, sizeof(SDL_Rect));
+        SDL_RenderFillRect(sdl_, r);
+    }
+    void fillF(const SDL_FRect* r) {
+        noteFill(r, sizeof(SDL_FRect));
+        SDL_RenderFillRectF(sdl_, r);
+    }
+    void noteUpload(std::size_t bytes) {
+        counts_.uploadedBytes += bytes;
+        uploadedThisFrame_ = true;
+    }
+    // Pixels filled on the CPU into a texture each frame (the ground, a turned picture):
+    // counted as written, while what decides them, handed in as `inputs`, tells whether the
+    // frame looks like the one before.
+    void noteFilled(std::size_t bytes, const void* inputs, std::size_t inputBytes) {
+        counts_.uploadedBytes += bytes;
+        mix(inputs, inputBytes);
+    }
+    const DrawCounts& counts() const { return counts_; }
+    // Whether the frame that just ended handed SDL exactly what the one before it did and
+    // wrote nothing into a texture: it looks the same.
+    bool frameRepeated() const { return frameRepeated_; }
+    // Only a window asks (frameRepeated() is false otherwise): off-screen, nothing is spent on it.
+    void watchRepeats() { watchRepeats_ = true; }
 
     // A streaming texture at least that large for pixels written on the CPU each frame;
     // kept while used.
@@ -108,6 +178,9 @@ public:
     bool hasFont();
     // Ages the text cache: textures not drawn in the last few hundred frames are let go.
     void endFrame();
+    // The scene is leaving: after the next scene's first frame, whatever that frame did not
+    // draw with (the old world's pictures, copies and text) is let go at once.
+    void sceneLeaving() { sweepAfterFrame_ = true; }
 
     // The output being drawn to (the window's pixels, or a camera target's).
     void setOutput(int width, int height) { outW_ = width; outH_ = height; }
@@ -119,7 +192,24 @@ public:
     }
 
 private:
+    void mix(const void* bytes, std::size_t n) {
+        if (!watchRepeats_) return;
+        const auto* p = static_cast<const unsigned char*>(bytes);
+        std::size_t i = 0;
+        for (; i + 8 <= n; i += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p + i, 8);
+            frameHash_ = (frameHash_ ^ word) * 0x100000001b3ull;
+            frameHash_ ^= frameHash_ >> 29;
+        }
+        for (; i < n; ++i) frameHash_ = (frameHash_ ^ p[i]) * 0x100000001b3ull;
+    }
+    // A copy's texture, rects and the texture's modes, and the clip it is drawn under.
+    void noteCopy(SDL_Texture* t, const SDL_Rect* src, const void* dst, std::size_t dstBytes);
+    void noteFill(const void* rect, std::size_t bytes);
     TTF_Font* font(int pixelSize);
+    // upload() of a picture, counted.
+    SDL_Texture* make(const Picture& picture, int fromRow = 0);
 
     struct TextEntry {
         TextTexture tex;
@@ -145,6 +235,8 @@ private:
     FittedEntry* findFitted(const std::string& name, int width, int height, Color tint, Wrap wrap, bool onCpu);
 
     SDL_Renderer* sdl_;
+    bool bgra_ = false;
+    bool hardware_ = false;
     const PictureBank* bank_ = nullptr;
     PictureFiles* files_ = nullptr;
     std::unordered_map<std::string, Texture> textures_;
@@ -158,8 +250,17 @@ private:
     std::list<FittedEntry> fitted_;  // a list: what a frame was handed stays put while it adds more
     std::vector<ScratchEntry> scratch_;
     std::unique_ptr<GroundColumns> ground_;
+    // Art read through pixels(), by the frame it was last asked for.
+    std::unordered_map<std::string, std::uint64_t> sourcesAsked_;
+    // Art's sizes and looks, known without keeping its pixels.
+    std::unordered_map<std::string, Shape> shapes_;
+    bool sweepAfterFrame_ = false;
     std::string key_;
     std::uint64_t frame_ = 0;
+    DrawCounts counts_;
+    // What this frame has handed SDL so far, folded into one number; the last frame's.
+    std::uint64_t frameHash_ = 0, lastFrameHash_ = 0;
+    bool uploadedThisFrame_ = false, frameRepeated_ = false, watchRepeats_ = false;
     int outW_ = 0, outH_ = 0;
 };
 
