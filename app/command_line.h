@@ -31,6 +31,7 @@ struct CommandLine {
     std::optional<std::string> screenshotFile;  // headless: what the screen shows, as PNG
     std::optional<double> screenshotAt;          // game time of the screenshot; default the end
     int width = 1280, height = 720;              // headless screen size
+    std::optional<unsigned> monkey;              // headless: the monkey plays, with this seed
 };
 
 // Throws std::invalid_argument with a message fit to show the player.

@@ -76,6 +76,9 @@ private:
     std::unique_ptr<ProgressFile> file_;
 };
 
+// Every component class the game's scene files may name.
+void registerGameComponents(ComponentRegistry& registry);
+
 // The folder with scenes/ and templates/: --assets, else $CRESTLINE_ASSETS, else the
 // project's own assets folder.
 std::string findAssetDir(const std::optional<std::string>& fromCommandLine);

@@ -75,6 +75,11 @@ TEST_F(LevelRun, TheLostPanelComesUpASecondAfterTheCrashWithItsSnapshot) {
     seconds(0.3);
     auto* frame = engine().findByPath("Canvas/LostPanel/Snapshot")->get<Image>();
     EXPECT_TRUE(frame->picture.starts_with("snapshot-")) << frame->picture;
+    // The panel's frame is a 500-point square: the capture is asked for at that size.
+    const Picture* shot = engine().pictures().find(frame->picture);
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(shot->width, 500);
+    EXPECT_EQ(shot->height, 500);
 }
 
 TEST_F(LevelRun, ContinuingCostsMoreThan3000CoinsOrIsRefusedWithAToast) {
@@ -205,9 +210,11 @@ TEST_F(LevelRun, AfterTheLastWorldTheNextLevelIsTheMenu) {
 TEST_F(LevelRun, NextLevelWaitsWhilePausedThenLoadsTheNextWorld) {
     start(0);
     pause->Pausing();
+    ASSERT_EQ(engine().timeScale(), 0.f);
     pause->NextLevel();
     seconds(3);
-    EXPECT_EQ(engine().activeScene(), "Level0");
+    // Had the world changed, the pause menu would be gone with it: stop before touching it.
+    ASSERT_EQ(engine().activeScene(), "Level0");
     pause->Resume();
     seconds(1.1);
     EXPECT_EQ(engine().activeScene(), "Level1");
@@ -245,7 +252,10 @@ TEST_F(LevelRun, AWonRunShowsItsOwnSnapshotAndCannotBeLost) {
         seconds(0.3);
         EXPECT_NE(frame->picture, before);
         EXPECT_TRUE(frame->picture.starts_with("snapshot-")) << frame->picture;
-        EXPECT_NE(engine().pictures().find(frame->picture), nullptr);
+        const Picture* shot = engine().pictures().find(frame->picture);
+        ASSERT_NE(shot, nullptr);
+        EXPECT_EQ(shot->width, 500);
+        EXPECT_EQ(shot->height, 500);
 
         run->TotalFuel = 0.2f;
         crash();
