@@ -13,6 +13,7 @@
 #include "platform/store/progress_file.h"
 #include "platform/store/saved_progress.h"
 #include "run/game_manager.h"
+#include "report.h"
 #include "scripted_player.h"
 
 namespace crestline {
@@ -171,7 +172,11 @@ void Monkey::checkFrame(double now, const Engine& engine) {
     if (engine.time().frame % 60 != 0) return;
     peakObjects_ = std::max(peakObjects_, engine.objects().size());
     long resident = residentKb();
-    peakResidentKb_ = std::max(peakResidentKb_, resident);
+    if (resident > peakResidentKb_) {
+        peakResidentKb_ = resident;
+        peakAt_ = now;
+        peakScene_ = engine.activeScene();
+    }
     if (now <= kWarmUpSeconds) warmResidentKb_ = peakResidentKb_;
     else if (resident > warmResidentKb_ + kGrowthKb)
         broken(now, engine, "memory keeps growing: " + std::to_string(resident) + " kB resident, " +
@@ -211,6 +216,10 @@ nlohmann::ordered_json Monkey::summary() const {
     out["peakObjects"] = peakObjects_;
     out["storeChecks"] = storeChecks_;
     out["peakMemoryKb"] = std::max(peakResidentKb_, peakResidentKb());
+    // Where the resident memory last rose to its peak: a rise late in a long run is the one to
+    // look into.
+    out["peakMemoryAt"] = shortest(static_cast<float>(peakAt_));
+    out["peakMemoryScene"] = peakScene_;
     return out;
 }
 

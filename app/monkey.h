@@ -90,6 +90,8 @@ private:
     std::map<std::string, int> visits_;
     std::size_t peakObjects_ = 0;
     long peakResidentKb_ = 0;
+    double peakAt_ = 0;
+    std::string peakScene_;
     long warmResidentKb_ = 0;  // the peak of the first stretch, the baseline of the rest
     int starts_ = 1;
     std::map<std::string, long long> moves_;

@@ -133,8 +133,11 @@ TEST_F(LevelRun, AnEmptyTankRefilledByAContinueWithinTheSecondShowsNoLostPanel) 
 // waiting out its second. Going on, paid or by video, is a fresh start: none of those may
 // bring the lost panel back over the new car, while the new car's own crash still ends the run.
 TEST_F(LevelRun, GoingOnEndsTheCrashRoutinesOfTheWreckButNotThoseOfTheFreshCar) {
-    struct Case { const char* how; void (GameManager::*goOn)(); };
-    for (Case c : {Case{"paid", &GameManager::StartContinue}, Case{"video", &GameManager::StartRewardAd}}) {
+    // Plain functions rather than pointers to members: g++'s alignment check takes a member
+    // function's address for an object's and reports a misaligned access that is not there.
+    struct Case { const char* how; void (*goOn)(GameManager&); };
+    for (Case c : {Case{"paid", [](GameManager& g) { g.StartContinue(); }},
+                   Case{"video", [](GameManager& g) { g.StartRewardAd(); }}}) {
         SCOPED_TRACE(c.how);
         start(9000);
         crash();
@@ -142,7 +145,7 @@ TEST_F(LevelRun, GoingOnEndsTheCrashRoutinesOfTheWreckButNotThoseOfTheFreshCar) 
         ASSERT_TRUE(lostPanel().shown());
         crash();  // the roof bumps down again behind the panel
         seconds(0.4);
-        (run->*c.goOn)();
+        c.goOn(*run);
         ASSERT_FALSE(lostPanel().shown());
         seconds(1.5);
         EXPECT_FALSE(lostPanel().shown()) << "a loss already gone on from came back";
