@@ -187,7 +187,7 @@ Headless (no window, no sound, game time as fast as the CPU allows):
                       again, and checks after every frame that coins stay sound, the store file
                       opens and holds the progress, and objects and memory do not keep growing;
                       a broken rule ends the run with one line and exit code 3. The report adds
-                      "monkey" (moves, visits, peakObjects, peakMemoryKb, broken). Without
+                      "monkey" (moves, visits, peakObjects, peakMemoryKb, broken...). Without
                       --store it keeps its own store file in the temporary folder
 Without --store the headless run starts from an empty store and writes nothing to disk.
 )";

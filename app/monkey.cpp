@@ -23,9 +23,14 @@ namespace {
 // Long enough for a press to reach what it pays for: a purchase's window, a scene that loads
 // a second after the tap and then gives the first start's coins.
 constexpr double kCoinsFollowPress = 5;
-// Memory may settle for this long (every scene seen, every picture read) before growth counts.
-constexpr double kWarmUpSeconds = 600;
-constexpr long kGrowthKb = 64 * 1024;
+// Memory steps up once when a launch first reads a world's pictures, and a quit and a new
+// start settle it again; a leak instead rises stretch after stretch. So the peak of each half
+// hour of play is kept (of memory and of the objects alike), and the figure keeps growing when
+// that peak rose by more than a little in each of the last few.
+constexpr double kStretchSeconds = 1800;
+constexpr std::size_t kRisingStretches = 4;
+constexpr long kRiseKb = 2 * 1024;
+constexpr long kRiseObjects = 8;
 
 long residentKb() {
     long pages = 0, resident = 0;
@@ -170,18 +175,33 @@ void Monkey::checkFrame(double now, const Engine& engine) {
     }
     // Once a game second is plenty for counts and memory.
     if (engine.time().frame % 60 != 0) return;
-    peakObjects_ = std::max(peakObjects_, engine.objects().size());
     long resident = residentKb();
     if (resident > peakResidentKb_) {
         peakResidentKb_ = resident;
         peakAt_ = now;
         peakScene_ = engine.activeScene();
     }
-    if (now <= kWarmUpSeconds) warmResidentKb_ = peakResidentKb_;
-    else if (resident > warmResidentKb_ + kGrowthKb)
-        broken(now, engine, "memory keeps growing: " + std::to_string(resident) + " kB resident, " +
-                                std::to_string(warmResidentKb_) + " kB at most in the first " +
-                                std::to_string(static_cast<int>(kWarmUpSeconds)) + " s");
+    std::size_t objects = engine.objects().size();
+    peakObjects_ = std::max(peakObjects_, objects);
+    if (std::string rises = memoryPeaks_.add(now, resident, kRiseKb); !rises.empty())
+        broken(now, engine, "memory keeps growing: the peak of each of the last half hours rose (" + rises + " kB)");
+    if (std::string rises = objectPeaks_.add(now, static_cast<long>(objects), kRiseObjects); !rises.empty())
+        broken(now, engine, "the objects keep growing: the peak of each of the last half hours rose (" + rises + ")");
+}
+
+std::string RisingPeaks::add(double now, long value, long rise) {
+    auto stretch = static_cast<std::size_t>(now / kStretchSeconds);
+    if (peaks_.size() <= stretch) peaks_.resize(stretch + 1, 0);
+    peaks_[stretch] = std::max(peaks_[stretch], value);
+    // Finished stretches only: the one going on may not have peaked yet.
+    if (stretch < kRisingStretches + 1 || stretch == judged_) return "";
+    judged_ = stretch;
+    std::string rises;
+    for (std::size_t i = stretch - kRisingStretches; i < stretch; ++i) {
+        if (peaks_[i] <= peaks_[i - 1] + rise) return "";
+        rises += (rises.empty() ? "" : ", ") + std::to_string(peaks_[i]);
+    }
+    return rises;
 }
 
 void Monkey::checkStoreFile(double now, const Engine& engine) {

@@ -27,6 +27,19 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The peak of a figure over each stretch of play. A figure that steps up once and stays is
+// settling; one whose peak rises stretch after stretch keeps growing.
+class RisingPeaks {
+public:
+    // Notes `value` at game time `now`; once a stretch is over, returns the last few peaks
+    // when each rose more than `rise` over the one before it, else "".
+    std::string add(double now, long value, long rise);
+
+private:
+    std::vector<long> peaks_;
+    std::size_t judged_ = 0;
+};
+
 class Monkey {
 public:
     // `storePath`: the progress file the game writes, which must open after every check.
@@ -92,7 +105,7 @@ private:
     long peakResidentKb_ = 0;
     double peakAt_ = 0;
     std::string peakScene_;
-    long warmResidentKb_ = 0;  // the peak of the first stretch, the baseline of the rest
+    RisingPeaks memoryPeaks_, objectPeaks_;
     int starts_ = 1;
     std::map<std::string, long long> moves_;
     long long storeChecks_ = 0;

@@ -2,9 +2,11 @@
 // nothing, and names the rule and the seed when something does break.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <nlohmann/json.hpp>
 
 #include "../support/process.h"
+#include "monkey.h"
 #include "../support/temp_assets.h"
 
 namespace crestline {
@@ -29,6 +31,21 @@ TEST(Monkey, PlaysEveryWorldForMinutesAndBreaksNothing) {
     EXPECT_GE(monkey["storeChecks"].get<int>(), 5);
     EXPECT_GT(monkey["peakObjects"].get<int>(), 100);
     EXPECT_GT(monkey["peakMemoryKb"].get<int>(), 1000);
+}
+
+// A figure fed once a game second for hours, as the monkey feeds memory and object counts.
+TEST(Monkey, OnlyAPeakThatRisesHalfHourAfterHalfHourKeepsGrowing) {
+    struct Case { const char* what; std::function<long(double)> figure; bool growing; };
+    for (const Case& c : {Case{"flat", [](double) { return 5000L; }, false},
+                          Case{"one step up, then flat", [](double t) { return t < 4000 ? 5000L : 9000L; }, false},
+                          Case{"up and down with the scenes", [](double t) { return 5000L + (static_cast<long>(t) / 700 % 3) * 100; }, false},
+                          Case{"rising, but by little", [](double t) { return 5000L + static_cast<long>(t / 1800); }, false},
+                          Case{"rising every half hour", [](double t) { return 5000L + static_cast<long>(t / 60); }, true}}) {
+        RisingPeaks peaks;
+        std::string rises;
+        for (double t = 0; t < 6 * 3600 && rises.empty(); t += 1) rises = peaks.add(t, c.figure(t), 10);
+        EXPECT_EQ(!rises.empty(), c.growing) << c.what << ": " << rises;
+    }
 }
 
 TEST(Monkey, TheSameSeedMakesTheSameMoves) {
