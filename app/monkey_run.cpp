@@ -1,5 +1,6 @@
 #include "monkey_run.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -21,11 +22,13 @@ namespace crestline {
 namespace {
 
 // A crash is an invariant too: the line names the seed before the process dies of it.
+// What handled the signal before (the default, or a sanitizer's report) handles it after.
 char crashLine[128];
+struct sigaction previousHandlers[NSIG];
 extern "C" void sayCrash(int signal) {
     ssize_t ignored = write(STDERR_FILENO, crashLine, std::strlen(crashLine));
     (void)ignored;
-    std::signal(signal, SIG_DFL);
+    sigaction(signal, &previousHandlers[signal], nullptr);
     std::raise(signal);
 }
 
@@ -52,7 +55,12 @@ private:
 
 int runMonkey(const CommandLine& cl, const std::atomic<bool>& stop) {
     std::snprintf(crashLine, sizeof crashLine, "crestline: monkey %u: the game crashed\n", *cl.monkey);
-    for (int s : {SIGSEGV, SIGABRT, SIGFPE, SIGBUS, SIGILL}) std::signal(s, sayCrash);
+    for (int s : {SIGSEGV, SIGABRT, SIGFPE, SIGBUS, SIGILL}) {
+        struct sigaction say {};
+        say.sa_handler = sayCrash;
+        sigemptyset(&say.sa_mask);
+        sigaction(s, &say, &previousHandlers[s]);
+    }
 
     std::unique_ptr<OwnStoreFile> own;
     if (!cl.storePath) own = std::make_unique<OwnStoreFile>();
