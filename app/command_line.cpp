@@ -1,8 +1,12 @@
 #include "command_line.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <stdexcept>
+
+#include "core/saved_key_types.h"
+#include "platform/engine/game_time.h"
 
 namespace crestline {
 
@@ -13,6 +17,35 @@ double positiveNumber(const std::string& flag, const std::string& text) {
     if (ec != std::errc{} || end != text.data() + text.size() || !(v > 0) || v > 1e7)
         throw std::invalid_argument(flag + " wants a positive number of seconds, not \"" + text + "\"");
     return v;
+}
+
+// A game time: finite, not negative, and within what --seconds accepts.
+double gameTime(const std::string& flag, const std::string& text) {
+    double t = -1;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), t);
+    if (ec != std::errc{} || end != text.data() + text.size() || !(t >= 0) || t > 1e7)
+        throw std::invalid_argument(flag + " wants a game time in seconds, not \"" + text + "\"");
+    return t;
+}
+
+// As the player would write it: 9, 0.5, 1e+06.
+std::string seconds(double t) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", t);
+    return text;
+}
+
+// A value the game reads as another type would read back as 0 or empty: refused by name.
+StoreSetting checkedType(StoreSetting setting) {
+    auto wanted = keys::typeOf(setting.key);
+    if (!wanted) return setting;
+    keys::ValueType given = std::holds_alternative<int>(setting.value)     ? keys::ValueType::Integer
+                            : std::holds_alternative<float>(setting.value) ? keys::ValueType::Float
+                                                                           : keys::ValueType::Text;
+    if (given != *wanted)
+        throw std::invalid_argument("--set " + setting.key + ": the game keeps " + keys::typeName(*wanted) +
+                                    " under this key, not " + keys::typeName(given));
+    return setting;
 }
 
 std::vector<std::string> splitNames(const std::string& text) {
@@ -71,7 +104,15 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         else if (a == "--input") cl.inputFile = value();
         else if (a == "--store") cl.storePath = value();
         else if (a == "--report") cl.reportFile = value();
-        else if (a == "--sample") cl.sampleEvery = positiveNumber(a, value());
+        else if (a == "--sample") {
+            const std::string& v = value();
+            cl.sampleEvery = positiveNumber(a, v);
+            // The state changes once a frame: a finer sample only repeats it, and an hour of
+            // them fills the memory and the disk.
+            if (cl.sampleEvery < GameTime::kFixedStepSeconds - 1e-12)
+                throw std::invalid_argument("--sample wants at least one frame (1/" +
+                                            std::to_string(GameTime::kStepsPerSecond) + " s), not \"" + v + "\"");
+        }
         else if (a == "--watch") {
             // Given more than once, the lists add up.
             for (std::string& name : splitNames(value())) cl.watch.push_back(std::move(name));
@@ -79,18 +120,12 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         else if (a == "--assets") cl.assetDir = value();
         else if (a == "--scenes") cl.sceneDir = value();
         else if (a == "--autopilot") cl.autopilot = true;
-        else if (a == "--set") cl.settings.push_back(parseStoreSetting(value()));
+        else if (a == "--set") cl.settings.push_back(checkedType(parseStoreSetting(value())));
         else if (a == "--screenshot") cl.screenshotFile = value();
         else if (a == "--record") cl.recordFile = value();
         else if (a == "--replay") cl.replayFile = value();
-        else if (a == "--at") {
-            const std::string& v = value();
-            double t = -1;
-            auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), t);
-            if (ec != std::errc{} || end != v.data() + v.size() || t < 0)
-                throw std::invalid_argument("--at wants a game time in seconds, not \"" + v + "\"");
-            cl.screenshotAt = t;
-        } else if (a == "--size") {
+        else if (a == "--at") cl.screenshotAt = gameTime(a, value());
+        else if (a == "--size") {
             const std::string& v = value();
             int w = 0, h = 0;
             char x = 0, extra = 0;
@@ -100,6 +135,14 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             cl.width = w;
             cl.height = h;
         }
+        else if (a == "--monkey") {
+            const std::string& v = value();
+            unsigned seed = 0;
+            auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), seed);
+            if (ec != std::errc{} || end != v.data() + v.size())
+                throw std::invalid_argument("--monkey wants a whole number as its seed, not \"" + v + "\"");
+            cl.monkey = seed;
+        }
         else if (a == "--seed") {
             const std::string& v = value();
             auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), cl.seed);
@@ -107,6 +150,14 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
                 throw std::invalid_argument("--seed wants a whole number, not \"" + v + "\"");
         } else throw std::invalid_argument("unknown option \"" + a + "\" (try --help)");
     }
+    if (cl.monkey && !cl.headless) throw std::invalid_argument("--monkey plays only headless (add --headless)");
+    if (cl.monkey && (cl.inputFile || cl.screenshotFile))
+        throw std::invalid_argument("--monkey plays by itself: it takes no --input and no --screenshot");
+    // A run that ends first never reaches the screenshot's time (a window without --seconds
+    // runs until it is closed).
+    if (cl.screenshotAt && (cl.headless || cl.secondsGiven) && *cl.screenshotAt > cl.seconds)
+        throw std::invalid_argument("--at " + seconds(*cl.screenshotAt) + " is after the run's end (--seconds " +
+                                    seconds(cl.seconds) + ")");
     return cl;
 }
 
@@ -136,14 +187,22 @@ Headless (no window, no sound, game time as fast as the CPU allows):
   --headless          run without a window
   --seconds S         game seconds to run (default 10)
   --input FILE        scripted input, one action a line: TIME down|up|click NAME,
-                      TIME key KEY down|up, TIME text NAME "..."
+                      TIME key KEY down|up, TIME text NAME "...", TIME slide NAME VALUE
   --report FILE|-     write the JSON report there (- for standard output)
-  --sample DT         seconds of game time between report samples (default 1)
+  --sample DT         seconds of game time between report samples (default 1; at least one
+                      frame, 1/60 s)
   --watch A,B         report whether these objects are shown, in every sample
   --seed N            the seed of everything random in the run (default 1)
   --screenshot FILE   save what the screen shows as PNG, at the end or at --at T
   --at T              game time of the screenshot, in seconds
   --size WxH          the headless screen, default 1280x720
+  --monkey SEED       a restless child plays instead of a script: taps, holds and types at
+                      random (the same for the same seed) through every scene, quits and starts
+                      again, and checks after every frame that coins stay sound, the store file
+                      opens and holds the progress, and objects and memory do not keep growing;
+                      a broken rule ends the run with one line and exit code 3. The report adds
+                      "monkey" (moves, visits, peakObjects, peakMemoryKb, broken...). Without
+                      --store it keeps its own store file in the temporary folder
 Without --store the headless run starts from an empty store and writes nothing to disk.
 )";
 }

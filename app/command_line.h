@@ -36,6 +36,7 @@ struct CommandLine {
     int width = 1280, height = 720;              // headless screen size
     std::optional<std::string> recordFile;       // the run's replay, written when it ends
     std::optional<std::string> replayFile;       // play this replay instead of a player
+    std::optional<unsigned> monkey;              // headless: the monkey plays, with this seed
 };
 
 // Throws std::invalid_argument with a message fit to show the player.

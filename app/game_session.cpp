@@ -21,20 +21,24 @@
 
 namespace crestline {
 
+void registerGameComponents(ComponentRegistry& registry) {
+    registerPlatformComponents(registry);
+    registerPhysicsComponents(registry);
+    registerRenderComponents(registry);
+    registerPresentationComponents(registry);
+    registerWorldComponents(registry);
+    registerRopeComponents(registry);
+    registerInstrumentComponents(registry);
+    registerVehicleComponents(registry);
+    registerRunComponents(registry);
+    registerSnapshotComponents(registry);
+    registerMenuComponents(registry);
+    registerAdsComponents(registry);
+}
+
 GameSession::GameSession(const std::string& assetDir, std::optional<std::string> storePath, Kind kind) : kind_(kind) {
     log_.setEcho(kind == Kind::Windowed);
-    registerPlatformComponents(registry_);
-    registerPhysicsComponents(registry_);
-    registerRenderComponents(registry_);
-    registerPresentationComponents(registry_);
-    registerWorldComponents(registry_);
-    registerRopeComponents(registry_);
-    registerInstrumentComponents(registry_);
-    registerVehicleComponents(registry_);
-    registerRunComponents(registry_);
-    registerSnapshotComponents(registry_);
-    registerMenuComponents(registry_);
-    registerAdsComponents(registry_);
+    registerGameComponents(registry_);
     scenes_ = std::make_unique<SceneFiles>(assetDir, registry_);
     pictureFiles_ = std::make_unique<PictureFiles>(pictureFolders(assetDir), log_);
     engine_ = std::make_unique<Engine>(store_, log_);

@@ -94,4 +94,7 @@ private:
     std::unique_ptr<ReplayRecorder> recorder_;
 };
 
+// Every component class the game's scene files may name.
+void registerGameComponents(ComponentRegistry& registry);
+
 }  // namespace crestline

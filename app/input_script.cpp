@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -72,7 +73,9 @@ std::vector<ScriptedAction> parseInputScript(const std::string& content, const s
             ScriptedAction a;
             a.line = number;
             auto [end, ec] = std::from_chars(time.data(), time.data() + time.size(), a.time);
-            if (ec != std::errc{} || end != time.data() + time.size() || a.time < 0)
+            // "nan" and "inf" parse as numbers, but no frame ever comes at such a time, and a
+            // NaN among the times leaves the sort below without an order.
+            if (ec != std::errc{} || end != time.data() + time.size() || !std::isfinite(a.time) || a.time < 0)
                 throw std::invalid_argument("\"" + time + "\" is not a time in seconds");
             if (verb == "down" || verb == "up" || verb == "click" || verb == "text") {
                 if (!(in >> a.target)) throw std::invalid_argument(verb + " needs an object name");
@@ -122,6 +125,9 @@ std::vector<ScriptedAction> parseInputScript(const std::string& content, const s
 }
 
 std::vector<ScriptedAction> readInputScript(const std::string& path) {
+    // A folder opens as a stream that reads nothing: the run would go on with no input at all.
+    if (std::error_code ec; std::filesystem::is_directory(path, ec))
+        throw std::invalid_argument("the input file " + path + " is a folder");
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::invalid_argument("cannot read the input file " + path);
     std::ostringstream content;

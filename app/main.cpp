@@ -12,6 +12,7 @@
 #include "command_line.h"
 #include "failure_line.h"
 #include "headless_runner.h"
+#include "monkey_run.h"
 #include "windowed_game.h"
 
 namespace {
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
             std::cout << versionLine() << "\n";
             return 0;
         }
+        if (cl.monkey) return runMonkey(cl, stopRequested);
         return cl.headless ? runHeadless(cl, stopRequested) : runWindowed(cl, stopRequested);
     } catch (...) {
         return reportFailure(std::current_exception(), std::cerr);

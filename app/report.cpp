@@ -125,11 +125,14 @@ nlohmann::ordered_json RunReport::finish(const Engine& engine, double seconds, l
     for (auto& line : engine.log().lines())
         log.push_back({{"t", shortest(static_cast<float>(line.time))}, {"text", line.text}});
     report["log"] = std::move(log);
+    // The snapshot's keys are unique and in order already: appended as they come, since the
+    // ordered object's own insert looks every earlier key over (a million keys would never end).
     nlohmann::ordered_json store = nlohmann::ordered_json::object();
+    auto& entries = store.get_ref<nlohmann::ordered_json::object_t&>();
     for (auto& [key, value] : engine.store().snapshot()) {
-        if (auto* i = std::get_if<int>(&value)) store[key] = *i;
-        else if (auto* f = std::get_if<float>(&value)) store[key] = shortest(*f);
-        else store[key] = std::get<std::string>(value);
+        if (auto* i = std::get_if<int>(&value)) entries.emplace_back(key, *i);
+        else if (auto* f = std::get_if<float>(&value)) entries.emplace_back(key, shortest(*f));
+        else entries.emplace_back(key, std::get<std::string>(value));
     }
     report["store"] = std::move(store);
     // Every sound started: when, which clip, how loud and at what pitch, as it was at the

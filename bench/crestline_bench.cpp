@@ -4,6 +4,7 @@
 #include "allocation_counter.h"
 #include "command_line.h"
 #include "game_session.h"
+#include "report.h"
 #include "core/saved_keys.h"
 #include <box2d/box2d.h>
 #include <unistd.h>
@@ -83,6 +84,19 @@ void BM_StoreWriteFloat(benchmark::State& state) {
     state.counters["allocs_per_write"] = static_cast<double>(bench::stopCountingAllocations()) / 1000;
 }
 BENCHMARK(BM_StoreWriteFloat);
+
+// The report's "store" field for a store of N keys: grows with N, not with its square.
+void BM_ReportStore(benchmark::State& state) {
+    GameSession session(CRESTLINE_ASSET_DIR, std::nullopt);
+    CommandLine cl;
+    cl.scene = "Level0";
+    session.start(cl);
+    for (int i = 0; i < state.range(0); ++i) session.store().writeInt("Key" + std::to_string(i), i);
+    RunReport report({});
+    for (auto _ : state) benchmark::DoNotOptimize(report.finish(session.engine(), 0, 0));
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_ReportStore)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond)->Complexity();
 
 // Drawing only: one frame of Level0 drawn by the software renderer, as the headless runner
 // and a phone without a GPU draw it.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <random>
 #include <string>
@@ -98,8 +99,10 @@ ClassTable HillsGround::describe() {
         .field("theme", &HillsGround::theme);
 }
 
-float HillsGround::usedLength() const { return std::max(length, kMinLength); }
-float HillsGround::usedStep() const { return clamp(step, kMinStep, kMaxStep); }
+// A NaN passes every comparison of a clamp; such a length or step gives the shortest ground
+// at the coarsest step.
+float HillsGround::usedLength() const { return std::isnan(length) ? kMinLength : clamp(length, kMinLength, kMaxLength); }
+float HillsGround::usedStep() const { return std::isnan(step) ? kMaxStep : clamp(step, kMinStep, kMaxStep); }
 
 void HillsGround::generate() const {
     if (generated_) return;
@@ -169,7 +172,7 @@ float HillsGround::heightAt(float worldX) const {
     generate();
     const Vec3 origin = object().position();
     const float x = worldX - origin.x;
-    if (x <= 0) return origin.y + surface_.front().y;
+    if (!(x > 0)) return origin.y + surface_.front().y;  // a NaN too: no index from it
     if (x >= surface_.back().x) return origin.y + surface_.back().y;
     const std::size_t i = std::min(static_cast<std::size_t>(x / usedStep()), surface_.size() - 2);
     const Vec2 a = surface_[i], b = surface_[i + 1];
@@ -178,9 +181,14 @@ float HillsGround::heightAt(float worldX) const {
 }
 
 void HillsGround::onCreate() {
-    if (length < kMinLength)
-        log().write("HillsGround: length " + std::to_string(static_cast<int>(length)) + " is under " +
-                    std::to_string(static_cast<int>(kMinLength)) + " m; the ground is made that long");
+    if (usedLength() != length) {
+        char given[32];
+        std::snprintf(given, sizeof given, "%g", length);
+        log().write("HillsGround: length " + std::string(given) +
+                    (length > kMaxLength ? " is over " + std::to_string(static_cast<int>(kMaxLength))
+                                         : " is under " + std::to_string(static_cast<int>(kMinLength))) +
+                    " m; the ground is made that long");
+    }
     generate();
 
     std::vector<Vec2> points;

@@ -36,6 +36,9 @@ public:
     static constexpr const char* kGroundTag = "Ground";
     // Every distance milestone, the last at x = 4500, lies on ground.
     static constexpr float kMinLength = 4600;
+    // Four times the longest world: a wild length in a scene file makes this much ground, not
+    // more points than memory holds.
+    static constexpr float kMaxLength = 20000;
     // Flat ground behind the start, so reversing off the line is not a fall.
     static constexpr float kLeadIn = 30;
     // The most the slope (rise over run) may change per metre: the bend of a dip or crest.

@@ -118,7 +118,11 @@ TEST_F(ScriptedInput, BadScriptsAreRefusedWithTheLineAndTheName) {
                    Case{"0.5 swipe 10,10 20,20 -1\n", "\"-1\" is not a length"},
                    Case{"0.5 swipe 10,x 20,20 1\n", "not a point"},
                    Case{"0.5 pointer drag 1,1\n", "down, move or up"},
-                   Case{"0.5 pointer down\n", "a point X,Y is missing"}}) {
+                   Case{"0.5 pointer down\n", "a point X,Y is missing"},
+                   // from_chars reads these as numbers; no frame ever comes at such a time.
+                   Case{"nan down Pay\n0.5 down Pay\n", "input.txt:1: \"nan\" is not a time"},
+                   Case{"0.5 down Pay\ninf up Pay\n", "input.txt:2: \"inf\" is not a time"},
+                   Case{"-inf click Pay\n", "is not a time"}}) {
         auto r = run(c.script);
         EXPECT_EQ(r.exitCode, 2) << c.script;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << c.script << " gave: " << r.err;
@@ -160,7 +164,22 @@ TEST(HeadlessRunner, BadArgumentsAreRefusedWithAClearMessage) {
                           Case{{"--headless", "--set", "Coins=99999999999"}, "neither a 32-bit integer"},
                           Case{{"--headless", "--scene", "Level9"}, "Level9"},
                           Case{{"--headless", "--input", "/nonexistent/input.txt"}, "cannot read the input file"},
-                          Case{{"--headless", "--scene"}, "--scene needs a value"}}) {
+                          Case{{"--headless", "--scene"}, "--scene needs a value"},
+                          Case{{"--headless", "--input", std::filesystem::temp_directory_path().string()}, "is a folder"},
+                          Case{{"--headless", "--at", "nan"}, "--at wants a game time"},
+                          Case{{"--headless", "--at", "1e300"}, "--at wants a game time"},
+                          Case{{"--headless", "--seconds", "2", "--at", "3"}, "--at 3 is after the run's end (--seconds 2)"},
+                          Case{{"--headless", "--store", ""}, "empty path"},
+                          Case{{"--headless", "--sample", "0.001"}, "--sample wants at least one frame"},
+                          Case{{"--headless", "--set", "Coins=1.5"}, "Coins: the game keeps an integer under this key, not a float"},
+                          Case{{"--headless", "--set", "Coins=\"x\""}, "Coins: the game keeps an integer under this key, not a text"},
+                          Case{{"--headless", "--set", "Engine2=\"5\""}, "Engine2: the game keeps an integer"},
+                          Case{{"--headless", "--set", "c15002=0.5"}, "c15002: the game keeps an integer"},
+                          Case{{"--headless", "--set", "EngineVolume=1"}, "EngineVolume: the game keeps a float under this key, not an integer"},
+                          Case{{"--headless", "--set", "FirstRun=3"}, "FirstRun: the game keeps a text"},
+                          Case{{"--monkey", "1"}, "--monkey plays only headless"},
+                          Case{{"--headless", "--monkey", "seven"}, "--monkey wants a whole number"},
+                          Case{{"--headless", "--monkey", "1", "--input", "gas.txt"}, "--monkey plays by itself"}}) {
         auto r = runGame(c.args);
         EXPECT_EQ(r.exitCode, 2) << c.args.back();
         EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args.back() << " gave: " << r.err;
@@ -198,6 +217,16 @@ TEST(HeadlessRunner, SoundsListEveryClipStartedWithItsVolumeAndPitch) {
             last = coin["t"].get<double>();
         }
     }
+}
+
+// A key the game does not know takes any type; one a frame is the finest sample.
+TEST(HeadlessRunner, UnknownKeysTakeAnyTypeAndOneSampleAFrameIsAccepted) {
+    auto report = parse(runGame({"--headless", "--scene", "Level0", "--seconds", "0.05", "--sample", "0.0166667", "--report",
+                                 "-", "--set", "ToolKey=1.5", "--set", "Coinsy=\"x\"", "--set", "Car=0.5"}));
+    EXPECT_EQ(report["store"]["ToolKey"], 1.5);
+    EXPECT_EQ(report["store"]["Coinsy"], "x");
+    EXPECT_EQ(report["store"]["Car"], 0.5);
+    EXPECT_EQ(report["samples"].size(), 4u);
 }
 
 TEST(HeadlessRunner, SetWritesEachTypeBeforeTheSceneStarts) {

@@ -71,7 +71,7 @@ TEST(SavedProgressProcess, SigtermQuitsTheOrdinaryWayAndFlushesFirst) {
 
 TEST(SavedProgressProcess, AnUnreadableFileIsMovedAsideKeptAndTheGameStartsFresh) {
     struct Case { const char* name; std::string bytes; };
-    for (const Case& c : {Case{"garbage", std::string("this is not a database, just words\x01\x02\x03", 40)},
+    for (const Case& c : {Case{"garbage", std::string("this is not a database, just words\x01\x02\x03")},
                           Case{"truncated header", std::string("SQLite format 3\0\x10\x00\x01\x01", 21)}}) {
         testing::TempAssets dir;
         std::string file = dir.path("progress.db");

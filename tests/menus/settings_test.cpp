@@ -2,6 +2,8 @@
 // starts, played headless through the real scenes.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <functional>
 #include <optional>
 
@@ -90,6 +92,19 @@ TEST_F(SettingsScreen, SlidersAndTogglesStoreThroughTheScreensWidgets) {
     EXPECT_EQ(store().readInt(keys::CoinAudio), 3);
     play->until(0.6);
     EXPECT_EQ(store().readInt(keys::CoinAudio), 0);
+}
+
+// What no drag can give: a NaN changes nothing, an infinity goes to the range's end.
+TEST_F(SettingsScreen, ASliderGivenNoNumberKeepsItsValue) {
+    open({});
+    play->until(0.2);
+    auto& slider = widget<Slider>("EngineVolumeSlider");
+    const float before = slider.value;
+    slider.setValue(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_FLOAT_EQ(slider.value, before);
+    EXPECT_FLOAT_EQ(store().readFloat(keys::EngineVolume), before);
+    slider.setValue(-std::numeric_limits<float>::infinity());
+    EXPECT_FLOAT_EQ(store().readFloat(keys::EngineVolume), 0.f);
 }
 
 // The back button is pressed in the frame the toggle changes: the change must not be lost

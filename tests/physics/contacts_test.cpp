@@ -29,6 +29,19 @@ TEST(Contacts, TriggerEnterAndLeaveOnceEachInOrder) {
     EXPECT_EQ(s.zoneLog.heard[0].frame, s.boxLog.heard[0].frame);
 }
 
+// The step copies positions back before it delivers contacts: a handler sees where the body
+// is now, not where it was a step ago.
+TEST(Contacts, AHandlerSeesTheBodysPositionAfterTheStep) {
+    DropThroughZone s;
+    std::vector<std::pair<float, float>> seen;  // the object's y, the body's own y
+    s.zoneLog.react = [&](const std::string&, const Contact&) {
+        seen.emplace_back(s.falling.position().y, s.falling.get<RigidBody2D>()->worldCenterOfMass().y);
+    };
+    s.seconds(3);
+    ASSERT_EQ(seen.size(), 2u);
+    for (auto [object, body] : seen) EXPECT_NEAR(object, body, 1e-4f);
+}
+
 TEST(Contacts, TriggerOnAMovingBodyEntersStaticSolids) {
     PhysicsScene s;
     GameObject& post = s.ground(0, 1, "Post");

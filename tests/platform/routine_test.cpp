@@ -292,8 +292,12 @@ TEST_F(RoutineTest, RoutineRemovingOtherObjectsAndItsOwnKeepsGoingSafely) {
 TEST_F(RoutineTest, StoppingOneRoutineLeavesTheOthersRunning) {
     Owner& owner = spawn("Owner");
     Owner& other = spawn("Other");
-    bool stoppedAlive = false, keptAlive = false;
-    int stoppedTicks = 0, keptTicks = 0;
+    bool stoppedAlive = false;
+    int stoppedTicks = 0;
+    // The kept routine lives until the engine goes, after this body: its counters are the
+    // fixture's, which outlive the engine.
+    int& keptTicks = ticks;
+    bool& keptAlive = alive;
     const RoutineId stopped = owner.startRoutine(ticker(&stoppedTicks, &stoppedAlive));
     owner.startRoutine(ticker(&keptTicks, &keptAlive));
     EXPECT_NE(stopped, RoutineId{0});

@@ -9,6 +9,7 @@
 #include "game_session.h"
 #include "platform/ui/widgets.h"
 #include "run/game_manager.h"
+#include "run/milestones.h"
 #include "platform/engine/audio_source.h"
 
 namespace crestline {
@@ -280,6 +281,32 @@ TEST_F(MilestoneTest, SevenAndEightInOneFramePayThePrizeOnce) {
     EXPECT_FALSE(win.shown());
     frames(70);
     EXPECT_TRUE(win.shown());
+}
+
+// Every milestone, at both ends of its range: the lower bound fires it with its own pay and
+// record, the last point below the upper bound still pays, the upper bound does not.
+TEST_F(MilestoneTest, EachFiresOverItsWholeRangeWithItsOwnPayAndRecord) {
+    struct Case { float x; bool fires; const char* where; };
+    for (std::size_t i = 0; i < kMilestones.size(); ++i) {
+        const Milestone& m = kMilestones[i];
+        for (Case c : {Case{m.from, true, "lower bound"}, Case{std::nextafter(m.to, 0.f), true, "below the upper bound"},
+                       Case{m.to, false, "upper bound"}}) {
+            SCOPED_TRACE("milestone " + std::to_string(m.distance) + " at its " + c.where);
+            std::vector<StoreSetting> done;
+            for (std::size_t before = 0; before < i; ++before) done.push_back({keys::milestone(kMilestones[before].distance, 0), 3});
+            start(done);
+            run->winnerAwardedCoins = 0;
+            run->levelLength = 10000;
+            frames(2);
+            driveTo(c.x);
+            EXPECT_EQ(stored(m.distance), c.fires ? 3 : 0);
+            EXPECT_EQ(run->coins(), c.fires ? m.award : 0);
+            // Past 3700 the seventh brings the eighth along, and the record shows the eighth.
+            if (c.x == m.from) {
+                EXPECT_EQ(label("Canvas/LastRecord").text, m.recordText);
+            }
+        }
+    }
 }
 
 TEST_F(MilestoneTest, TheLevelEndRunsOnce) {

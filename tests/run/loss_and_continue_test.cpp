@@ -75,6 +75,11 @@ TEST_F(LevelRun, TheLostPanelComesUpASecondAfterTheCrashWithItsSnapshot) {
     seconds(0.3);
     auto* frame = engine().findByPath("Canvas/LostPanel/Snapshot")->get<Image>();
     EXPECT_TRUE(frame->picture.starts_with("snapshot-")) << frame->picture;
+    // The panel's frame is a 500-point square: the capture is asked for at that size.
+    const Picture* shot = engine().pictures().find(frame->picture);
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(shot->width, 500);
+    EXPECT_EQ(shot->height, 500);
 }
 
 TEST_F(LevelRun, ContinuingCostsMoreThan3000CoinsOrIsRefusedWithAToast) {
@@ -128,8 +133,11 @@ TEST_F(LevelRun, AnEmptyTankRefilledByAContinueWithinTheSecondShowsNoLostPanel) 
 // waiting out its second. Going on, paid or by video, is a fresh start: none of those may
 // bring the lost panel back over the new car, while the new car's own crash still ends the run.
 TEST_F(LevelRun, GoingOnEndsTheCrashRoutinesOfTheWreckButNotThoseOfTheFreshCar) {
-    struct Case { const char* how; void (GameManager::*goOn)(); };
-    for (Case c : {Case{"paid", &GameManager::StartContinue}, Case{"video", &GameManager::StartRewardAd}}) {
+    // Plain functions rather than pointers to members: g++'s alignment check takes a member
+    // function's address for an object's and reports a misaligned access that is not there.
+    struct Case { const char* how; void (*goOn)(GameManager&); };
+    for (Case c : {Case{"paid", [](GameManager& g) { g.StartContinue(); }},
+                   Case{"video", [](GameManager& g) { g.StartRewardAd(); }}}) {
         SCOPED_TRACE(c.how);
         start(9000);
         crash();
@@ -137,7 +145,7 @@ TEST_F(LevelRun, GoingOnEndsTheCrashRoutinesOfTheWreckButNotThoseOfTheFreshCar) 
         ASSERT_TRUE(lostPanel().shown());
         crash();  // the roof bumps down again behind the panel
         seconds(0.4);
-        (run->*c.goOn)();
+        c.goOn(*run);
         ASSERT_FALSE(lostPanel().shown());
         seconds(1.5);
         EXPECT_FALSE(lostPanel().shown()) << "a loss already gone on from came back";
@@ -205,9 +213,11 @@ TEST_F(LevelRun, AfterTheLastWorldTheNextLevelIsTheMenu) {
 TEST_F(LevelRun, NextLevelWaitsWhilePausedThenLoadsTheNextWorld) {
     start(0);
     pause->Pausing();
+    ASSERT_EQ(engine().timeScale(), 0.f);
     pause->NextLevel();
     seconds(3);
-    EXPECT_EQ(engine().activeScene(), "Level0");
+    // Had the world changed, the pause menu would be gone with it: stop before touching it.
+    ASSERT_EQ(engine().activeScene(), "Level0");
     pause->Resume();
     seconds(1.1);
     EXPECT_EQ(engine().activeScene(), "Level1");
@@ -245,7 +255,10 @@ TEST_F(LevelRun, AWonRunShowsItsOwnSnapshotAndCannotBeLost) {
         seconds(0.3);
         EXPECT_NE(frame->picture, before);
         EXPECT_TRUE(frame->picture.starts_with("snapshot-")) << frame->picture;
-        EXPECT_NE(engine().pictures().find(frame->picture), nullptr);
+        const Picture* shot = engine().pictures().find(frame->picture);
+        ASSERT_NE(shot, nullptr);
+        EXPECT_EQ(shot->width, 500);
+        EXPECT_EQ(shot->height, 500);
 
         run->TotalFuel = 0.2f;
         crash();

@@ -116,15 +116,19 @@ TEST(HillsGround, TheGroundIsAtLeastLongEnoughForEveryMilestone) {
         float expectedEnd;
         bool complains;
     };
-    const Case cases[] = {{4700, 2, 4700, false}, {4700, 3, 4700, false}, {5200, 2.5f, 5200, false}, {1000, 2, 4600, true}};
+    // A scene file may say anything: the wild lengths and steps a fuzzer found.
+    const Case cases[] = {{4700, 2, 4700, false},   {4700, 3, 4700, false},     {5200, 2.5f, 5200, false},
+                          {1000, 2, 4600, true},    {4.7e37f, 2, 20000, true},  {-1e38f, 2, 4600, true},
+                          {4700, 1e-30f, 4700, false}, {4700, 1e30f, 4700, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "length " << c.length << " step " << c.step);
         Hills h("\"length\": " + std::to_string(c.length) + ", \"step\": " + std::to_string(c.step), "[-20, 5]");
         Level& level = h.open();
         const auto& pts = h.ground->surface();
         EXPECT_EQ(pts.front().x, 0.f);
-        EXPECT_NEAR(pts.back().x, c.expectedEnd, c.step * 0.06f);
-        for (std::size_t i = 1; i < pts.size(); ++i) ASSERT_LE(pts[i].x - pts[i - 1].x, c.step + 1e-3f) << "at " << i;
+        const float step = std::clamp(c.step, 0.25f, 10.f);
+        EXPECT_NEAR(pts.back().x, c.expectedEnd, step * 0.06f);
+        for (std::size_t i = 1; i < pts.size(); ++i) ASSERT_LE(pts[i].x - pts[i - 1].x, step + 1e-3f) << "at " << i;
         EXPECT_NEAR(h.ground->startX(), -20, 1e-4);
         EXPECT_NEAR(h.ground->endX(), -20 + c.expectedEnd, 1e-2);
         EXPECT_EQ(level.log.contains("HillsGround: length"), c.complains);

@@ -189,6 +189,8 @@ public:
     DrawnPoses& drawnPoses() { return drawnPoses_; }
     void addSystem(FrameSystem& system) { systems_.push_back(&system); }
     void removeSystem(FrameSystem& system);
+    // The widget a press at this canvas point reaches (the input phase's own hit test), or null.
+    Widget* topmostWidgetAt(Vec2 point) const;
 
 private:
     friend class GameObject;
@@ -198,7 +200,6 @@ private:
     GameObject& adopt(std::unique_ptr<GameObject> object, GameObject* parent);
     void objectShownChanged(GameObject& object, bool shown);
     void componentShown(Component& component);
-    Widget* topmostWidgetAt(Vec2 point) const;
     void componentAdded(Component& component, std::size_t index);
     void hierarchyChanged() { ++hierarchyVersion_; }
     void retagged(GameObject& object, const std::string& oldTag);

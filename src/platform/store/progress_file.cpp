@@ -44,6 +44,15 @@ std::string ProgressFile::defaultPath() {
     return (fs::path(home) / ".local" / "share" / "crestline" / "progress.db").string();
 }
 
+std::vector<std::pair<std::string, StoredValue>> ProgressFile::readBack(const std::string& path) {
+    if (std::string refused = firstNotAFile(path); !refused.empty()) throw std::runtime_error(refused);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) throw std::runtime_error(path + " is gone");
+    ProgressDb::Opened opened = ProgressDb::open(path);
+    if (!opened.db) throw std::runtime_error(path + " does not open: " + opened.error);
+    return std::move(opened.entries);
+}
+
 ProgressFile::ProgressFile(std::string path, SavedProgress& store, DebugLog& log)
     : ProgressFile(std::move(path), store, log, Clock{}) {}
 

@@ -9,6 +9,8 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/engine/debug_log.h"
 #include "platform/store/saved_progress.h"
@@ -57,6 +59,11 @@ public:
     // flushSoon(), then blocks until the writer has tried everything handed over so far
     // (including changes kept from a failed earlier flush).
     void flushNow();
+
+    // Everything the file at `path` holds, read as a start would read it, without moving or
+    // creating anything. Throws std::runtime_error saying why a start could not read it.
+    // Watchers use it to see that the file stays readable while the game writes it.
+    static std::vector<std::pair<std::string, StoredValue>> readBack(const std::string& path);
 
     const std::string& path() const { return path_; }
     bool persistent() const { return writer_ != nullptr; }

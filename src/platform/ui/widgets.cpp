@@ -1,6 +1,7 @@
 #include "platform/ui/widgets.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/engine/game_object.h"
 
@@ -38,6 +39,9 @@ ClassTable TextLabel::describe() {
 }
 
 void Slider::setValue(float v) {
+    // A NaN passes every comparison of the clamp and would be stored as a volume; no drag
+    // ever gives one, so it is no change at all.
+    if (std::isnan(v)) return;
     float next = clamp(v, minValue, maxValue);
     if (next == value) return;
     value = next;

@@ -265,7 +265,8 @@ void FileReader::applyOverrides(const json& list, std::size_t scope, std::size_t
         for (auto& [key, value] : entry.items()) {
             if (key == "object" || key == skip) continue;
             FieldSource source{key, &value, scope};
-            auto same = std::find_if(fields.begin(), fields.end(), [&](const FieldSource& f) { return f.key == key; });
+            auto same = std::find_if(fields.begin(), fields.end(),
+                                     [&source](const FieldSource& f) { return f.key == source.key; });
             if (same != fields.end()) *same = source;
             else fields.push_back(source);
         }

@@ -1,0 +1,79 @@
+// The monkey at the controls of the real game, as a process: it goes everywhere, breaks
+// nothing, and names the rule and the seed when something does break.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <nlohmann/json.hpp>
+
+#include "../support/process.h"
+#include "monkey.h"
+#include "../support/temp_assets.h"
+
+namespace crestline {
+namespace {
+
+using testing::runGame;
+
+TEST(Monkey, PlaysEveryWorldForMinutesAndBreaksNothing) {
+    // Coins enough for every world: the child buys them by tapping, as it taps everything.
+    auto r = runGame({"--headless", "--monkey", "2", "--seconds", "300", "--set", "Coins=100000000", "--sample", "300",
+                      "--report", "-"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    auto monkey = nlohmann::json::parse(r.out)["monkey"];
+    EXPECT_TRUE(monkey["broken"].is_null());
+    EXPECT_EQ(monkey["seed"], 2);
+    EXPECT_GE(monkey["visits"]["MainMenu"].get<int>(), 1);
+    int worlds = 0;
+    for (auto& [scene, visits] : monkey["visits"].items()) worlds += scene.starts_with("Level");
+    EXPECT_GE(worlds, 2) << monkey["visits"];
+    EXPECT_GT(monkey["moves"]["taps"].get<int>(), 100);
+    EXPECT_GT(monkey["moves"]["holds"].get<int>(), 10);
+    EXPECT_GE(monkey["storeChecks"].get<int>(), 5);
+    EXPECT_GT(monkey["peakObjects"].get<int>(), 100);
+    EXPECT_GT(monkey["peakMemoryKb"].get<int>(), 1000);
+}
+
+// A figure fed once a game second for hours, as the monkey feeds memory and object counts.
+TEST(Monkey, OnlyAPeakThatRisesHalfHourAfterHalfHourKeepsGrowing) {
+    struct Case { const char* what; std::function<long(double)> figure; bool growing; };
+    for (const Case& c : {Case{"flat", [](double) { return 5000L; }, false},
+                          Case{"one step up, then flat", [](double t) { return t < 4000 ? 5000L : 9000L; }, false},
+                          Case{"up and down with the scenes", [](double t) { return 5000L + (static_cast<long>(t) / 700 % 3) * 100; }, false},
+                          Case{"rising, but by little", [](double t) { return 5000L + static_cast<long>(t / 1800); }, false},
+                          Case{"rising every half hour", [](double t) { return 5000L + static_cast<long>(t / 60); }, true}}) {
+        RisingPeaks peaks;
+        std::string rises;
+        for (double t = 0; t < 6 * 3600 && rises.empty(); t += 1) rises = peaks.add(t, c.figure(t), 10);
+        EXPECT_EQ(!rises.empty(), c.growing) << c.what << ": " << rises;
+    }
+}
+
+TEST(Monkey, TheSameSeedMakesTheSameMoves) {
+    auto play = [](const char* seed) {
+        auto r = runGame({"--headless", "--monkey", seed, "--seconds", "60", "--report", "-"});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        auto report = nlohmann::json::parse(r.out);
+        report["monkey"].erase("peakMemoryKb");  // the machine's figure, not the game's
+        return report.dump();
+    };
+    EXPECT_EQ(play("5"), play("5"));
+    EXPECT_NE(play("5"), play("6"));
+}
+
+// A button that takes more coins than there are: the coins go below zero.
+TEST(Monkey, NamesTheBrokenRuleAndTheSeed) {
+    testing::TempAssets assets;
+    assets.scene("Level0", R"({ "objects": [
+      { "name": "GameManager", "components": [ { "type": "GameManager" } ] },
+      { "name": "Canvas", "children": [
+        { "name": "Drain", "position": [640, 360], "components": [ { "type": "Button", "size": [1280, 720],
+            "onClick": [ { "target": "GameManager", "op": "AddCoin", "arg": -2000000000 } ] } ] } ] } ] })");
+    auto r = runGame({"--headless", "--assets", assets.dir(), "--scene", "Level0", "--monkey", "9", "--seconds", "60"});
+    EXPECT_EQ(r.exitCode, 3) << r.err;
+    EXPECT_NE(r.err.find("crestline: monkey 9 at "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("in Level0: the stored coins are negative (-2000000000)"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
+}
+
+}  // namespace
+}  // namespace crestline
