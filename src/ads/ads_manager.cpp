@@ -96,13 +96,11 @@ void AdsManager::initialise() {
 
 void AdsManager::onRemove() {
     // The networks outlive the scene: nothing of theirs may call back into this manager. At
-    // the game's end they may have gone first, and their video, banner and interstitial with
-    // them: then there is nothing left to tell.
-    const bool networksLive = AdNetworks::of(engine()) != nullptr;
-    if (rewardBasedVideo && networksLive) rewardBasedVideo->events = {};
+    // the game's end they may have gone first, and their video with them.
+    if (rewardBasedVideo && AdNetworks::of(engine())) rewardBasedVideo->events = {};
     rewardBasedVideo = nullptr;
-    if (bannerView && networksLive) bannerView->Destroy();
-    if (interstitial && networksLive) interstitial->Destroy();
+    if (bannerView) bannerView->Destroy();
+    if (interstitial) interstitial->Destroy();
     bannerView.reset();
     interstitial.reset();
     if (_instance == this) _instance = nullptr;

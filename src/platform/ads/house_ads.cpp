@@ -213,6 +213,23 @@ namespace {
 
 using State = HouseAds::State;
 
+// A full-screen ad's load: filled or failed after the network's delay, as its settings say.
+template <class Events>
+void loadFullScreen(State& s, const Token& token, Outcome o, bool& loading, bool& loaded, bool& test,
+                    const Events& events) {
+    loading = true;
+    s.post(token, s.settings.loadSeconds, [o, &loading, &loaded, &test, &events] {
+        loading = false;
+        if (!o.filled) {
+            if (auto failed = events.failedToLoad) failed(o.message);
+            return;
+        }
+        loaded = true;
+        test = o.test;
+        call(events.loaded);
+    });
+}
+
 class HouseBanner final : public BannerView {
 public:
     HouseBanner(State& s, std::string unit, BannerSize size, Vec2 topLeft)
@@ -248,7 +265,8 @@ public:
         if (destroyed_) return;
         destroyed_ = true;
         token_.reset();
-        s_.dropBanner(this);
+        // A network gone first took its banners along.
+        if (!network_.expired()) s_.dropBanner(this);
     }
 
 private:
@@ -279,19 +297,9 @@ public:
 
     void LoadAd(const AdRequest&) override {
         if (destroyed_ || loading_ || loaded_ || network_.expired()) return;
-        loading_ = true;
         Outcome o = s_.decide(s_.unitsInitialized, unit_, s_.settings.interstitialId, test_ad_units::kInterstitial,
                               s_.settings.testMode);
-        s_.post(token_, s_.settings.loadSeconds, [this, o] {
-            loading_ = false;
-            if (!o.filled) {
-                if (auto failed = events.failedToLoad) failed(o.message);
-                return;
-            }
-            loaded_ = true;
-            test_ = o.test;
-            call(events.loaded);
-        });
+        loadFullScreen(s_, token_, o, loading_, loaded_, test_, events);
     }
     bool IsLoaded() const override { return loaded_ && !destroyed_; }
     void Show() override {
@@ -325,19 +333,9 @@ public:
 
     void LoadAd(const AdRequest&, const std::string& unit) override {
         if (loading_ || loaded_) return;
-        loading_ = true;
         Outcome o = s_.decide(s_.unitsInitialized, unit, s_.settings.rewardedVideoId, test_ad_units::kRewardedVideo,
                               s_.settings.testMode);
-        s_.post(token_, s_.settings.loadSeconds, [this, o] {
-            loading_ = false;
-            if (!o.filled) {
-                if (auto failed = events.failedToLoad) failed(o.message);
-                return;
-            }
-            loaded_ = true;
-            test_ = o.test;
-            call(events.loaded);
-        });
+        loadFullScreen(s_, token_, o, loading_, loaded_, test_, events);
     }
     bool IsLoaded() const override { return loaded_; }
     void Show() override {
