@@ -107,6 +107,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         else if (a == "--sample") {
             const std::string& v = value();
             cl.sampleEvery = positiveNumber(a, v);
+            cl.sampleGiven = true;
             // The state changes once a frame: a finer sample only repeats it, and an hour of
             // them fills the memory and the disk.
             if (cl.sampleEvery < GameTime::kFixedStepSeconds - 1e-12)
@@ -201,7 +202,8 @@ Headless (no window, no sound, game time as fast as the CPU allows):
                       again, and checks after every frame that coins stay sound, the store file
                       opens and holds the progress, and objects and memory do not keep growing;
                       a broken rule ends the run with one line and exit code 3. The report adds
-                      "monkey" (moves, visits, peakObjects, peakMemoryKb, broken...). Without
+                      "monkey" (moves, visits, peakObjects, peakMemoryKb, broken...) and
+                      samples once a game minute unless --sample says otherwise. Without
                       --store it keeps its own store file in the temporary folder
 Without --store the headless run starts from an empty store and writes nothing to disk.
 )";

@@ -25,6 +25,7 @@ struct CommandLine {
     std::optional<std::string> storePath;
     std::optional<std::string> reportFile;  // "-" is standard output
     double sampleEvery = 1;
+    bool sampleGiven = false;  // the monkey samples once a game minute unless told
     std::vector<std::string> watch;
     unsigned seed = 1;
     std::vector<StoreSetting> settings;

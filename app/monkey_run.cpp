@@ -71,7 +71,9 @@ int runMonkey(const CommandLine& cl, const std::atomic<bool>& stop) {
     const double step = GameTime::kFixedStepSeconds;
     const double rate = GameTime::kStepsPerSecond;
     const long long frames = std::llround(cl.seconds * rate);
-    const long long framesPerSample = std::max(1LL, std::llround(cl.sampleEvery * rate));
+    // Hours of play sampled every second would make the report the thing that grows.
+    const double sampleEvery = cl.sampleGiven ? cl.sampleEvery : 60;
+    const long long framesPerSample = std::max(1LL, std::llround(sampleEvery * rate));
     // The file is read back once a game minute and after every start.
     const long long framesPerStoreCheck = 60 * GameTime::kStepsPerSecond;
     RunReport report(cl.watch);

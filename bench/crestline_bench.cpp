@@ -152,6 +152,9 @@ std::unique_ptr<GameSession> drivingLevel() {
     auto session = std::make_unique<GameSession>(CRESTLINE_ASSET_DIR, std::nullopt);
     CommandLine cl;
     cl.scene = "Level0";  // without a scene the game opens on its main menu
+    // A player's profile has its coins from the first start on; an empty one would make
+    // the first coin picked up a new key.
+    session->store().writeInt("Coins", 2000);
     session->start(cl);
     session->frame(GameTime::kFixedStepSeconds);
     session->engine().findFirst<CarController>()->Acceleration();

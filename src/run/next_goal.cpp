@@ -1,6 +1,8 @@
 #include "run/next_goal.h"
 
 #include <algorithm>
+#include <charconv>
+#include <iterator>
 #include <cmath>
 
 #include "core/run_statistics.h"
@@ -21,19 +23,46 @@ ClassTable NextGoal::describe() {
         .field("bannerSeconds", &NextGoal::bannerSeconds);
 }
 
+namespace {
+
+void appendNumber(std::string& out, long long n) {
+    char digits[24];
+    auto [end, ec] = std::to_chars(std::begin(digits), std::end(digits), n);
+    out.append(digits, end);
+}
+
+}  // namespace
+
 std::string NextGoal::goalFor(const GameManager& manager, float x) {
-    long long at = static_cast<long long>(std::floor(x));
-    auto text = [at](const std::string& goal, long long where) {
-        return "Next: " + goal + " \u2014 " + std::to_string(std::max(0LL, where - at)) + " m to go";
+    std::string out;
+    writeGoal(manager, x, out);
+    return out;
+}
+
+void NextGoal::writeGoal(const GameManager& manager, float x, std::string& out) {
+    const auto at = static_cast<long long>(std::floor(x));
+    auto write = [&](long long milestone, long long where) {
+        out = "Next: ";
+        if (milestone >= 0) {
+            appendNumber(out, milestone);
+            out += " m";
+        } else {
+            out += "the finish";
+        }
+        out += " \u2014 ";
+        appendNumber(out, std::max(0LL, where - at));
+        out += " m to go";
     };
     // A milestone pays where its range starts: the last one at 3700.
     for (const Milestone& m : kMilestones) {
         if (manager.*m.flag) continue;
         auto from = static_cast<long long>(m.from);
-        return text(std::to_string(from) + " m", from);
+        write(from, from);
+        return;
     }
     auto end = static_cast<long long>(std::ceil(manager.levelLength));
-    return at < end ? text("the finish", end) : std::string();
+    if (at < end) write(-1, end);
+    else out.clear();
 }
 
 void NextGoal::onLateFrame() {
@@ -57,7 +86,7 @@ void NextGoal::onLateFrame() {
         if (at != shownAt_ || goal != shownGoal_) {
             shownAt_ = at;
             shownGoal_ = goal;
-            goalText->text = goalFor(*manager, x);
+            writeGoal(*manager, x, goalText->text);
         }
     }
     if (!beaten_ && record_ > 0 && x > static_cast<float>(record_)) {

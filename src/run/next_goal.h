@@ -3,6 +3,8 @@
 // 1000 m — 230 m to go"), then the level's end; the world's record as a flag on the
 // distance bar; and a short banner once this run has gone past the record.
 
+#include <string>
+
 #include "platform/engine/component.h"
 
 namespace crestline {
@@ -28,6 +30,9 @@ public:
     // The text for a car at `x` with the run's milestones as `manager` has them; empty once
     // the level's end is behind.
     static std::string goalFor(const GameManager& manager, float x);
+    // The same into `out`, reusing its room: the HUD's text changes every metre and a frame
+    // should not allocate for it.
+    static void writeGoal(const GameManager& manager, float x, std::string& out);
 
 private:
     Routine hideBannerLater();

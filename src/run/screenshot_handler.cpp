@@ -31,11 +31,15 @@ void ScreenshotHandler::onCreate() {
     // It only draws when asked; the level's main camera shows the run.
     myCamera->enabled = false;
     myCamera->afterRender = [this](const Picture& picture) { rendered(picture); };
+    myCamera->wantsRender = [this] { return !takeScreenshotOnNextFrame || time().unscaledNow != requestClock_; };
 }
 
 void ScreenshotHandler::onRemove() {
     if (instance == this) instance = nullptr;
-    if (myCamera) myCamera->afterRender = nullptr;
+    if (myCamera) {
+        myCamera->afterRender = nullptr;
+        myCamera->wantsRender = nullptr;
+    }
     // The panels showing them go with the scene, and so does each snapshot's memory.
     for (const std::string& name : made_) engine().pictures().remove(name);
     made_.clear();

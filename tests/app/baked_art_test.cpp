@@ -1,6 +1,6 @@
-// The game's own pictures as a launch finds them: a level reads only its world's, the
-// assets folder's pictures replace the baked ones, and a window's report says how soon the
-// first frame showed.
+// The game's own pictures as a launch finds them: a level reads only its world's, a headless
+// snapshot keeps none of them, the assets folder's pictures replace the baked ones, and a
+// window's report says how soon the first frame showed.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,6 +15,7 @@
 #include "game_session.h"
 #include "platform/render/picture.h"
 #include "platform/render/renderer.h"
+#include "run/screenshot_handler.h"
 
 namespace crestline {
 namespace {
@@ -25,6 +26,32 @@ Picture readPng(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
     return decodePng(bytes);
+}
+
+// Headless, only the snapshots for the results panels are drawn, a few seconds apart: each
+// must leave nothing of the world's art behind, or hours of crashes through every world end
+// up holding all of it.
+TEST(BakedArt, AHeadlessSnapshotKeepsNoneOfTheWorldsPicturesOnceTaken) {
+    for (const char* scene : {"Level0", "Level3"}) {
+        SCOPED_TRACE(scene);
+        GameSession session(CRESTLINE_ASSET_DIR, std::nullopt);
+        CommandLine cl;
+        cl.scene = scene;
+        session.start(cl);
+        const double step = GameTime::kFixedStepSeconds;
+        session.frame(step);
+        ScreenshotHandler* handler = ScreenshotHandler::instance;
+        ASSERT_NE(handler, nullptr);
+        ScreenshotHandler::TakeScreenshot_Static(500, 500);
+        for (int i = 0; i < 3 && handler->capturePending(); ++i) session.frame(step);
+        ASSERT_FALSE(handler->capturePending());
+        const Picture shot = decodePng(handler->capturedPng());
+        ASSERT_EQ(shot.width, 500);
+        EXPECT_NE(shot.at(250, 50), shot.at(250, 450)) << "the world is in it, not only a background";
+        std::string held;
+        for (const std::string& name : session.pictureFiles().loadedNames()) held += name + " ";
+        EXPECT_EQ(session.pictureFiles().loaded(), 0u) << held;
+    }
 }
 
 TEST(BakedArt, ALevelReadsOnlyItsOwnWorldsPictures) {

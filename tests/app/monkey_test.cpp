@@ -60,6 +60,22 @@ TEST(Monkey, TheSameSeedMakesTheSameMoves) {
     EXPECT_NE(play("5"), play("6"));
 }
 
+TEST(Monkey, SamplesOnceAGameMinuteUnlessToldOtherwise) {
+    auto times = [](std::vector<std::string> extra) {
+        std::vector<std::string> args{"--headless", "--monkey", "5", "--seconds", "130", "--report", "-"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        auto r = runGame(args);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        const auto report = nlohmann::json::parse(r.out);
+        std::vector<double> out;
+        for (const auto& s : report.at("samples")) out.push_back(s.at("t").get<double>());
+        return out;
+    };
+    // Hours of play at a sample a second would make the report itself what grows.
+    EXPECT_EQ(times({}), (std::vector<double>{0, 60, 120, 130}));
+    EXPECT_EQ(times({"--sample", "50"}), (std::vector<double>{0, 50, 100, 130}));
+}
+
 // A button that takes more coins than there are: the coins go below zero.
 TEST(Monkey, NamesTheBrokenRuleAndTheSeed) {
     testing::TempAssets assets;

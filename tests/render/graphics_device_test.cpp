@@ -2,6 +2,8 @@
 // as SDL's software renderer draws it, and a steady frame uploads nothing.
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <cstdlib>
 #include <memory>
 
@@ -13,10 +15,19 @@
 namespace crestline::testing {
 namespace {
 
+// Mesa's OpenGL driver holds a few blocks from its own globals until exit. Unloaded before
+// the leak check at exit, those globals are no longer searched and the blocks look lost:
+// kept loaded (on a Debian machine, where the loader finds the driver), they are found.
+void keepTheGlDriverLoaded() {
+    for (const char* library : {"libGLX_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
+        dlopen(library, RTLD_NOW | RTLD_NODELETE);
+}
+
 class GraphicsDevice : public ::testing::Test {
 protected:
     void SetUp() override {
         if (display_.name().empty()) GTEST_SKIP() << "no Xvfb to open a window on";
+        keepTheGlDriverLoaded();
         setenv("DISPLAY", display_.name().c_str(), 1);
         setenv("SDL_VIDEODRIVER", "x11", 1);
         setenv("SDL_RENDER_DRIVER", "opengl", 1);

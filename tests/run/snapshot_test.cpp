@@ -177,6 +177,21 @@ TEST_F(SnapshotTest, ACaptureIsTakenInTheFirstRenderAfterTheRequestNeverTheSameO
     EXPECT_TRUE(squareUpRight(captured()));
 }
 
+TEST_F(SnapshotTest, ACaptureDrawsTheViewOffScreenOnceNotAlsoInTheFrameThatAskedForIt) {
+    renderer->setScreenDrawn(false);  // as headless: only the snapshot camera's view is drawn
+    frames(1);
+    const std::uint64_t idle = renderer->drawCounts().drawCalls;
+    script->perFrame = {[] { ScreenshotHandler::TakeScreenshot_Static(500, 500); }};
+    frames(1);
+    EXPECT_EQ(renderer->drawCounts().drawCalls, idle) << "a view drawn in the request's own frame is thrown away";
+    frames(1);
+    EXPECT_FALSE(handler->capturePending());
+    const std::uint64_t taken = renderer->drawCounts().drawCalls;
+    EXPECT_GT(taken, idle);
+    frames(3);
+    EXPECT_EQ(renderer->drawCounts().drawCalls, taken) << "nothing more is drawn once it is taken";
+}
+
 TEST_F(SnapshotTest, ARequestWaitsWhileTheCameraIsKeptOff) {
     script->everyLateFrame = [&] { camera().enabled = false; };
     ScreenshotHandler::TakeScreenshot_Static(500, 500);

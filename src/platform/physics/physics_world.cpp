@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 #include <stdexcept>
 
 #include "platform/engine/game_object.h"
@@ -173,7 +175,16 @@ PhysicsWorldImpl::PhysicsWorldImpl(PhysicsWorld& owner, Engine& engine)
     world_.SetDestructionListener(this);
     worlds()[&engine] = this;
     raw_.reserve(64);
-    sparePairs_.reserve(64);
+    // Nodes for the touching pairs of a busy stretch, made up front: a pair that starts (a
+    // pickup coming into range) takes a ready node, and the table never grows mid-run.
+    constexpr std::size_t kPairsMadeAhead = 64;
+    pairs_.reserve(2 * kPairsMadeAhead);
+    sparePairs_.reserve(2 * kPairsMadeAhead);
+    for (std::uintptr_t i = 1; i <= kPairsMadeAhead; ++i) {
+        const auto* placeholder = reinterpret_cast<const Collider2D*>(i);  // never followed
+        pairs_.emplace(PairKey{placeholder, placeholder}, Pair{});
+    }
+    while (!pairs_.empty()) sparePairs_.push_back(pairs_.extract(pairs_.begin()));
 
     // Objects already in the scene joined no world: take them in, bodies before the
     // colliders that hang on them, joints last.
@@ -623,7 +634,11 @@ void PhysicsWorldImpl::purge(Pred involved) {
     }
     raw_.resize(kept);
     deliverAt_ -= beforeCursor;
-    std::erase_if(pairs_, [&](const auto& entry) { return involved(entry.second.a) || involved(entry.second.b); });
+    for (auto it = pairs_.begin(); it != pairs_.end();) {
+        auto next = std::next(it);
+        if (involved(it->second.a) || involved(it->second.b)) sparePairs_.push_back(pairs_.extract(it));
+        it = next;
+    }
 }
 
 void PhysicsWorldImpl::deliver() {

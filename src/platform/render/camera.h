@@ -72,6 +72,10 @@ public:
     int targetWidth() const { return targetW_; }
     int targetHeight() const { return targetH_; }
     std::function<void(const Picture&)> afterRender;
+    // Whether this frame's off-screen picture would be kept; unset, every one is. A handler
+    // that would throw the picture away (a capture asked for in the frame being drawn) says
+    // no, and the view is not drawn off-screen that frame: a snapshot costs one draw, not two.
+    std::function<bool()> wantsRender;
 
     // The camera the screen is seen through: the first enabled one marked isMain, else the
     // enabled one on an object named "Main Camera", else the first enabled camera; null if

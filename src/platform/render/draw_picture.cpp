@@ -36,8 +36,11 @@ void Gpu::drawPicture(const std::string& name, SDL_FRect dst, float clockwise, C
     // A size drawn for the first time is stretched, unless its copy was made ahead for the
     // first frame: then the first frame already looks like every one after it.
     // A graphics device stretches and turns the picture's own texture for nothing.
-    if (!hardware_ && !name.empty() && w > 0 && h > 0 &&
-        (settled(name, w, h) || (files_ && files_->hasFitted(name, w, h, kUntinted, {})))) {
+    // Drawing only the odd snapshot, a copy pays when it is smaller than the picture; one
+    // larger (a backdrop's band enlarged) would hold more than stretching the picture does.
+    const bool fromCopy = copiesOnly_ ? static_cast<long long>(w) * h <= static_cast<long long>(known.width) * known.height
+                                  : settled(name, w, h) || (files_ && files_->hasFitted(name, w, h, kUntinted, {}));
+    if (!hardware_ && !name.empty() && w > 0 && h > 0 && fromCopy) {
         if (!turned && flip == 0) {
             if (const Texture* f = fitted(name, w, h, kUntinted, {})) {
                 SDL_Rect d{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)) + f->top, w, h - f->top};

@@ -178,7 +178,10 @@ void Renderer::detach() {
     impl_->engine = nullptr;
 }
 
-void Renderer::setScreenDrawn(bool drawn) { impl_->screenDrawn = drawn; }
+void Renderer::setScreenDrawn(bool drawn) {
+    impl_->screenDrawn = drawn;
+    impl_->gpu->drawFromCopiesOnly(!drawn);
+}
 void Renderer::setStepBlending(bool blending) { impl_->stepBlending = blending; }
 
 void Renderer::render() {
@@ -211,7 +214,7 @@ void Renderer::draw(Engine& engine) {
     // Off-screen targets first: a snapshot put in the picture bank from the call shows on
     // the screen in this same frame.
     for (Camera* cam : cameras) {
-        if (!cam->hasTarget()) continue;
+        if (!cam->hasTarget() || (cam->wantsRender && !cam->wantsRender())) continue;
         int tw = cam->targetWidth(), th = cam->targetHeight();
         SDL_Texture* t = m.target(tw, th);
         if (!t || SDL_SetRenderTarget(m.sdl, t) != 0) continue;
@@ -229,7 +232,12 @@ void Renderer::draw(Engine& engine) {
     }
 
     SDL_SetRenderTarget(m.sdl, nullptr);
-    if (!m.screenDrawn) return;
+    if (!m.screenDrawn) {
+        // Frames count even when only a snapshot is drawn now and then: what the last one
+        // used is let go when it is not used again, as on the screen.
+        g.endFrame();
+        return;
+    }
     g.setOutput(m.outW, m.outH);
     SDL_RenderSetClipRect(m.sdl, nullptr);
     SDL_SetRenderDrawColor(m.sdl, 0, 0, 0, 255);

@@ -121,6 +121,7 @@ const Texture* Gpu::texture(const std::string& name) {
         t.height = a->picture.height;
         t.slice = a->look.slice;
         t.keepAspect = a->look.keepAspect;
+        if (copiesOnly_ && files_->release(name)) sourcesAsked_.erase(name);
     }
     if (it != textures_.end()) {
         if (it->second.texture) SDL_DestroyTexture(it->second.texture);
@@ -195,6 +196,7 @@ Gpu::FittedEntry* Gpu::findFitted(const std::string& name, int width, int height
     std::optional<Picture> ahead;
     if (files_ && !(bank_ && bank_->find(name))) ahead = files_->takeFitted(name, width, height, tint, wrap);
     Picture fit = ahead ? std::move(*ahead) : resample(*source, width, height, tint, wrap);
+    if (copiesOnly_ && files_ && files_->release(name)) sourcesAsked_.erase(name);
     if (onCpu) {
         made.pixels = std::move(fit);
     } else {

@@ -178,6 +178,11 @@ public:
     bool hasFont();
     // Ages the text cache: textures not drawn in the last few hundred frames are let go.
     void endFrame();
+    // For a renderer that only draws a snapshot now and then: a picture shrunk is drawn from
+    // a copy made at its drawn size (one enlarged is stretched), and the art's own pixels are
+    // let go as soon as the copy or texture exists, so a snapshot of a world never holds the
+    // world's full-size pictures all at once.
+    void drawFromCopiesOnly(bool copiesOnly) { copiesOnly_ = copiesOnly; }
     // The scene is leaving: after the next scene's first frame, whatever that frame did not
     // draw with (the old world's pictures, copies and text) is let go at once.
     void sceneLeaving() { sweepAfterFrame_ = true; }
@@ -255,6 +260,7 @@ private:
     // Art's sizes and looks, known without keeping its pixels.
     std::unordered_map<std::string, Shape> shapes_;
     bool sweepAfterFrame_ = false;
+    bool copiesOnly_ = false;
     std::string key_;
     std::uint64_t frame_ = 0;
     DrawCounts counts_;
