@@ -7,6 +7,7 @@
 #include <string>
 
 #include "data_folders.h"
+#include "core/coin_ledger.h"
 #include "core/connectivity_probe.h"
 #include "core/menu_settings.h"
 #include "platform/engine/class_table.h"
@@ -74,6 +75,7 @@ public:
 private:
     Kind kind_;
     SavedProgress store_;
+    CoinLedger coinLedger_{store_};  // every pay and charge of this launch, for checks from outside
     DebugLog log_;
     ComponentRegistry registry_;
     std::unique_ptr<SceneFiles> scenes_;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "core/coin_ledger.h"
 #include "core/saved_keys.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/widget.h"
@@ -161,6 +162,19 @@ void Monkey::checkFrame(double now, const Engine& engine) {
     if (coinsKnown_ && coins != coins_ && !explained)
         broken(now, engine, "the coins changed from " + std::to_string(coins_) + " to " + std::to_string(coins) +
                                 " with no run going on and nothing pressed");
+    // Coins change only as the game's pay and charge paths write them: the stored total is
+    // the one the last of them wrote.
+    if (const CoinLedger* ledger = CoinLedger::of(engine.store())) {
+        const CoinLedger::Entry& last = ledger->last();
+        const bool paidOrCharged = last.writes != ledgerWrites_ && last.total == coins;
+        if (coinsKnown_ && coins != coins_ && !paidOrCharged)
+            broken(now, engine, "the coins changed from " + std::to_string(coins_) + " to " + std::to_string(coins) +
+                                    " outside the game's pay and charge paths" +
+                                    (last.writes ? std::string(" (the last was \"") + last.path + "\", to " +
+                                                       std::to_string(last.total) + ")"
+                                                 : std::string()));
+        ledgerWrites_ = last.writes;
+    }
     coins_ = coins;
     coinsKnown_ = true;
 

@@ -50,7 +50,14 @@ public:
     void play(double now, const Engine& engine, InputSink& sink);
     // Call after every scene switch and every new start of the game (a quit starts it again).
     void sceneSwitched() { switched_ = true; }
-    void gameStarted() { ++starts_; switched_ = true; }
+    // A start writes the command line's settings (coins among them) itself: the coins are
+    // taken as they are then.
+    void gameStarted() {
+        ++starts_;
+        switched_ = true;
+        coinsKnown_ = false;
+        ledgerWrites_ = 0;
+    }
     // After a frame: coins, object counts and memory. Throws BrokenInvariant.
     void checkFrame(double now, const Engine& engine);
     // The file on disk against the store in memory, once everything is flushed. Throws
@@ -94,6 +101,7 @@ private:
     // pressed (a purchase, a continue, a cheat, the first start's gift) shortly before.
     int coins_ = 0;
     bool coinsKnown_ = false;
+    std::uint64_t ledgerWrites_ = 0;  // the pays and charges of the game's ledger seen so far
     double lastPress_ = -1e9;
     bool switched_ = true;
     double lastSwitch_ = 0;

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "ads/ad_identifiers.h"
+#include "core/coin_ledger.h"
 #include "core/saved_keys.h"
 #include "menus/menu_buttons.h"
 #include "menus/menu_tools.h"
@@ -243,7 +244,7 @@ void AdsManager::HandleShowResult(ShowResult result) {
 }
 
 void AdsManager::payCoins() {
-    store().writeInt(keys::Coins, store().readInt(keys::Coins) + kVideoReward);
+    addToCoins(store(), kVideoReward, "video reward");
     Toast::show(engine(), "You Got 100 Coins!", 1, ToastPosition::Bottom);
     if (MenuTools* menu = engine().findFirst<MenuTools>()) menu->showCoins();
     if (ButtonsManagementScript* buttons = engine().findFirst<ButtonsManagementScript>()) buttons->showCoins();

@@ -1,6 +1,7 @@
 #include "menus/menu_tools.h"
 
 #include "core/ad_service.h"
+#include "core/coin_ledger.h"
 #include "core/menu_settings.h"
 #include "core/saved_keys.h"
 #include "platform/engine/debug_log.h"
@@ -38,7 +39,7 @@ ClassTable MenuTools::describe() {
 void grantFirstStart(SavedProgress& store, int startScore) {
     if (store.readText(keys::FirstRun) != keys::kTrue) {
         store.writeText(keys::FirstRun, std::string(keys::kTrue));
-        store.writeInt(keys::Coins, store.readInt(keys::Coins) + startScore);
+        addToCoins(store, startScore, "first start");
         store.writeInt(keys::Resolution, keys::firstStart::Resolution);
         store.writeFloat(keys::EngineVolume, keys::firstStart::EngineVolume);
         store.writeFloat(keys::MusicVolume, keys::firstStart::MusicVolume);
@@ -50,7 +51,7 @@ void grantFirstStart(SavedProgress& store, int startScore) {
     // Apart from the block above: a player from before the bonus existed gets it too.
     if (store.readText(keys::Update) != keys::kTrue) {
         store.writeText(keys::Update, std::string(keys::kTrue));
-        store.writeInt(keys::Coins, store.readInt(keys::Coins) + startScore);
+        addToCoins(store, startScore, "update bonus");
     }
 }
 
@@ -70,11 +71,12 @@ void MenuTools::onFrame() {
     if (!MenuSettingsSlot::settingsOf(engine()).developerKeys) return;
     if (engine().input().keyWentDown("h")) {
         store().eraseAll();
+        if (CoinLedger* ledger = CoinLedger::of(store())) ledger->note(0, "developer erase");
         log().write("developer key: every saved key erased");
         showCoins();
     }
     if (engine().input().keyWentDown("v")) {
-        store().writeInt(keys::Coins, store().readInt(keys::Coins) + startScore);
+        addToCoins(store(), startScore, "developer coins");
         showCoins();
     }
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/coin_ledger.h"
 #include "core/coin_math.h"
 #include "core/saved_keys.h"
 #include "core/world_scene.h"
@@ -133,7 +134,7 @@ void GameManager::AddCoin(int value) {
     Coins = addCoins(Coins, value);
     if (value > 0) tally_.coins += value;
     show(CoinTXT, std::to_string(Coins));
-    store().writeInt(keys::Coins, Coins);
+    writeCoins(store(), Coins, "the run's coins");
 }
 
 Routine GameManager::TakeCoins() {

@@ -1,5 +1,6 @@
 // Going on after a loss: paying 3000 coins or watching a video, and the fresh car.
 #include "core/ad_service.h"
+#include "core/coin_ledger.h"
 #include "core/coin_math.h"
 #include "core/saved_keys.h"
 #include "platform/engine/engine.h"
@@ -23,9 +24,8 @@ void GameManager::StartContinue() {
         return;
     }
     goOn();
-    int total = addCoins(store().readInt(keys::Coins), -kContinuePrice);
+    int total = addToCoins(store(), -kContinuePrice, "continue bought");
     if (CoinTXT) CoinTXT->text = std::to_string(total);
-    store().writeInt(keys::Coins, total);
     Coins = total;
     replaceCar();
 }

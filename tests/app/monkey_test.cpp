@@ -6,7 +6,11 @@
 #include <nlohmann/json.hpp>
 
 #include "../support/process.h"
+#include "core/coin_ledger.h"
+#include "core/saved_keys.h"
 #include "monkey.h"
+#include "platform/engine/debug_log.h"
+#include "platform/engine/engine.h"
 #include "../support/temp_assets.h"
 
 namespace crestline {
@@ -53,7 +57,8 @@ TEST(Monkey, TheSameSeedMakesTheSameMoves) {
         auto r = runGame({"--headless", "--monkey", seed, "--seconds", "60", "--report", "-"});
         EXPECT_EQ(r.exitCode, 0) << r.err;
         auto report = nlohmann::json::parse(r.out);
-        report["monkey"].erase("peakMemoryKb");  // the machine's figure, not the game's
+        // The machine's figures, not the game's: where memory peaked moves with them.
+        for (const char* figure : {"peakMemoryKb", "peakMemoryAt", "peakMemoryScene"}) report["monkey"].erase(figure);
         return report.dump();
     };
     EXPECT_EQ(play("5"), play("5"));
@@ -74,6 +79,31 @@ TEST(Monkey, SamplesOnceAGameMinuteUnlessToldOtherwise) {
     // Hours of play at a sample a second would make the report itself what grows.
     EXPECT_EQ(times({}), (std::vector<double>{0, 60, 120, 130}));
     EXPECT_EQ(times({"--sample", "50"}), (std::vector<double>{0, 50, 100, 130}));
+}
+
+// The menu, nothing running: coins the game pays or charges pass, coins changed any other way
+// (shortly after a press, when the older rule lets them through) are named with the last path.
+TEST(Monkey, CoinsChangeOnlyThroughTheGamesPayAndChargePaths) {
+    SavedProgress store;
+    DebugLog log;
+    Engine engine(store, log);
+    CoinLedger ledger(store);
+    Monkey monkey(4, "");
+    writeCoins(store, 5000, "first start");
+    monkey.checkFrame(1, engine);
+    addToCoins(store, -3000, "continue bought");
+    addToCoins(store, 100, "video reward");
+    EXPECT_NO_THROW(monkey.checkFrame(2, engine));
+    store.writeInt(keys::Coins, 9999);
+    try {
+        monkey.checkFrame(3, engine);
+        ADD_FAILURE() << "a write past the ledger went unseen";
+    } catch (const BrokenInvariant& e) {
+        EXPECT_NE(std::string(e.what()).find("the coins changed from 2100 to 9999 outside the game's pay and charge paths "
+                                             "(the last was \"video reward\", to 2100)"),
+                  std::string::npos)
+            << e.what();
+    }
 }
 
 // A button that takes more coins than there are: the coins go below zero.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/coin_ledger.h"
 #include "core/saved_keys.h"
 #include "core/world_scene.h"
 #include "menus/shop/upgrade.h"
@@ -224,7 +225,7 @@ void ItemSelect::Buy() {
         setShown(shopOffer, true);
         return;
     }
-    store().writeInt(keys::Coins, coins - price);
+    writeCoins(store(), coins - price, "bought in the carousel");
     store().writeInt(ownershipKey(id_), keys::kYes);
     setShown(lockIcon, false);
     // A world bought in the carousel is bought on the world buttons beside it too.
@@ -266,7 +267,7 @@ void ItemSelect::buyWorld(int world) {
         setShown(shopOffer, true);
         return;
     }
-    store().writeInt(keys::Coins, coins - price);
+    writeCoins(store(), coins - price, "world bought");
     store().writeInt(key, keys::kYes);
     if (world - 1 < static_cast<int>(lockIcons.size())) setShown(lockIcons[world - 1], false);
     if (world - 1 < static_cast<int>(buttons.size())) setShown(buttons[world - 1], false);

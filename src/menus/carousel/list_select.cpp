@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/coin_ledger.h"
 #include "core/saved_keys.h"
 #include "platform/engine/debug_log.h"
 #include "platform/engine/game_object.h"
@@ -43,7 +44,7 @@ void ListSelect::Buy(int num) {
         if (shop) shop->setShown(true);
         return;
     }
-    store().writeInt(keys::Coins, coins - priceList[num]);
+    writeCoins(store(), coins - priceList[num], "bought in a list");
     store().writeInt(ownershipKey(num), keys::kYes);
     if (num < static_cast<int>(locks.size()) && locks[num]) locks[num]->setShown(false);
     if (CoinsTXT) CoinsTXT->text = std::to_string(coins - priceList[num]);

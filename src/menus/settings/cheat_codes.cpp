@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "core/coin_ledger.h"
 #include "core/saved_keys.h"
 #include "platform/store/saved_progress.h"
 
@@ -46,7 +47,7 @@ void applyCheats(const std::vector<std::string>& codes, const std::string& typed
     for (int i = 0; i < kCheatCodeCount; ++i) {
         if (typed != codes[i]) continue;
         if (i < kCoinCodes) {
-            store.writeInt(keys::Coins, store.readInt(keys::Coins) + kCoinGrants[i]);
+            addToCoins(store, kCoinGrants[i], "coin cheat");
         } else if (i < kAllWorlds) {
             store.writeInt(keys::level(i - kFirstWorld + 1), keys::kYes);
         } else if (i == kAllWorlds) {

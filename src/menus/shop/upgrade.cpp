@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/coin_ledger.h"
 #include "core/saved_keys.h"
 #include "platform/engine/audio_source.h"
 #include "platform/engine/debug_log.h"
@@ -199,7 +200,7 @@ void Upgrade::purchase(Kind k) {
     if (!mayBuy(k, level)) return;
     const std::vector<int>& list = prices(k);
     const int coins = store().readInt(keys::Coins) - list[level];
-    store().writeInt(keys::Coins, coins);
+    writeCoins(store(), coins, "upgrade bought");
     store().writeInt(key(k), level + 1);
     show(CoinsTXT, std::to_string(coins));
     const Labels l = labels(k);
