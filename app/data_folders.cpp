@@ -15,13 +15,18 @@ std::optional<std::string> fromEnvironment(const char* name) {
 }  // namespace
 
 std::optional<std::string> installedDataDir() {
-    std::error_code error;
-    // Linux names the running binary here; the build's own binary has no data folder beside it.
-    fs::path binary = fs::read_symlink("/proc/self/exe", error);
-    if (error || binary.empty()) return std::nullopt;
-    fs::path data = (binary.parent_path() / CRESTLINE_DATA_FROM_BINARY).lexically_normal();
-    if (!fs::is_directory(data / "scenes", error)) return std::nullopt;
-    return data.string();
+    // Where the binary runs from does not change while it runs: looked up once (the monkey
+    // starts a new game after every quit).
+    static const std::optional<std::string> found = [] () -> std::optional<std::string> {
+        std::error_code error;
+        // Linux names the running binary here; the build's own binary has no data folder beside it.
+        fs::path binary = fs::read_symlink("/proc/self/exe", error);
+        if (error || binary.empty()) return std::nullopt;
+        fs::path data = (binary.parent_path() / CRESTLINE_DATA_FROM_BINARY).lexically_normal();
+        if (!fs::is_directory(data / "scenes", error)) return std::nullopt;
+        return data.string();
+    }();
+    return found;
 }
 
 std::string findAssetDir(const std::optional<std::string>& fromCommandLine) {

@@ -11,6 +11,7 @@
 #include "platform/ui/canvas_anchor.h"
 #include "platform/ui/platform_components.h"
 #include "platform/render/render_components.h"
+#include "platform/store/whole_file.h"
 #include "run/run_components.h"
 #include "run/snapshot_components.h"
 #include "vehicle/instrument_components.h"
@@ -91,10 +92,7 @@ GameSession::GameSession(const std::string& assetDir, std::optional<std::string>
     // The best run of each world lives beside the progress it was driven with; a session
     // with no file keeps none, so a test or a replay never leaves one behind.
     std::string folder;
-    if (storePath) {
-        auto slash = storePath->rfind('/');
-        folder = slash == std::string::npos ? "." : slash == 0 ? "/" : storePath->substr(0, slash);
-    }
+    if (storePath) folder = folderOf(*storePath);
     bestRuns_ = std::make_unique<BestRuns>(*engine_, folder, log_);
     if (storePath) {
         recorder_ = std::make_unique<ReplayRecorder>(*engine_, CRESTLINE_VERSION);

@@ -27,8 +27,7 @@ void checkReplayTarget(const std::string& path) {
     struct stat info {};
     if (path.empty() || (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)))
         throw std::invalid_argument("--record wants a file to write, not \"" + path + "\"");
-    auto slash = path.rfind('/');
-    std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const std::string folder = folderOf(path);
     if (::access(folder.c_str(), W_OK) != 0)
         throw std::invalid_argument("cannot write the replay to " + path + ": its folder is missing or not writable");
 }

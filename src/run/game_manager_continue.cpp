@@ -1,7 +1,6 @@
 // Going on after a loss: paying 3000 coins or watching a video, and the fresh car.
 #include "core/ad_service.h"
 #include "core/coin_ledger.h"
-#include "core/coin_math.h"
 #include "core/saved_keys.h"
 #include "platform/engine/engine.h"
 #include "platform/render/camera.h"

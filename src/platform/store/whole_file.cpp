@@ -35,11 +35,12 @@ bool writeAll(int fd, const std::string& content) {
     return true;
 }
 
+}  // namespace
+
 std::string folderOf(const std::string& path) {
     auto slash = path.find_last_of('/');
     return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
 }
-}  // namespace
 
 bool writeFileWhole(const std::string& path, const std::string& content, std::string& error) {
     std::string temporary = path + ".tmp-" + std::to_string(::getpid());

@@ -14,5 +14,7 @@ std::optional<std::string> readWholeFile(const std::string& path);
 // Returns false (and leaves any old file as it was) when the file cannot be written;
 // `error` then says why.
 bool writeFileWhole(const std::string& path, const std::string& content, std::string& error);
+// The folder a file path is in: "." for a bare name, "/" for a file at the root.
+std::string folderOf(const std::string& path);
 
 }  // namespace crestline
