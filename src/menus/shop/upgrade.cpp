@@ -166,14 +166,20 @@ void Upgrade::onFirstFrame() {
 
 void Upgrade::LoadUpgrade() {
     id_ = store().readInt(keys::SelectedCar);
-    int levels[4];
+    std::array<int, 4> levels;
     for (Kind k : kKinds) levels[static_cast<int>(k)] = storedLevel(k);
+    const int coins = store().readInt(keys::Coins);
+    // The carousel asks every frame: the labels are written again only when what they show
+    // changed (a purchase changes a level, so its own wording is replaced as before).
+    const Shown now{id_, coins, levels};
+    if (shown_ && *shown_ == now) return;
+    shown_ = now;
     Engine = levels[static_cast<int>(Kind::Engine)];
     Suspension = levels[static_cast<int>(Kind::Suspension)];
     Fuel = levels[static_cast<int>(Kind::Fuel)];
     Speed = levels[static_cast<int>(Kind::Speed)];
     for (Kind k : kKinds) show(labels(k).level, firstSetLevel(levels[static_cast<int>(k)], prices(k).size()));
-    show(CoinsTXT, std::to_string(store().readInt(keys::Coins)));
+    show(CoinsTXT, std::to_string(coins));
     for (Kind k : {Kind::Engine, Kind::Speed, Kind::Fuel, Kind::Suspension})
         show(labels(k).price, priceText(prices(k), levels[static_cast<int>(k)]));
 }

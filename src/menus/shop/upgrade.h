@@ -9,6 +9,7 @@
 // Only owned cars are sold upgrades, and a stored level outside 0..N counts as the nearest
 // end, with one log line, so a damaged store never indexes past a price list.
 
+#include <array>
 #include <optional>
 #include <set>
 #include <string>
@@ -95,6 +96,13 @@ private:
     Routine ControllAsistanceSave();
 
     int id_ = 0;
+    // What LoadUpgrade last put on the labels.
+    struct Shown {
+        int car = 0, coins = 0;
+        std::array<int, 4> levels{};
+        friend bool operator==(const Shown&, const Shown&) = default;
+    };
+    std::optional<Shown> shown_;
     mutable std::set<std::string> reported_;  // keys whose bad level was logged already
 };
 
