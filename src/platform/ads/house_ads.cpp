@@ -239,7 +239,7 @@ public:
     }
 
     void LoadAd(const AdRequest&) override {
-        if (destroyed_ || network_.expired()) return;
+        if (!token_ || network_.expired()) return;
         Outcome o = s_.decide(s_.unitsInitialized, unit_, s_.settings.bannerId, test_ad_units::kBanner, s_.settings.testMode);
         s_.post(token_, s_.settings.loadSeconds, [this, o] {
             if (!o.filled) {
@@ -262,8 +262,7 @@ public:
         if (!network_.expired()) setHidden(false);
     }
     void Destroy() override {
-        if (destroyed_) return;
-        destroyed_ = true;
+        if (!token_) return;  // destroyed already
         token_.reset();
         // A network gone first took its banners along.
         if (!network_.expired()) s_.dropBanner(this);
@@ -283,8 +282,7 @@ private:
     BannerSize size_;
     Vec2 topLeft_;
     bool hidden_ = false;
-    bool destroyed_ = false;
-    Token token_ = newToken();
+    Token token_ = newToken();  // gone once destroyed: what was posted for it is dropped
     std::weak_ptr<char> network_ = s_.alive;  // a handle may outlive the network it came from
 };
 
@@ -296,12 +294,12 @@ public:
     }
 
     void LoadAd(const AdRequest&) override {
-        if (destroyed_ || loading_ || loaded_ || network_.expired()) return;
+        if (!token_ || loading_ || loaded_ || network_.expired()) return;
         Outcome o = s_.decide(s_.unitsInitialized, unit_, s_.settings.interstitialId, test_ad_units::kInterstitial,
                               s_.settings.testMode);
         loadFullScreen(s_, token_, o, loading_, loaded_, test_, events);
     }
-    bool IsLoaded() const override { return loaded_ && !destroyed_; }
+    bool IsLoaded() const override { return loaded_ && token_; }
     void Show() override {
         if (!IsLoaded() || shown_ || network_.expired()) return;
         bool began = s_.begin(FullScreenKind::Interstitial, s_.pickCampaign(), test_, token_, [this](bool) {
@@ -314,16 +312,15 @@ public:
         s_.post(token_, 0, [this] { call(events.opening); });
     }
     void Destroy() override {
-        if (destroyed_) return;
-        destroyed_ = true;
+        if (!token_) return;  // destroyed already
         token_.reset();
     }
 
 private:
     State& s_;
     std::string unit_;
-    bool loading_ = false, loaded_ = false, shown_ = false, destroyed_ = false, test_ = false;
-    Token token_ = newToken();
+    bool loading_ = false, loaded_ = false, shown_ = false, test_ = false;
+    Token token_ = newToken();  // gone once destroyed: what was posted for it is dropped
     std::weak_ptr<char> network_ = s_.alive;
 };
 
