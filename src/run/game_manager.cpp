@@ -95,7 +95,7 @@ void GameManager::onFrame() {
     if (!player) return;  // the short gap while a revived car is being created
     if (Started) {
         // Driving time: not behind the end panels, not while paused (scaled time).
-        bool ended = won_ || (youLostMenu && youLostMenu->shownSelf());
+        bool ended = won_ || lost();
         if (!ended) tally_.seconds += time().frameDelta;
         CoinDistance();
         float x = player->position().x;

@@ -32,4 +32,11 @@ inline constexpr std::array<Milestone, 8> kMilestones{{
     {&GameManager::c4000, 4000, 3700, 4500, 0, "8000 Coins Awarded", "Record:4000", "4000"},
 }};
 
+// The first milestone the run has not reached yet; null once all have fired.
+inline const Milestone* nextMilestone(const GameManager& manager) {
+    for (const Milestone& m : kMilestones)
+        if (!(manager.*m.flag)) return &m;
+    return nullptr;
+}
+
 }  // namespace crestline

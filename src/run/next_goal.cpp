@@ -54,9 +54,8 @@ void NextGoal::writeGoal(const GameManager& manager, float x, std::string& out) 
         out += " m to go";
     };
     // A milestone pays where its range starts: the last one at 3700.
-    for (const Milestone& m : kMilestones) {
-        if (manager.*m.flag) continue;
-        auto from = static_cast<long long>(m.from);
+    if (const Milestone* m = nextMilestone(manager)) {
+        auto from = static_cast<long long>(m->from);
         write(from, from);
         return;
     }
@@ -77,12 +76,7 @@ void NextGoal::onLateFrame() {
     float x = manager->DistanceTemp;
     if (goalText) {
         auto at = static_cast<long long>(std::floor(x));
-        const void* goal = nullptr;
-        for (const Milestone& m : kMilestones)
-            if (!(manager->*m.flag)) {
-                goal = &m;
-                break;
-            }
+        const Milestone* goal = nextMilestone(*manager);
         if (at != shownAt_ || goal != shownGoal_) {
             shownAt_ = at;
             shownGoal_ = goal;

@@ -10,6 +10,7 @@
 namespace crestline {
 
 class GameManager;
+struct Milestone;
 class Slider;
 class TextLabel;
 
@@ -40,7 +41,7 @@ private:
 
     // What the text shows now, so it is rebuilt only when the whole metre or the goal changes.
     long long shownAt_ = -1;
-    const void* shownGoal_ = nullptr;
+    const Milestone* shownGoal_ = nullptr;
     bool recordRead_ = false;
     int record_ = 0;
     bool beaten_ = false;

@@ -37,8 +37,14 @@ void GhostCar::onFirstFrame() {
     const Replay* best = runs && store().readInt(keys::HideGhost) != keys::kYes
                              ? runs->best(worldOfScene(engine().activeScene()))
                              : nullptr;
-    // A copy: the kept run may be replaced by this one as the scene is left.
-    if (best && !best->poses.empty()) run_ = *best;
+    // A copy of its track only (the inputs and checks are for replaying, not following): the
+    // kept run may be replaced by this one as the scene is left.
+    if (best && !best->poses.empty()) {
+        run_.emplace();
+        run_->car = best->car;
+        run_->poseFrom = best->poseFrom;
+        run_->poses = best->poses;
+    }
     if (marker) marker->setShown(false);
     if (!run_) {
         object().setShown(false);
