@@ -8,6 +8,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/engine/canvas_shape.h"
 #include "platform/engine/input.h"
 
 namespace crestline {
@@ -43,7 +44,7 @@ Vec2 point(std::istream& in) {
     }
     if (!good || !std::isfinite(x) || !std::isfinite(y))
         throw std::invalid_argument("\"" + word + "\" is not a point X,Y in pixels");
-    return {x, Input::kCanvasHeight - y};
+    return {x, CanvasShape::kDesign.y - y};
 }
 
 double duration(std::istream& in) {

@@ -1,7 +1,7 @@
 #pragma once
 // What the player does, queued by the window (or the headless runner) and delivered by the
-// engine in the input phase of the next frame. Pointer positions are canvas points: the
-// 1280 x 720 logical canvas, origin at the bottom left, y up.
+// engine in the input phase of the next frame. Pointer positions are canvas points (the
+// logical canvas of engine/canvas_shape.h), origin at the bottom left, y up.
 
 #include <map>
 #include <set>
@@ -43,8 +43,6 @@ public:
 
 class Input {
 public:
-    static constexpr float kCanvasWidth = 1280, kCanvasHeight = 720;
-
     void pointerDown(int pointer, Vec2 point) { queue({pointer, point, true}); }
     void pointerUp(int pointer, Vec2 point) { queue({pointer, point, false}); }
     // A held finger or the mouse moved. Only a held pointer's moves are kept: a mouse wandering
