@@ -24,6 +24,7 @@ TEST(AnEmptyTank, GivesNoDriveAndNothingIsEarnedBehindTheLostPanel) {
         // The pedal's corner stands beside the lost panel, where a press still reaches it.
         {"the pedal's bare corner pressed behind the panel", "60 pointer down 1200,690\n"},
         {"the gas key pressed behind the panel", "60 key right down\n"},
+        {"a controller's trigger pulled behind the panel", "60 key pad:righttrigger down\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

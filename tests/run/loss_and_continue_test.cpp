@@ -2,6 +2,11 @@
 // and the level flow buttons.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include "../support/scripted_play.h"
 #include "command_line.h"
 #include "core/saved_keys.h"
@@ -12,6 +17,7 @@
 #include "platform/ui/widgets.h"
 #include "run/game_manager.h"
 #include "run/pause.h"
+#include "run/replay/replay.h"
 #include "vehicle/car_controller.h"
 
 namespace crestline {
@@ -20,7 +26,7 @@ namespace {
 class LevelRun : public ::testing::Test {
 protected:
     void start(int coins, const char* scene = "Level0", std::vector<StoreSetting> more = {}) {
-        session = std::make_unique<GameSession>(CRESTLINE_ASSET_DIR, std::nullopt);
+        session = std::make_unique<GameSession>(CRESTLINE_ASSET_DIR, storePath);
         CommandLine cl;
         cl.scene = scene;
         cl.settings = {{std::string(keys::Coins), coins}};
@@ -60,6 +66,7 @@ protected:
     }
 
     std::unique_ptr<GameSession> session;
+    std::optional<std::string> storePath;  // none: the progress stays in memory
     GameManager* run = nullptr;
     Pause* pause = nullptr;
 };
@@ -292,6 +299,32 @@ TEST_F(LevelRun, NothingIsWonBehindTheLostPanel) {
         EXPECT_EQ(engine().findByPath("Canvas/LostPanel/Distance")->get<TextLabel>()->text, distance);
         EXPECT_EQ(session->store().readInt(keys::Out), 1);
     }
+}
+
+// The world's best run, kept for its ghost, ends where the run was lost: a car carried on
+// behind the lost panel goes no farther there than in the records.
+TEST_F(LevelRun, TheBestRunKeptEndsWhereTheRunWasLost) {
+    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / ("best-run-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    storePath = (dir / "progress.db").string();
+    start(0);
+    engine().findFirst<CarController>()->Acceleration();
+    seconds(3);
+    crash();
+    seconds(1.2);
+    ASSERT_TRUE(lostPanel().shown());
+    const float lostAt = run->DistanceTemp;
+    carryCarTo(300);
+    seconds(1);
+    session.reset();  // leaving the world ends the run
+
+    std::ifstream in(dir / "best-Level0.replay");
+    const std::string text{std::istreambuf_iterator<char>(in), {}};
+    const Replay kept = readReplay(text, "best-Level0.replay", CRESTLINE_PROJECT_VERSION);
+    EXPECT_GT(kept.distance, 0.f);
+    EXPECT_LE(kept.distance, lostAt + 0.01f);
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(LevelRun, WinningStopsTheCar) {
