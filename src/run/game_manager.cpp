@@ -62,7 +62,11 @@ Routine GameManager::runRoutine() {
     Started = true;
     world_ = worldOfScene(engine().activeScene());
     car_ = store().readInt(keys::SelectedCar);
-    markStoredMilestones(store().readInt(keys::SelectedLevel));
+    // The world being driven keeps its own milestones, also when the win panel's Next brought
+    // the player here without choosing it ("SelectedLevel" still names the world before). A
+    // scene that is no world (a test course) keeps them under the chosen one.
+    milestoneWorld_ = world_ >= 0 ? world_ : store().readInt(keys::SelectedLevel);
+    markStoredMilestones(milestoneWorld_);
     co_await waitSeconds(FuelTime);
 
     // The tick runs for as long as the scene lives: after an empty tank, after a crash,
@@ -93,10 +97,11 @@ void GameManager::markStoredMilestones(int world) {
 void GameManager::onFrame() {
     player = engine().findWithTag("Player");
     if (!player) return;  // the short gap while a revived car is being created
-    if (Started) {
+    // A car coasting or rolling behind the lost panel earns nothing: no milestone, no win,
+    // no farther distance for the records.
+    if (Started && !lost()) {
         // Driving time: not behind the end panels, not while paused (scaled time).
-        bool ended = won_ || lost();
-        if (!ended) tally_.seconds += time().frameDelta;
+        if (!won_) tally_.seconds += time().frameDelta;
         CoinDistance();
         float x = player->position().x;
         if (x >= DistanceTemp) {
@@ -132,8 +137,13 @@ void GameManager::AddCoin(int value) {
     }
     if (coinSound) coinSound->play();
     Coins = addCoins(Coins, value);
-    if (value > 0) tally_.coins += value;
     show(CoinTXT, std::to_string(Coins));
+    if (value > 0) {
+        tally_.coins += value;
+        const std::string earned = std::to_string(tally_.coins);
+        show(winEarnedLabel, earned);
+        show(lostEarnedLabel, earned);
+    }
     writeCoins(store(), Coins, "the run's coins");
 }
 

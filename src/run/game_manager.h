@@ -63,6 +63,9 @@ public:
     TextLabel* lostDistanceLabel = nullptr;
     TextLabel* lostCoinsLabel = nullptr;
     TextLabel* lostBestLabel = nullptr;
+    // The coins this run earned (pickups and awards), beside the stored total on each panel.
+    TextLabel* winEarnedLabel = nullptr;
+    TextLabel* lostEarnedLabel = nullptr;
     GameObject* AwardBox = nullptr;
     GameObject* AwardBox2 = nullptr;
 
@@ -122,8 +125,11 @@ public:
     void waitForLoadScreenshotComplete();
 
     int coins() const { return Coins; }
-    // The lost panel is up: the run waits for a continue, a retry or the way out.
+    // The lost panel is up: the run waits for a continue, a retry or the way out. The world
+    // goes on behind it, but nothing is earned there: no pickups, milestones, distance or win.
     bool lost() const;
+    // The tank ran dry and no continue has refilled it: the engine gives no drive.
+    bool tankEmpty() const { return fuelFinished; }
     // The world being driven (-1 outside the worlds) and what this run has done so far.
     int world() const { return world_; }
     const RunTally& tally() const { return tally_; }
@@ -166,6 +172,7 @@ private:
     // The run's records go to the world's and car's statistics when the scene is left.
     int world_ = -1;
     int car_ = 0;
+    int milestoneWorld_ = 0;  // the world whose milestone keys the run reads and writes
     RunTally tally_;
 };
 

@@ -45,7 +45,7 @@ void GameManager::CoinDistance() {
         if (awardAnimator) awardAnimator->setBool("Award", true);
         startRoutine(Awardfalse());
         this->*m.flag = true;
-        store().writeInt(keys::milestone(m.distance, store().readInt(keys::SelectedLevel)), keys::kYes);
+        store().writeInt(keys::milestone(m.distance, milestoneWorld_), keys::kYes);
         if (LastRecord) LastRecord->text.assign(m.recordText);
         if (winBestLabel) winBestLabel->text.assign(m.distanceText);
         if (lostBestLabel) lostBestLabel->text.assign(m.distanceText);
@@ -83,13 +83,9 @@ void GameManager::completeLevel() {
 void GameManager::settleWin() {
     // The fuel clock goes on behind the win panel, and a stopped car may lie as it fell: the
     // run is won, and neither may turn it into a loss.
+    // A lost run never gets here: nothing is won behind the lost panel.
     won_ = true;
     endPendingLosses();
-    // A car coasting on an empty tank can still reach the end after the lost panel came up.
-    if (youLostMenu && youLostMenu->shownSelf()) {
-        youLostMenu->setShown(false);
-        store().writeInt(keys::Out, 0);
-    }
 }
 
 Routine GameManager::Awardfalse() {

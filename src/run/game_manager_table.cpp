@@ -31,6 +31,8 @@ ClassTable GameManager::describe() {
         .field("__totalDistance", &GameManager::lostDistanceLabel)
         .field("__coins", &GameManager::lostCoinsLabel)
         .field("__BestCoins", &GameManager::lostBestLabel)
+        .field("winCoinsEarned", &GameManager::winEarnedLabel)
+        .field("lostCoinsEarned", &GameManager::lostEarnedLabel)
         .field("AwardBox", &GameManager::AwardBox)
         .field("AwardBox2", &GameManager::AwardBox2)
         .field("image", &GameManager::image)

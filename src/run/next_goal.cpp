@@ -19,6 +19,7 @@ ClassTable NextGoal::describe() {
         .field("goalText", &NextGoal::goalText)
         .field("distanceBar", &NextGoal::distanceBar)
         .field("recordFlag", &NextGoal::recordFlag)
+        .field("recordFlagCaption", &NextGoal::recordFlagCaption)
         .field("recordBanner", &NextGoal::recordBanner)
         .field("bannerSeconds", &NextGoal::bannerSeconds);
 }
@@ -97,6 +98,11 @@ void NextGoal::placeFlag() {
     recordFlag->setShown(record_ > 0 && distanceBar);
     if (!distanceBar || record_ <= 0) return;
     placeOnBar(*recordFlag, *distanceBar, static_cast<float>(record_));
+    if (recordFlagCaption) {
+        const Vec3 at = recordFlagCaption->localPosition();
+        const float side = recordFlag->position().x < distanceBar->object().position().x ? -1.f : 1.f;
+        recordFlagCaption->setLocalPosition({side * std::fabs(at.x), at.y, at.z});
+    }
 }
 
 Routine NextGoal::hideBannerLater() {

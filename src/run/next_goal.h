@@ -1,7 +1,7 @@
 #pragma once
 // The run's next goal on the HUD: the next distance milestone and how far it is ("Next:
-// 1000 m — 230 m to go"), then the level's end; the world's record as a flag on the
-// distance bar; and a short banner once this run has gone past the record.
+// 1000 m — 230 m to go"), then the level's end; the world's best distance as a flag on the
+// distance bar; and a short banner once this run has gone past it.
 
 #include <string>
 
@@ -21,8 +21,11 @@ public:
 
     TextLabel* goalText = nullptr;
     Slider* distanceBar = nullptr;        // the flag sits along it, by its value range
-    GameObject* recordFlag = nullptr;     // shown only where the world has a record
-    GameObject* recordBanner = nullptr;   // shown for bannerSeconds when the record falls
+    GameObject* recordFlag = nullptr;     // shown only where the world has a best distance
+    // The flag's words ("best distance"), a child of the flag: they stand on the side of the
+    // flag away from the bar's middle, where the distance itself is written.
+    GameObject* recordFlagCaption = nullptr;
+    GameObject* recordBanner = nullptr;   // shown for bannerSeconds when the best distance falls
     float bannerSeconds = 3;              // seconds of scaled time
 
     // Each frame once the run has started (after the run manager's own frame work).

@@ -1,12 +1,34 @@
 #include "run/pause.h"
 
+#include "core/saved_keys.h"
+#include "core/world_scene.h"
 #include "platform/engine/engine.h"
+#include "platform/store/saved_progress.h"
 #include "platform/ui/widgets.h"
 
 namespace crestline {
 
 void Pause::onFirstFrame() {
     if (ContinuePanel) ContinuePanel->setShown(false);
+    labelNext();
+}
+
+int Pause::nextSceneIndex() const {
+    int next = engine().activeSceneIndex() + 1;
+    // After the last world there is no next scene: the menu (build index 0) follows instead.
+    if (next <= 0 || next >= static_cast<int>(engine().buildOrder().size())) next = 0;
+    return next;
+}
+
+void Pause::labelNext() {
+    if (!nextLabel) return;
+    const int world = worldOfScene(engine().buildOrder().empty() ? "" : engine().buildOrder()[nextSceneIndex()]);
+    if (world < 0 || nextWorldName.empty()) {
+        nextLabel->text = "Menu";
+        return;
+    }
+    const bool owned = store().readInt(keys::level(world)) == keys::kYes;
+    nextLabel->text = (owned ? "Next: " : "Try ") + nextWorldName;
 }
 
 void Pause::onFrame() {
@@ -55,10 +77,7 @@ void Pause::NextLevel() { startRoutine(LoadingForNext()); }
 Routine Pause::LoadingForNext() {
     if (loadingPanel) loadingPanel->setShown(true);
     co_await waitSeconds(1);
-    int next = engine().activeSceneIndex() + 1;
-    // After the last world there is no next scene: the menu (build index 0) follows instead.
-    if (next <= 0 || next >= static_cast<int>(engine().buildOrder().size())) next = 0;
-    engine().loadScene(next);
+    engine().loadScene(nextSceneIndex());
 }
 
 void Pause::Continue() {
@@ -72,6 +91,8 @@ ClassTable Pause::describe() {
         .field("loadingPanel", &Pause::loadingPanel)
         .field("menuLevelName", &Pause::menuLevelName)
         .field("loadingText", &Pause::loadingText)
+        .field("nextLabel", &Pause::nextLabel)
+        .field("nextWorldName", &Pause::nextWorldName)
         .op("Pausing", &Pause::Pausing)
         .op("Resume", &Pause::Resume)
         .op("Retry", &Pause::Retry)

@@ -20,6 +20,12 @@ public:
     GameObject* loadingPanel = nullptr;
     std::string menuLevelName = "MainMenu";
     TextLabel* loadingText = nullptr;
+    // The win panel's Next says where it leads: "Next: the night" into a world the player
+    // owns, "Try the night" into one they do not (a free run, a reward for winning, that buys
+    // nothing), "Menu" after the last world. `nextWorldName` is the scene's name for the world
+    // that follows it in the build order.
+    TextLabel* nextLabel = nullptr;
+    std::string nextWorldName;
 
     // Stops everything that runs on scaled time; the display goes on.
     void Pausing();
@@ -39,6 +45,10 @@ public:
     void onFrame() override;
 
 private:
+    // The build index NextLevel loads: the next scene, or the menu after the last.
+    int nextSceneIndex() const;
+    void labelNext();
+
     bool leaving_ = false;  // Exit was pressed: the menu is loading
 };
 

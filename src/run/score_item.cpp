@@ -30,14 +30,16 @@ void ScoreItem::onTriggerEnter(const Contact& contact) {
     if (contact.otherTag() != kCollectorTag) return;
     // Collected already: it is on its way out and has paid.
     if (Fade) return;
+    // The car can reach an item in the very step it appears, before its first frame.
+    if (!man) man = engine().findFirst<GameManager>();
+    // Behind the lost panel the item stays where it lies, for the car a continue brings.
+    if (man && man->lost()) return;
     pay();
     Fade = true;
     canCompute = true;
 }
 
 void ScoreItem::pay() {
-    // The car can reach an item in the very step it appears, before its first frame.
-    if (!man) man = engine().findFirst<GameManager>();
     if (!man) return;
     if (type == ScoreType::Coin) man->AddCoin(Score);
     else man->AddFuel(kFuelRefill);

@@ -9,6 +9,7 @@
 #include "platform/render/drawables.h"
 #include "platform/ui/widgets.h"
 #include "platform/engine/audio_source.h"
+#include "run/game_manager.h"
 
 namespace crestline {
 
@@ -152,12 +153,22 @@ Routine CarController::checkGround() {
     }
 }
 
+bool CarController::engineRuns() const {
+    const GameManager* run = GameManager::_manager;
+    return !run || !run->tankEmpty();
+}
+
 void CarController::onPhysicsStep() {
     const float dt = time().dt();
+    // An empty tank gives no drive, whatever asks for it (either pedal, any of its corners the
+    // lost panel leaves bare, the keys, a controller): no motor, no lean; the car rolls free.
+    const bool runs = engineRuns();
+    const bool gas = runs && gasInput();
+    const bool brake = runs && brakeInput();
     // Above top speed the engine gives nothing and the motor winds down to a stop.
     motorPower = speed > maxSpeed ? 0 : powerTemp;
 
-    if (gasInput()) {
+    if (gas) {
         bool dust = false;
         if (isGrounded) {
             motorBack.motorSpeed = lerp(motorBack.motorSpeed, -motorPower, dt * 1.4f);
@@ -168,7 +179,7 @@ void CarController::onPhysicsStep() {
             }
         }
         if (em) em->emitting = dust;
-    } else if (brakeInput()) {
+    } else if (brake) {
         if (speed < -maxSpeed) {
             if (isGrounded) motorBack.motorSpeed = lerp(motorBack.motorSpeed, 0, dt * 3);
         } else if (isGrounded) {
@@ -182,22 +193,23 @@ void CarController::onPhysicsStep() {
 
     // Gas leans the car back, brake leans it forward, on the ground and in the air alike.
     if (rb2D) {
-        if (gasInput()) rb2D->addTorque(RotateForce);
-        if (brakeInput()) rb2D->addTorque(-RotateForce);
+        if (gas) rb2D->addTorque(RotateForce);
+        if (brake) rb2D->addTorque(-RotateForce);
     }
 
-    EngineSoundMobile();
+    if (runs) EngineSoundMobile();
+    else easePitch(0);
     if (!isMobile) followKeys();
 
     if (useSmoke && smoke && emSmoke) {
-        if (gasInput() && speed < smokeTargetSpeed) {
+        if (runs && gasInput() && speed < smokeTargetSpeed) {
             if (_getGasStatus) emSmoke->emitting = true;
         } else {
             emSmoke->emitting = false;
         }
     }
 
-    if (motorWheel) motorWheel->setUseMotor(HoriTemp != 0 || axis() != 0);
+    if (motorWheel) motorWheel->setUseMotor(runs && (HoriTemp != 0 || axis() != 0));
 }
 
 void CarController::onLateFrame() {

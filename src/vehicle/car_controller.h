@@ -81,6 +81,8 @@ public:
 private:
     Routine checkGround();
     float axis() const;
+    // The run's tank has fuel (always, with no run to ask).
+    bool engineRuns() const;
     void followKeys();
     void easePitch(float pedal);
 

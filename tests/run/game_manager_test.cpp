@@ -179,16 +179,18 @@ TEST_F(RunManagerTest, CoinTotalSaturatesInsteadOfTurningNegative) {
     EXPECT_EQ(label("Canvas/CoinTXT").text, "2147483647");
 }
 
+// The scene is the desert's: its milestones count, not those of the world "SelectedLevel"
+// names (the win panel's Next plays the next world without choosing it).
 TEST_F(RunManagerTest, StoredMilestonesShowTheRecordFromTheFirstFrameAndDoNotFireAgain) {
-    start({{std::string(keys::SelectedLevel), 2}, {keys::milestone(500, 2), 3}, {keys::milestone(1000, 2), 3},
-           {keys::milestone(1500, 1), 3}, {std::string(keys::Coins), 0}});
+    start({{std::string(keys::SelectedLevel), 2}, {keys::milestone(500, 0), 3}, {keys::milestone(1000, 0), 3},
+           {keys::milestone(1500, 2), 3}, {std::string(keys::Coins), 0}});
     frames(1);
     EXPECT_EQ(label("Canvas/LastRecord").text, "Record:1000");
     EXPECT_EQ(label("Canvas/WinPanel/Best").text, "1000");
     EXPECT_EQ(label("Canvas/LostPanel/Best").text, "1000");
     EXPECT_TRUE(run->c500);
     EXPECT_TRUE(run->c1000);
-    EXPECT_FALSE(run->c1500);  // stored for another world
+    EXPECT_FALSE(run->c1500);  // stored for the selected world, not this one
     car().setPosition({700, 0, 0});
     frames(2);
     car().setPosition({1200, 0, 0});

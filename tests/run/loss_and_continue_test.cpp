@@ -2,6 +2,11 @@
 // and the level flow buttons.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include "../support/scripted_play.h"
 #include "command_line.h"
 #include "core/saved_keys.h"
@@ -12,6 +17,7 @@
 #include "platform/ui/widgets.h"
 #include "run/game_manager.h"
 #include "run/pause.h"
+#include "run/replay/replay.h"
 #include "vehicle/car_controller.h"
 
 namespace crestline {
@@ -20,7 +26,7 @@ namespace {
 class LevelRun : public ::testing::Test {
 protected:
     void start(int coins, const char* scene = "Level0", std::vector<StoreSetting> more = {}) {
-        session = std::make_unique<GameSession>(CRESTLINE_ASSET_DIR, std::nullopt);
+        session = std::make_unique<GameSession>(CRESTLINE_ASSET_DIR, storePath);
         CommandLine cl;
         cl.scene = scene;
         cl.settings = {{std::string(keys::Coins), coins}};
@@ -60,6 +66,7 @@ protected:
     }
 
     std::unique_ptr<GameSession> session;
+    std::optional<std::string> storePath;  // none: the progress stays in memory
     GameManager* run = nullptr;
     Pause* pause = nullptr;
 };
@@ -224,23 +231,16 @@ TEST_F(LevelRun, NextLevelWaitsWhilePausedThenLoadsTheNextWorld) {
 }
 
 // However the run is won, the win panel shows a snapshot of its own, and nothing after (the
-// fuel clock running on behind the panel, the stopped car lying as it fell) loses it; a lost
-// panel already up when the car gets there goes.
+// fuel clock running on behind the panel, the stopped car lying as it fell) loses it.
 TEST_F(LevelRun, AWonRunShowsItsOwnSnapshotAndCannotBeLost) {
-    struct Case { const char* how; bool lostFirst; };
-    for (Case c : {Case{"last milestone", false}, Case{"level end", false}, Case{"last milestone", true}}) {
-        SCOPED_TRACE(std::string(c.how) + (c.lostFirst ? " after a loss" : ""));
+    for (const std::string how : {"last milestone", "level end"}) {
+        SCOPED_TRACE(how);
         std::vector<StoreSetting> done;
         for (int d : {500, 1000, 1500, 2000, 2500, 3000, 3500}) done.push_back({keys::milestone(d, 0), 3});
         start(0, "Level0", done);
-        if (c.lostFirst) {
-            crash();
-            seconds(1.2);
-            ASSERT_TRUE(lostPanel().shown());
-        }
         auto* frame = engine().findByPath("Canvas/WinPanel/Snapshot")->get<Image>();
         const std::string before = frame->picture;
-        if (std::string(c.how) == "level end") {
+        if (how == "level end") {
             run->levelLength = engine().findWithTag("Player")->position().x + 3;
             engine().findFirst<CarController>()->Acceleration();
             seconds(3);
@@ -268,6 +268,63 @@ TEST_F(LevelRun, AWonRunShowsItsOwnSnapshotAndCannotBeLost) {
         EXPECT_EQ(session->store().readInt(keys::Out), 0);
         EXPECT_TRUE(engine().findByPath("Canvas/WinPanel")->shown());
     }
+}
+
+// The world runs on behind the lost panel, but a car carried on behind it (as a slope or a
+// wreck's slide might) earns nothing there: no milestone, no prize, no win, no distance.
+TEST_F(LevelRun, NothingIsWonBehindTheLostPanel) {
+    struct Case { const char* what; int storedUpTo; float to; };
+    const Case cases[] = {
+        {"the first milestone", 0, 600},
+        {"the last milestone", 3500, 3750},
+        {"the level's end", 4000, 4100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<StoreSetting> done;
+        for (int d : {500, 1000, 1500, 2000, 2500, 3000, 3500, 4000})
+            if (d <= c.storedUpTo) done.push_back({keys::milestone(d, 0), 3});
+        start(5000, "Level0", done);
+        crash();
+        seconds(1.2);
+        ASSERT_TRUE(lostPanel().shown());
+        const std::string distance = engine().findByPath("Canvas/LostPanel/Distance")->get<TextLabel>()->text;
+        carryCarTo(c.to);
+        seconds(3);
+        EXPECT_TRUE(lostPanel().shown());
+        EXPECT_FALSE(engine().findByPath("Canvas/WinPanel")->shown());
+        EXPECT_EQ(session->store().readInt(keys::Coins), 5000);
+        EXPECT_EQ(session->store().readInt(keys::milestone(500, 0)), c.storedUpTo >= 500 ? 3 : 0);
+        EXPECT_EQ(session->store().readInt(keys::milestone(4000, 0)), c.storedUpTo >= 4000 ? 3 : 0);
+        EXPECT_EQ(engine().findByPath("Canvas/LostPanel/Distance")->get<TextLabel>()->text, distance);
+        EXPECT_EQ(session->store().readInt(keys::Out), 1);
+    }
+}
+
+// The world's best run, kept for its ghost, ends where the run was lost: a car carried on
+// behind the lost panel goes no farther there than in the records.
+TEST_F(LevelRun, TheBestRunKeptEndsWhereTheRunWasLost) {
+    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / ("best-run-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    storePath = (dir / "progress.db").string();
+    start(0);
+    engine().findFirst<CarController>()->Acceleration();
+    seconds(3);
+    crash();
+    seconds(1.2);
+    ASSERT_TRUE(lostPanel().shown());
+    const float lostAt = run->DistanceTemp;
+    carryCarTo(300);
+    seconds(1);
+    session.reset();  // leaving the world ends the run
+
+    std::ifstream in(dir / "best-Level0.replay");
+    const std::string text{std::istreambuf_iterator<char>(in), {}};
+    const Replay kept = readReplay(text, "best-Level0.replay", CRESTLINE_PROJECT_VERSION);
+    EXPECT_GT(kept.distance, 0.f);
+    EXPECT_LE(kept.distance, lostAt + 0.01f);
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(LevelRun, WinningStopsTheCar) {

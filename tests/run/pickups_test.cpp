@@ -27,8 +27,10 @@ public:
 };
 
 constexpr const char* kRunLevel = R"({ "objects": [
-  { "name": "GameManager", "components": [ { "type": "GameManager", "CoinTXT": "Canvas/CoinTXT", "FuelTXT": "Canvas/FuelTXT" } ] },
+  { "name": "GameManager", "components": [ { "type": "GameManager", "CoinTXT": "Canvas/CoinTXT", "FuelTXT": "Canvas/FuelTXT",
+      "youLostMenu": "Canvas/LostPanel" } ] },
   { "name": "Canvas", "children": [
+    { "name": "LostPanel", "shown": false },
     { "name": "CoinTXT", "components": [ { "type": "TextLabel" } ] },
     { "name": "FuelTXT", "components": [ { "type": "TextLabel" } ] } ] } ] })";
 
@@ -87,6 +89,26 @@ TEST(ScoreItem, AFuelCanFillsTheTankToOneHundredWhateverWasLeft) {
         // The fuel clock may have taken one tick since.
         EXPECT_NEAR(p.run->TotalFuel, 100.f, p.run->FuelVal + 1e-4f);
         EXPECT_EQ(p.run->coins(), 0);
+    }
+}
+
+// Behind the lost panel the world runs on, but a car passing an item there takes nothing; the
+// item stays for the car a continue brings.
+TEST(ScoreItem, BehindTheLostPanelAnItemPaysNothingAndStays) {
+    for (const char* kind : {"coin", "fuel_can"}) {
+        SCOPED_TRACE(kind);
+        Pickups p(40);
+        ScoreItem& it = p.item(kind);
+        p.run->TotalFuel = 30;
+        p.level->at("Canvas/LostPanel").setShown(true);
+        GameObject& first = p.collector();
+        EXPECT_FALSE(p.untilCollected(it));
+        EXPECT_EQ(p.level->store.readInt(keys::Coins), 40);
+        EXPECT_LT(p.run->TotalFuel, 31.f);
+        p.level->engine.remove(first);
+        p.level->at("Canvas/LostPanel").setShown(false);
+        p.collector();
+        EXPECT_TRUE(p.untilCollected(it));
     }
 }
 

@@ -139,6 +139,46 @@ TEST(DeadTrigger, AWreckTakenAwayOnItsRoofNoLongerHoldsTheRunLost) {
     EXPECT_EQ(r.level->store.readInt(keys::Out), 0);
 }
 
+// A car can lie upside down with its roof held clear of the ground. Lying still that way for
+// half a second counts as on its roof: the crash routine starts and, if the car still lies
+// so a second later, ends the run. Moving, turning or upright, nothing happens.
+TEST(DeadTrigger, ACarLyingStillUpsideDownIsOnItsRoofWhateverTouchesIt) {
+    struct Case {
+        const char* what;
+        float angle;           // degrees from upright
+        Vec2 velocity;         // m/s, held throughout
+        float turning;         // degrees per second, held throughout
+        double uprightAfter;   // seconds until it is set upright again; never if negative
+        bool lost;
+    };
+    const Case cases[] = {
+        {"upside down and still", 170, {0, 0}, 0, -1, true},
+        {"upside down the other way", -120, {0, 0}, 0, -1, true},
+        {"upside down and sliding", 180, {1, 0}, 0, -1, false},
+        {"upside down and turning", 180, {0, 0}, 20, -1, false},
+        {"on its side", 90, {0, 0}, 0, -1, false},
+        {"upright", 0, {0, 0}, 0, -1, false},
+        {"righted within the second", 180, {0, 0}, 0, 0.9, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Roof r;
+        r.roof.setRotation(c.angle);
+        auto* body = r.roof.get<RigidBody2D>();
+        const double start = r.level->now();
+        while (r.level->now() < start + 2) {
+            if (c.uprightAfter >= 0 && r.level->now() >= start + c.uprightAfter) r.roof.setRotation(0);
+            body->setVelocity(c.velocity);
+            body->setAngularVelocity(c.turning);
+            r.level->frames(1);
+            if (r.level->now() < start + 1.4) ASSERT_FALSE(r.lostPanel().shown()) << "lost at " << r.level->now();
+        }
+        EXPECT_FALSE(r.sensor.enter) << "the roof never touched the ground";
+        EXPECT_EQ(r.lostPanel().shown(), c.lost);
+        EXPECT_EQ(r.level->store.readInt(keys::Out), c.lost ? 1 : 0);
+    }
+}
+
 TEST(DeadTrigger, OnlyColliderTaggedExactlyGroundCounts) {
     for (const char* tag : {"Ground", "ground", "Ground ", "Player", ""}) {
         SCOPED_TRACE(::testing::Message() << "tag \"" << tag << "\"");

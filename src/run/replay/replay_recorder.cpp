@@ -6,6 +6,7 @@
 #include "core/saved_keys.h"
 #include "core/world_scene.h"
 #include "platform/store/saved_progress.h"
+#include "run/game_manager.h"
 #include "run/replay/car_pose.h"
 
 namespace crestline {
@@ -151,12 +152,15 @@ void ReplayRecorder::physicsStep(float) {
     ++steps_;
     if (!session_ && !run_) return;
     std::optional<GhostPose> pose = carPose(engine_);
+    // A car carried on behind the lost panel goes no farther for the world's best run.
+    const GameManager* run = GameManager::_manager;
+    const bool counts = pose && !(run && run->lost());
     for (auto* take : {&session_, &run_}) {
         if (!*take) continue;
         Replay& r = (*take)->replay;
         long long step = steps_ - (*take)->firstStep;
         if (step % Replay::kCheckEverySteps == 0) r.checks.push_back({step, poseHash(pose)});
-        if (pose) r.distance = std::max(r.distance, pose->x);
+        if (counts) r.distance = std::max(r.distance, pose->x);
         if (step % Replay::kPoseEverySteps != 0) continue;
         // The track starts with the car; in the short gap while a car is replaced it holds
         // the last pose.
