@@ -130,11 +130,19 @@ void GameManager::AddCoin(int value) {
         Vec3 s = CoinTXT->object().localScale();
         CoinTXT->object().setLocalScale({s.x, s.y + 0.7f, s.z});
     }
-    if (coinSound) coinSound->play();
+    playPickupSound(coinSound);
     Coins = addCoins(Coins, value);
     if (value > 0) tally_.coins += value;
     show(CoinTXT, std::to_string(Coins));
     writeCoins(store(), Coins, "the run's coins");
+}
+
+// The fuel can's own sound is heard at the coin sound's volume: the settings' coin-sound
+// switch is the one switch for pickups.
+void GameManager::playPickupSound(AudioSource* sound) {
+    if (!sound) return;
+    if (coinSound) sound->volume = coinSound->volume;
+    sound->play();
 }
 
 Routine GameManager::TakeCoins() {
@@ -146,7 +154,7 @@ Routine GameManager::TakeCoins() {
 }
 
 void GameManager::AddFuel(int value) {
-    if (coinSound) coinSound->play();
+    playPickupSound(fuelSound ? fuelSound : coinSound);
     TotalFuel = static_cast<float>(value);
     ++tally_.fuelCans;
 }

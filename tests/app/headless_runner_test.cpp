@@ -219,6 +219,23 @@ TEST(HeadlessRunner, SoundsListEveryClipStartedWithItsVolumeAndPitch) {
     }
 }
 
+// A fuel can sounds its own clip, heard at the coin sound's volume (the settings' one switch
+// for pickups); the desert's first can comes at about 37 s on autopilot.
+TEST(HeadlessRunner, AFuelCanSoundsItsOwnClipAtTheCoinSoundsVolume) {
+    for (auto [setting, volume] : {std::pair{"CoinAudio=3", 1.0}, std::pair{"CoinAudio=0", 0.0}}) {
+        SCOPED_TRACE(setting);
+        auto report = parse(runGame({"--headless", "--scene", "Level0", "--seconds", "40", "--autopilot", "--sample", "40",
+                                     "--report", "-", "--set", setting}));
+        int fuel = 0;
+        for (auto& s : report["sounds"]) {
+            if (s["clip"] != "fuel") continue;
+            ++fuel;
+            EXPECT_EQ(s["volume"], volume);
+        }
+        EXPECT_EQ(fuel, 1) << report["sounds"];
+    }
+}
+
 // A key the game does not know takes any type; one a frame is the finest sample.
 TEST(HeadlessRunner, UnknownKeysTakeAnyTypeAndOneSampleAFrameIsAccepted) {
     auto report = parse(runGame({"--headless", "--scene", "Level0", "--seconds", "0.05", "--sample", "0.0166667", "--report",
