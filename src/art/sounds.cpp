@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
+#include <utility>
 
 
 namespace crestline {
@@ -195,6 +196,50 @@ Clip makeFuel() {
     return {std::move(s), kRate};
 }
 
+// A landing: a low body thump, the tyres' rubbery bump over it, and a short rattle of the
+// chassis settling.
+Clip makeLand() {
+    const double length = 0.35;
+    std::vector<float> s(samplesFor(length), 0.f);
+    addPartial(s, 0.0, 62, 1.0, 0.07, length);
+    addPartial(s, 0.0, 118, 0.45, 0.04, length, 0.6);
+    addPartial(s, 0.004, 190, 0.25, 0.025, length, 1.3);
+    Noise noise(31);
+    LowPass body(900);
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        double t = double(i) / kRate;
+        s[i] += static_cast<float>(0.5 * std::exp(-t / 0.05) * body(noise.next()));
+    }
+    fadeEdges(s, 0.001, 0.05);
+    scaleToPeak(s, 0.8f);
+    return {std::move(s), kRate};
+}
+
+// Coming down on the roof: the thump, then sheet metal crumpling (band-passed noise in
+// uneven bursts) with a few clanks that do not ring in tune.
+Clip makeCrash() {
+    const double length = 0.9;
+    std::vector<float> s(samplesFor(length), 0.f);
+    addPartial(s, 0.0, 55, 1.0, 0.09, length);
+    addPartial(s, 0.0, 97, 0.5, 0.06, length, 0.4);
+    for (auto [at, freq] : {std::pair{0.01, 731.0}, std::pair{0.06, 1163.0}, std::pair{0.15, 887.0}}) {
+        addPartial(s, at, freq, 0.35, 0.05, length - at, 0.9);
+        addPartial(s, at, freq * 2.76, 0.15, 0.03, length - at, 2.1);
+    }
+    Noise noise(47);
+    BandPass crumple(1.4f);
+    LowPass dull(3500);  // sheet metal on sand, not glass
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        double t = double(i) / kRate;
+        double bursts = 0.55 + 0.45 * std::sin(kTau * 23 * t) * std::sin(kTau * 7 * t);
+        double env = std::exp(-t / 0.22) * bursts;
+        s[i] += static_cast<float>(1.3 * env * dull(crumple(noise.next(), 1800 - 900 * t)));
+    }
+    fadeEdges(s, 0.001, 0.1);
+    scaleToPeak(s, 0.8f);
+    return {std::move(s), kRate};
+}
+
 // A short dry tick with a little body under it, for buttons.
 Clip makeClick() {
     std::vector<float> s(samplesFor(0.03), 0.f);
@@ -336,7 +381,7 @@ Clip makeMusic() {
 }  // namespace
 
 const std::vector<std::string>& soundNames() {
-    static const std::vector<std::string> names{"engine", "coin", "fuel", "click", "error", "break", "cut", "music"};
+    static const std::vector<std::string> names{"engine", "coin", "fuel", "land", "crash", "click", "error", "break", "cut", "music"};
     return names;
 }
 
@@ -344,6 +389,8 @@ Clip makeSound(std::string_view name) {
     if (name == "engine") return makeEngine();
     if (name == "coin") return makeCoin();
     if (name == "fuel") return makeFuel();
+    if (name == "land") return makeLand();
+    if (name == "crash") return makeCrash();
     if (name == "click") return makeClick();
     if (name == "error") return makeError();
     if (name == "break") return makeBreak();

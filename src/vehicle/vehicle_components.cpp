@@ -4,6 +4,7 @@
 #include "vehicle/car_input.h"
 #include "vehicle/car_position.h"
 #include "vehicle/car_spawn.h"
+#include "vehicle/impact_sound.h"
 
 namespace crestline {
 
@@ -14,6 +15,7 @@ void registerVehicleComponents(ComponentRegistry& registry) {
     registry.add(UpgradeLoader::classTable());
     registry.add(ResetRotPos::classTable());
     registry.add(FindCurrentPos::classTable());
+    registry.add(ImpactSound::classTable());
 }
 
 }  // namespace crestline
