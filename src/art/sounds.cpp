@@ -150,6 +150,32 @@ Clip makeEngine() {
     return {std::move(s), kRate};
 }
 
+// The engine's working note: twice the hum's firing, with more of the upper harmonics and an
+// intake rush, so it reads as strain rather than idle. 110 whole cycles in one second loop
+// without a seam.
+Clip makeRev() {
+    const int n = kRate;
+    const double f = 110.0;
+    std::vector<float> s(n, 0.f);
+    struct Harmonic { int k; double amp, phase; };
+    const Harmonic harmonics[] = {{1, 1.0, 0.0}, {2, 0.7, 1.1}, {3, 0.55, 2.3}, {4, 0.42, 0.5},
+                                  {5, 0.3, 1.7}, {6, 0.22, 2.9}, {7, 0.15, 0.8}, {9, 0.08, 2.0}};
+    for (const auto& h : harmonics) {
+        Oscillator osc(f * h.k, h.phase);
+        for (int i = 0; i < n; ++i) s[i] += static_cast<float>(h.amp * osc.next());
+    }
+    Noise noise(110);
+    std::vector<float> white(n);
+    for (float& w : white) w = noise.next();
+    LowPass rush(1500);
+    std::vector<float> intake(n);
+    for (int pass = 0; pass < 2; ++pass)
+        for (int i = 0; i < n; ++i) intake[i] = rush(white[i]);
+    for (int i = 0; i < n; ++i) s[i] += 0.5f * intake[i];
+    scaleToPeak(s, 0.7f);
+    return {std::move(s), kRate};
+}
+
 // Two bell-like notes a fourth apart, the second ringing longer.
 Clip makeCoin() {
     std::vector<float> s(samplesFor(0.55), 0.f);
@@ -381,12 +407,13 @@ Clip makeMusic() {
 }  // namespace
 
 const std::vector<std::string>& soundNames() {
-    static const std::vector<std::string> names{"engine", "coin", "fuel", "land", "crash", "click", "error", "break", "cut", "music"};
+    static const std::vector<std::string> names{"engine", "rev", "coin", "fuel", "land", "crash", "click", "error", "break", "cut", "music"};
     return names;
 }
 
 Clip makeSound(std::string_view name) {
     if (name == "engine") return makeEngine();
+    if (name == "rev") return makeRev();
     if (name == "coin") return makeCoin();
     if (name == "fuel") return makeFuel();
     if (name == "land") return makeLand();
@@ -399,6 +426,6 @@ Clip makeSound(std::string_view name) {
     return Clip{{}, kRate};
 }
 
-bool soundLoops(std::string_view name) { return name == "engine" || name == "music"; }
+bool soundLoops(std::string_view name) { return name == "engine" || name == "rev" || name == "music"; }
 
 }  // namespace crestline

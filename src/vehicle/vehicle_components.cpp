@@ -4,6 +4,7 @@
 #include "vehicle/car_input.h"
 #include "vehicle/car_position.h"
 #include "vehicle/car_spawn.h"
+#include "vehicle/engine_rev_sound.h"
 #include "vehicle/impact_sound.h"
 
 namespace crestline {
@@ -16,6 +17,7 @@ void registerVehicleComponents(ComponentRegistry& registry) {
     registry.add(ResetRotPos::classTable());
     registry.add(FindCurrentPos::classTable());
     registry.add(ImpactSound::classTable());
+    registry.add(EngineRevSound::classTable());
 }
 
 }  // namespace crestline
