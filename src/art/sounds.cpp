@@ -120,30 +120,42 @@ void addPartial(std::vector<float>& s, double start, double freq, double amp, do
 
 // ------------------------------------------------------------------- the clips
 
+struct Harmonic { int k; double amp, phase; };
+
+// One second of a note on `f` (a whole number of cycles, so the loop has no seam) built of
+// its harmonics.
+std::vector<float> harmonicLoop(double f, std::initializer_list<Harmonic> harmonics) {
+    std::vector<float> s(kRate, 0.f);
+    for (const auto& h : harmonics) {
+        Oscillator osc(f * h.k, h.phase);
+        for (float& v : s) v += static_cast<float>(h.amp * osc.next());
+    }
+    return s;
+}
+
+// Low-passed noise as long as `s` that loops with it: the filter runs round the loop twice,
+// so its memory at the start is what the end of the loop left in it.
+std::vector<float> loopedNoise(std::size_t length, std::uint32_t seed, double cutoffHz) {
+    Noise noise(seed);
+    std::vector<float> white(length);
+    for (float& w : white) w = noise.next();
+    LowPass filter(cutoffHz);
+    std::vector<float> out(length);
+    for (int pass = 0; pass < 2; ++pass)
+        for (std::size_t i = 0; i < length; ++i) out[i] = filter(white[i]);
+    return out;
+}
+
 // One second holds exactly 55 cycles of the 55 Hz firing, so every harmonic and the firing
 // rhythm of the noise end where they began: the loop has no seam to hear.
 Clip makeEngine() {
-    const int n = kRate;
     const double f = 55.0;
-    std::vector<float> s(n, 0.f);
-    struct Harmonic { int k; double amp, phase; };
-    const Harmonic harmonics[] = {{1, 1.0, 0.0}, {2, 0.62, 0.7}, {3, 0.40, 1.9}, {4, 0.26, 0.4},
-                                  {5, 0.15, 2.6}, {6, 0.10, 1.2}, {8, 0.05, 0.3}, {10, 0.03, 2.2}};
-    for (const auto& h : harmonics) {
-        Oscillator osc(f * h.k, h.phase);
-        for (int i = 0; i < n; ++i) s[i] += static_cast<float>(h.amp * osc.next());
-    }
-    // Exhaust hiss, puffed once per firing. The filter runs round the loop twice so that
-    // its memory at the start is what the end of the loop left in it.
-    Noise noise(55);
-    std::vector<float> white(n);
-    for (float& w : white) w = noise.next();
-    LowPass rumble(700);
-    std::vector<float> hiss(n);
-    for (int pass = 0; pass < 2; ++pass)
-        for (int i = 0; i < n; ++i) hiss[i] = rumble(white[i]);
-    for (int i = 0; i < n; ++i) {
-        double puff = 0.5 + 0.5 * std::cos(kTau * f * i / kRate);
+    std::vector<float> s = harmonicLoop(f, {{1, 1.0, 0.0}, {2, 0.62, 0.7}, {3, 0.40, 1.9}, {4, 0.26, 0.4},
+                                            {5, 0.15, 2.6}, {6, 0.10, 1.2}, {8, 0.05, 0.3}, {10, 0.03, 2.2}});
+    // Exhaust hiss, puffed once per firing.
+    const std::vector<float> hiss = loopedNoise(s.size(), 55, 700);
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        double puff = 0.5 + 0.5 * std::cos(kTau * f * double(i) / kRate);
         s[i] += static_cast<float>(0.9 * hiss[i] * puff * puff);
     }
     scaleToPeak(s, 0.8f);
@@ -151,27 +163,12 @@ Clip makeEngine() {
 }
 
 // The engine's working note: twice the hum's firing, with more of the upper harmonics and an
-// intake rush, so it reads as strain rather than idle. 110 whole cycles in one second loop
-// without a seam.
+// intake rush, so it reads as strain rather than idle.
 Clip makeRev() {
-    const int n = kRate;
-    const double f = 110.0;
-    std::vector<float> s(n, 0.f);
-    struct Harmonic { int k; double amp, phase; };
-    const Harmonic harmonics[] = {{1, 1.0, 0.0}, {2, 0.7, 1.1}, {3, 0.55, 2.3}, {4, 0.42, 0.5},
-                                  {5, 0.3, 1.7}, {6, 0.22, 2.9}, {7, 0.15, 0.8}, {9, 0.08, 2.0}};
-    for (const auto& h : harmonics) {
-        Oscillator osc(f * h.k, h.phase);
-        for (int i = 0; i < n; ++i) s[i] += static_cast<float>(h.amp * osc.next());
-    }
-    Noise noise(110);
-    std::vector<float> white(n);
-    for (float& w : white) w = noise.next();
-    LowPass rush(1500);
-    std::vector<float> intake(n);
-    for (int pass = 0; pass < 2; ++pass)
-        for (int i = 0; i < n; ++i) intake[i] = rush(white[i]);
-    for (int i = 0; i < n; ++i) s[i] += 0.5f * intake[i];
+    std::vector<float> s = harmonicLoop(110.0, {{1, 1.0, 0.0}, {2, 0.7, 1.1}, {3, 0.55, 2.3}, {4, 0.42, 0.5},
+                                                {5, 0.3, 1.7}, {6, 0.22, 2.9}, {7, 0.15, 0.8}, {9, 0.08, 2.0}});
+    const std::vector<float> intake = loopedNoise(s.size(), 110, 1500);
+    for (std::size_t i = 0; i < s.size(); ++i) s[i] += 0.5f * intake[i];
     scaleToPeak(s, 0.7f);
     return {std::move(s), kRate};
 }
