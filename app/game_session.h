@@ -71,6 +71,8 @@ public:
     PictureFiles& pictureFiles() { return *pictureFiles_; }
     // The window size and drawing quality the settings ask for.
     DisplayChoice& display() { return *display_; }
+    // What this launch sounds like; headless it mixes only when asked (Mixer::renderInto).
+    Mixer& mixer() { return *mixer_; }
 
 private:
     Kind kind_;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
+#include <utility>
 
 
 namespace crestline {
@@ -119,33 +120,56 @@ void addPartial(std::vector<float>& s, double start, double freq, double amp, do
 
 // ------------------------------------------------------------------- the clips
 
+struct Harmonic { int k; double amp, phase; };
+
+// One second of a note on `f` (a whole number of cycles, so the loop has no seam) built of
+// its harmonics.
+std::vector<float> harmonicLoop(double f, std::initializer_list<Harmonic> harmonics) {
+    std::vector<float> s(kRate, 0.f);
+    for (const auto& h : harmonics) {
+        Oscillator osc(f * h.k, h.phase);
+        for (float& v : s) v += static_cast<float>(h.amp * osc.next());
+    }
+    return s;
+}
+
+// Low-passed noise as long as `s` that loops with it: the filter runs round the loop twice,
+// so its memory at the start is what the end of the loop left in it.
+std::vector<float> loopedNoise(std::size_t length, std::uint32_t seed, double cutoffHz) {
+    Noise noise(seed);
+    std::vector<float> white(length);
+    for (float& w : white) w = noise.next();
+    LowPass filter(cutoffHz);
+    std::vector<float> out(length);
+    for (int pass = 0; pass < 2; ++pass)
+        for (std::size_t i = 0; i < length; ++i) out[i] = filter(white[i]);
+    return out;
+}
+
 // One second holds exactly 55 cycles of the 55 Hz firing, so every harmonic and the firing
 // rhythm of the noise end where they began: the loop has no seam to hear.
 Clip makeEngine() {
-    const int n = kRate;
     const double f = 55.0;
-    std::vector<float> s(n, 0.f);
-    struct Harmonic { int k; double amp, phase; };
-    const Harmonic harmonics[] = {{1, 1.0, 0.0}, {2, 0.62, 0.7}, {3, 0.40, 1.9}, {4, 0.26, 0.4},
-                                  {5, 0.15, 2.6}, {6, 0.10, 1.2}, {8, 0.05, 0.3}, {10, 0.03, 2.2}};
-    for (const auto& h : harmonics) {
-        Oscillator osc(f * h.k, h.phase);
-        for (int i = 0; i < n; ++i) s[i] += static_cast<float>(h.amp * osc.next());
-    }
-    // Exhaust hiss, puffed once per firing. The filter runs round the loop twice so that
-    // its memory at the start is what the end of the loop left in it.
-    Noise noise(55);
-    std::vector<float> white(n);
-    for (float& w : white) w = noise.next();
-    LowPass rumble(700);
-    std::vector<float> hiss(n);
-    for (int pass = 0; pass < 2; ++pass)
-        for (int i = 0; i < n; ++i) hiss[i] = rumble(white[i]);
-    for (int i = 0; i < n; ++i) {
-        double puff = 0.5 + 0.5 * std::cos(kTau * f * i / kRate);
+    std::vector<float> s = harmonicLoop(f, {{1, 1.0, 0.0}, {2, 0.62, 0.7}, {3, 0.40, 1.9}, {4, 0.26, 0.4},
+                                            {5, 0.15, 2.6}, {6, 0.10, 1.2}, {8, 0.05, 0.3}, {10, 0.03, 2.2}});
+    // Exhaust hiss, puffed once per firing.
+    const std::vector<float> hiss = loopedNoise(s.size(), 55, 700);
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        double puff = 0.5 + 0.5 * std::cos(kTau * f * double(i) / kRate);
         s[i] += static_cast<float>(0.9 * hiss[i] * puff * puff);
     }
     scaleToPeak(s, 0.8f);
+    return {std::move(s), kRate};
+}
+
+// The engine's working note: twice the hum's firing, with more of the upper harmonics and an
+// intake rush, so it reads as strain rather than idle.
+Clip makeRev() {
+    std::vector<float> s = harmonicLoop(110.0, {{1, 1.0, 0.0}, {2, 0.7, 1.1}, {3, 0.55, 2.3}, {4, 0.42, 0.5},
+                                                {5, 0.3, 1.7}, {6, 0.22, 2.9}, {7, 0.15, 0.8}, {9, 0.08, 2.0}});
+    const std::vector<float> intake = loopedNoise(s.size(), 110, 1500);
+    for (std::size_t i = 0; i < s.size(); ++i) s[i] += 0.5f * intake[i];
+    scaleToPeak(s, 0.7f);
     return {std::move(s), kRate};
 }
 
@@ -192,6 +216,50 @@ Clip makeFuel() {
     }
     fadeEdges(s, 0.003, 0.03);
     scaleToPeak(s, 0.7f);
+    return {std::move(s), kRate};
+}
+
+// A landing: a low body thump, the tyres' rubbery bump over it, and a short rattle of the
+// chassis settling.
+Clip makeLand() {
+    const double length = 0.35;
+    std::vector<float> s(samplesFor(length), 0.f);
+    addPartial(s, 0.0, 62, 1.0, 0.07, length);
+    addPartial(s, 0.0, 118, 0.45, 0.04, length, 0.6);
+    addPartial(s, 0.004, 190, 0.25, 0.025, length, 1.3);
+    Noise noise(31);
+    LowPass body(900);
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        double t = double(i) / kRate;
+        s[i] += static_cast<float>(0.5 * std::exp(-t / 0.05) * body(noise.next()));
+    }
+    fadeEdges(s, 0.001, 0.05);
+    scaleToPeak(s, 0.8f);
+    return {std::move(s), kRate};
+}
+
+// Coming down on the roof: the thump, then sheet metal crumpling (band-passed noise in
+// uneven bursts) with a few clanks that do not ring in tune.
+Clip makeCrash() {
+    const double length = 0.9;
+    std::vector<float> s(samplesFor(length), 0.f);
+    addPartial(s, 0.0, 55, 1.0, 0.09, length);
+    addPartial(s, 0.0, 97, 0.5, 0.06, length, 0.4);
+    for (auto [at, freq] : {std::pair{0.01, 731.0}, std::pair{0.06, 1163.0}, std::pair{0.15, 887.0}}) {
+        addPartial(s, at, freq, 0.35, 0.05, length - at, 0.9);
+        addPartial(s, at, freq * 2.76, 0.15, 0.03, length - at, 2.1);
+    }
+    Noise noise(47);
+    BandPass crumple(1.4f);
+    LowPass dull(3500);  // sheet metal on sand, not glass
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        double t = double(i) / kRate;
+        double bursts = 0.55 + 0.45 * std::sin(kTau * 23 * t) * std::sin(kTau * 7 * t);
+        double env = std::exp(-t / 0.22) * bursts;
+        s[i] += static_cast<float>(1.3 * env * dull(crumple(noise.next(), 1800 - 900 * t)));
+    }
+    fadeEdges(s, 0.001, 0.1);
+    scaleToPeak(s, 0.8f);
     return {std::move(s), kRate};
 }
 
@@ -336,14 +404,17 @@ Clip makeMusic() {
 }  // namespace
 
 const std::vector<std::string>& soundNames() {
-    static const std::vector<std::string> names{"engine", "coin", "fuel", "click", "error", "break", "cut", "music"};
+    static const std::vector<std::string> names{"engine", "rev", "coin", "fuel", "land", "crash", "click", "error", "break", "cut", "music"};
     return names;
 }
 
 Clip makeSound(std::string_view name) {
     if (name == "engine") return makeEngine();
+    if (name == "rev") return makeRev();
     if (name == "coin") return makeCoin();
     if (name == "fuel") return makeFuel();
+    if (name == "land") return makeLand();
+    if (name == "crash") return makeCrash();
     if (name == "click") return makeClick();
     if (name == "error") return makeError();
     if (name == "break") return makeBreak();
@@ -352,6 +423,6 @@ Clip makeSound(std::string_view name) {
     return Clip{{}, kRate};
 }
 
-bool soundLoops(std::string_view name) { return name == "engine" || name == "music"; }
+bool soundLoops(std::string_view name) { return name == "engine" || name == "rev" || name == "music"; }
 
 }  // namespace crestline

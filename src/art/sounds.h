@@ -4,7 +4,9 @@
 // at SoundLibrary::kSampleRate.
 //
 //   engine  the car's hum, a seamless loop the mixer pitches with the car's speed
+//   rev     the engine working, a brighter loop pitched with the driven wheel's speed
 //   music   the tune under the menus and the drive, a seamless loop of eight seconds
+//   land, crash   a car coming down on its wheels, and on its roof
 //   coin, fuel, click, error, break, cut   one-shots
 
 #include <string>

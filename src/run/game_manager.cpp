@@ -135,7 +135,7 @@ void GameManager::AddCoin(int value) {
         Vec3 s = CoinTXT->object().localScale();
         CoinTXT->object().setLocalScale({s.x, s.y + 0.7f, s.z});
     }
-    if (coinSound) coinSound->play();
+    playPickupSound(coinSound);
     Coins = addCoins(Coins, value);
     show(CoinTXT, std::to_string(Coins));
     if (value > 0) {
@@ -147,6 +147,14 @@ void GameManager::AddCoin(int value) {
     writeCoins(store(), Coins, "the run's coins");
 }
 
+// The fuel can's own sound is heard at the coin sound's volume: the settings' coin-sound
+// switch is the one switch for pickups.
+void GameManager::playPickupSound(AudioSource* sound) {
+    if (!sound) return;
+    if (coinSound) sound->volume = coinSound->volume;
+    sound->play();
+}
+
 Routine GameManager::TakeCoins() {
     co_await waitSeconds(0.03);
     if (CoinTXT) {
@@ -156,7 +164,7 @@ Routine GameManager::TakeCoins() {
 }
 
 void GameManager::AddFuel(int value) {
-    if (coinSound) coinSound->play();
+    playPickupSound(fuelSound ? fuelSound : coinSound);
     TotalFuel = static_cast<float>(value);
     ++tally_.fuelCans;
 }

@@ -43,6 +43,7 @@ public:
 
     // ---- coins and awards
     AudioSource* coinSound = nullptr;
+    AudioSource* fuelSound = nullptr;  // optional: a fuel can's own sound, else the coin's
     GameObject* coinAwardedBox = nullptr;
     TextLabel* awardedText = nullptr;
     Animator* awardAnimator = nullptr;
@@ -141,6 +142,7 @@ public:
     void onRemove() override;
 
 private:
+    void playPickupSound(AudioSource* sound);
     Routine runRoutine();
     void goOn();
     void replaceCar();

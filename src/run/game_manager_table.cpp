@@ -17,6 +17,7 @@ ClassTable GameManager::describe() {
         .field("TotalFuel", &GameManager::TotalFuel)
         .field("FuelTime", &GameManager::FuelTime)
         .field("coinSound", &GameManager::coinSound)
+        .field("fuelSound", &GameManager::fuelSound)
         .field("coinAwardedBox", &GameManager::coinAwardedBox)
         .field("awardedText", &GameManager::awardedText)
         .field("awardAnimator", &GameManager::awardAnimator)

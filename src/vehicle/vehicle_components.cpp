@@ -4,6 +4,8 @@
 #include "vehicle/car_input.h"
 #include "vehicle/car_position.h"
 #include "vehicle/car_spawn.h"
+#include "vehicle/engine_rev_sound.h"
+#include "vehicle/impact_sound.h"
 
 namespace crestline {
 
@@ -14,6 +16,8 @@ void registerVehicleComponents(ComponentRegistry& registry) {
     registry.add(UpgradeLoader::classTable());
     registry.add(ResetRotPos::classTable());
     registry.add(FindCurrentPos::classTable());
+    registry.add(ImpactSound::classTable());
+    registry.add(EngineRevSound::classTable());
 }
 
 }  // namespace crestline

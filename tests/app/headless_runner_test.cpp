@@ -219,6 +219,59 @@ TEST(HeadlessRunner, SoundsListEveryClipStartedWithItsVolumeAndPitch) {
     }
 }
 
+// A fuel can sounds its own clip, heard at the coin sound's volume (the settings' one switch
+// for pickups); the desert's first can comes at about 37 s on autopilot.
+TEST(HeadlessRunner, AFuelCanSoundsItsOwnClipAtTheCoinSoundsVolume) {
+    for (auto [setting, volume] : {std::pair{"CoinAudio=3", 1.0}, std::pair{"CoinAudio=0", 0.0}}) {
+        SCOPED_TRACE(setting);
+        auto report = parse(runGame({"--headless", "--scene", "Level0", "--seconds", "40", "--autopilot", "--sample", "40",
+                                     "--report", "-", "--set", setting}));
+        int fuel = 0;
+        for (auto& s : report["sounds"]) {
+            if (s["clip"] != "fuel") continue;
+            ++fuel;
+            EXPECT_EQ(s["volume"], volume);
+        }
+        EXPECT_EQ(fuel, 1) << report["sounds"];
+    }
+}
+
+// The car sounds its jolts: a landing upright on its wheels, a crunch coming down on its roof
+// (the crash course turns the upgraded jeep over at about 5 s), at the engine's volume.
+TEST(HeadlessRunner, LandingsAndRoofCrashesSoundAtTheEnginesVolume) {
+    TempAssets dir;
+    dir.write("gas.txt", "0.2 down GasPedal\n");
+    struct Case {
+        std::vector<std::string> course;
+        const char* heard;
+        const char* notHeard;
+    };
+    const Case cases[] = {
+        {{"--scene", "Level0", "--seconds", "45"}, "land", "crash"},
+        {{"--scenes", CRESTLINE_TEST_SCENES, "--scene", "JumpCourse", "--seconds", "5.5", "--set", "Engine0=5",
+          "--set", "Speed0=5", "--set", "Suspension0=5"},
+         "crash", "land"},
+    };
+    for (const Case& c : cases) {
+        for (double volume : {0.74, 0.0}) {
+            SCOPED_TRACE(::testing::Message() << c.course[1] << ", engine volume " << volume);
+            std::vector<std::string> args{"--headless", "--input", dir.path("gas.txt"), "--report", "-", "--sample", "60",
+                                          "--set", "EngineVolume=" + std::to_string(volume)};
+            args.insert(args.end(), c.course.begin(), c.course.end());
+            auto report = parse(runGame(args));
+            int heard = 0;
+            for (auto& s : report["sounds"]) {
+                EXPECT_NE(s["clip"], c.notHeard) << s;
+                if (s["clip"] != c.heard) continue;
+                ++heard;
+                EXPECT_LE(s["volume"].get<double>(), volume + 1e-6);
+                if (volume > 0) EXPECT_GT(s["volume"].get<double>(), 0.2);
+            }
+            EXPECT_GT(heard, 0) << report["sounds"];
+        }
+    }
+}
+
 // A key the game does not know takes any type; one a frame is the finest sample.
 TEST(HeadlessRunner, UnknownKeysTakeAnyTypeAndOneSampleAFrameIsAccepted) {
     auto report = parse(runGame({"--headless", "--scene", "Level0", "--seconds", "0.05", "--sample", "0.0166667", "--report",

@@ -24,7 +24,7 @@ float largestStep(const std::vector<float>& s) {
 }
 
 TEST(Sounds, MakesEveryClipTheGameNames) {
-    const std::set<std::string> wanted{"engine", "coin", "fuel", "click", "error", "break", "cut", "music"};
+    const std::set<std::string> wanted{"engine", "rev", "coin", "fuel", "land", "crash", "click", "error", "break", "cut", "music"};
     EXPECT_EQ(std::set<std::string>(soundNames().begin(), soundNames().end()), wanted);
     for (const char* unknown : {"horn", "Coin", ""}) EXPECT_EQ(makeSound(unknown).length(), 0u) << unknown;
 }

@@ -42,7 +42,8 @@ TEST_F(MixerTest, PlayOnCreateSoundsFromTheFirstFrame) {
 }
 
 // At full volume and pitch 1 the mix is the clip itself, the same on both channels; volume
-// scales it sample by sample, and the master volume scales everything.
+// scales it sample by sample, and the master volume scales everything (under the mix's
+// headroom).
 TEST_F(MixerTest, VolumeScalesTheClipExactly) {
     struct Case { float volume, master; };
     for (Case c : {Case{1, 1}, Case{0.5f, 1}, Case{0, 1}, Case{1, 0.25f}, Case{0.5f, 0}}) {
@@ -56,7 +57,7 @@ TEST_F(MixerTest, VolumeScalesTheClipExactly) {
         const Clip& coin = clip("coin");
         Heard h = listen(static_cast<int>(coin.length()));
         for (int i = 0; i < h.frames(); i += 97) {
-            ASSERT_NEAR(h.left(i), coin.samples[i] * c.volume * c.master, 1e-6) << "frame " << i;
+            ASSERT_NEAR(h.left(i), coin.samples[i] * c.volume * c.master * Mixer::kHeadroom, 1e-6) << "frame " << i;
             ASSERT_EQ(h.left(i), h.right(i));
         }
         if (c.volume * c.master == 0) {
@@ -93,7 +94,7 @@ TEST_F(MixerTest, PitchIsThePlaybackRate) {
             double at = i * double(pitch);
             int k = static_cast<int>(at);
             double f = at - k;
-            double expected = coin.samples[k] + (coin.samples[k + 1] - coin.samples[k]) * f;
+            double expected = (coin.samples[k] + (coin.samples[k + 1] - coin.samples[k]) * f) * Mixer::kHeadroom;
             ASSERT_NEAR(h.left(i), expected, 1e-5) << "frame " << i;
         }
         EXPECT_EQ(mixer.activeVoices(), 1) << "ended early";
@@ -380,14 +381,14 @@ TEST_F(MixerTest, OddSourceValuesStayInBounds) {
     }
 }
 
-// Many sounds at once are held within the output's range, never wrapped round, and still
-// loud: the limit bends the peaks, it does not turn the mix down.
-TEST_F(MixerTest, ALoudMixIsHeldWithinRange) {
+// Many sounds at once are held under full scale, never wrapped round, and still loud: the
+// limit bends the peaks, it does not turn the mix down.
+TEST_F(MixerTest, ALoudMixIsHeldUnderFullScale) {
     for (int i = 0; i < 12; ++i) addSource("engine", true).play();
     run(1);
     Heard h = listenSeconds(0.3);
-    EXPECT_GT(h.peak(), 0.95f);
-    for (float v : h.stereo) ASSERT_TRUE(v >= -1 && v <= 1);
+    EXPECT_GT(h.peak(), 0.85f);
+    EXPECT_LT(h.peak(), 0.98f);
 }
 
 TEST_F(MixerTest, MoreSoundsThanVoicesDropTheExtraOnesQuietly) {

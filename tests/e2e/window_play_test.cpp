@@ -112,7 +112,7 @@ TEST(WindowPlay, AWorldBoughtInTheMenuIsPlayedWithTheChosenCar) {
     // A player past the first start, with exactly the city's price.
     const std::vector<std::string> store{"--set", "Agree=1",     "--set", "FirstRun=\"True\"", "--set",
                                          "Update=\"True\"", "--set", "Car0=3", "--set",      "Level0=3",
-                                         "--set", "Coins=250000"};
+                                         "--set", "Coins=180000"};
     auto withStore = [&](std::vector<std::string> args) {
         args.insert(args.end(), store.begin(), store.end());
         return args;

@@ -15,7 +15,7 @@
 namespace crestline {
 namespace {
 
-constexpr int kCityPrice = 250000;  // world 1 on the shipped world panel
+constexpr int kCityPrice = 180000;  // world 1 on the shipped world panel
 
 // The shipped assets plus a menu scene holding the four panels, the world panel open, and
 // whatever objects a case adds.

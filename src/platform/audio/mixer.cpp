@@ -39,14 +39,17 @@ private:
     std::uint32_t device_;
 };
 
-// A coin over the music can add up past full scale. Below the knee the mix is untouched;
-// above it, it bends smoothly towards 1 instead of being cut flat, which would crackle.
-constexpr float kKnee = 0.8f;
+// A burst of coins over the music can still add up past that. Below the knee the mix is
+// untouched; above it, it bends smoothly towards the ceiling instead of being cut flat, which
+// would crackle. The ceiling stays under full scale: a converter that meets full-scale
+// samples back to back rings past them.
+constexpr float kKnee = 0.6f;
+constexpr float kCeiling = 0.9f;
 float limit(float x) {
     const float m = std::fabs(x);
     if (m <= kKnee) return x;
-    const float bent = kKnee + (1 - kKnee) * std::tanh((m - kKnee) / (1 - kKnee));
-    return std::copysign(std::min(bent, 1.f), x);
+    const float bent = kKnee + (kCeiling - kKnee) * std::tanh((m - kKnee) / (kCeiling - kKnee));
+    return std::copysign(std::min(bent, kCeiling), x);
 }
 
 bool keptAcrossScenes(const GameObject& object) {
@@ -354,8 +357,8 @@ void Mixer::mix(float* out, int frames) {
     for (int i = 0; i < frames; ++i) {
         if (mixMaster_ < mixMasterTarget_) mixMaster_ = std::min(mixMasterTarget_, mixMaster_ + glide);
         else if (mixMaster_ > mixMasterTarget_) mixMaster_ = std::max(mixMasterTarget_, mixMaster_ - glide);
-        out[2 * i] = limit(out[2 * i] * mixMaster_);
-        out[2 * i + 1] = limit(out[2 * i + 1] * mixMaster_);
+        out[2 * i] = limit(out[2 * i] * mixMaster_ * Mixer::kHeadroom);
+        out[2 * i + 1] = limit(out[2 * i + 1] * mixMaster_ * Mixer::kHeadroom);
     }
 }
 

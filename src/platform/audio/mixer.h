@@ -12,6 +12,7 @@
 //   - a voice ends on stop(), when its object is hidden or removed, when the scene unloads
 //     (unless the object is kept across scenes), or, not looping, at the clip's end, where
 //     the mixer calls the source's finished()
+//   - the mix keeps headroom: no sample reaches full scale, however many voices sound
 //   - with the engine's time scale at 0 (the game is paused) world sounds hold where they
 //     are and go on afterwards; the menu's sounds (ignoresPause) keep playing
 //
@@ -41,6 +42,9 @@ class AudioSource;
 class Mixer : public FrameSystem {
 public:
     static constexpr int kMaxVoices = 32;
+    // Every voice is mixed this far below its clip's own level, so that the engine, the tune
+    // and a coin sounding together still fit in the output without bending.
+    static constexpr float kHeadroom = 0.6f;
 
     // The clips are read from `soundFolders` (SoundLibrary) as sources first play them.
     Mixer(Engine& engine, bool openDevice, std::vector<std::string> soundFolders);
