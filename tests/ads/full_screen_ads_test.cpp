@@ -11,6 +11,7 @@
 #include "ads/video_button.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "platform/ui/widgets.h"
 #include "run/game_manager.h"
 
 namespace crestline {
@@ -85,6 +86,28 @@ TEST(FullScreenAds, APauseAskedForUnderAnAdHoldsWhenItEnds) {
         EXPECT_EQ(game.engine().time().now, now) << "game time stands still behind the pause menu";
         EXPECT_EQ(fuel(game), before) << "no fuel burns behind the pause menu";
     }
+}
+
+// Where `object` comes in the order the canvas draws its widgets.
+std::ptrdiff_t drawnAt(Engine& engine, const GameObject& object) {
+    std::ptrdiff_t i = 0;
+    for (Widget* w : engine.componentsInHierarchyOrder<Widget>()) {
+        if (&w->object() == &object) return i;
+        ++i;
+    }
+    return -1;
+}
+
+TEST(FullScreenAds, ABannerThatLoadsUnderAVideoIsDrawnUnderIt) {
+    // The menu's banner is asked for at 3 s and loads for a second; the video covers it from 3.5.
+    ScriptedPlay game("MainMenu", {{"Agree", 1}}, "3.5 click MainPanel/VideoRewardButton\n");
+    game.until(4.5);
+    GameObject* banner = game.engine().findByName("Banner");
+    GameObject* overlay = game.engine().findByName("AdOverlay");
+    ASSERT_TRUE(banner && overlay);
+    ASSERT_TRUE(banner->shown() && overlay->shown());
+    EXPECT_TRUE(game.engine().covered());
+    EXPECT_LT(drawnAt(game.engine(), *banner), drawnAt(game.engine(), *overlay));
 }
 
 TEST(FullScreenAds, AVideoButtonLooksUnavailableAndSaysSoUntilTheNextVideoHasLoaded) {

@@ -1,5 +1,5 @@
 // The house networks on the real engine, asked directly as the ad manager asks them: how
-// many loads fill, and what is drawn over what.
+// many loads fill.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,10 +9,8 @@
 #include "platform/ads/house_ads.h"
 #include "platform/engine/debug_log.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/game_object.h"
 #include "platform/engine/game_time.h"
 #include "platform/store/saved_progress.h"
-#include "platform/ui/widgets.h"
 
 namespace crestline {
 namespace {
@@ -29,7 +27,6 @@ struct Networks {
         settings.fillRate = fillRate;
         settings.appId = "app";
         settings.interstitialId = "interstitial";
-        settings.bannerId = "banner";
         ads = std::make_unique<HouseAds>(engine, settings);
         ads->adUnits().Initialize("app");
     }
@@ -61,33 +58,6 @@ TEST(HouseAdNetworks, LoadsFillTheShareAskedForFromTheFirstOn) {
             EXPECT_LE(std::fabs(filled - rate * static_cast<double>(k + 1)), 0.5) << "after load " << k + 1;
         }
     }
-}
-
-// Where `object` comes in the order the canvas draws its widgets.
-std::ptrdiff_t drawnAt(Engine& engine, const GameObject& object) {
-    std::ptrdiff_t i = 0;
-    for (Widget* w : engine.componentsInHierarchyOrder<Widget>()) {
-        if (&w->object() == &object) return i;
-        ++i;
-    }
-    return -1;
-}
-
-TEST(HouseAdNetworks, ABannerThatLoadsUnderAFullScreenAdIsDrawnUnderIt) {
-    Networks n(1);
-    auto interstitial = n.loadedInterstitial();
-    n.seconds(1.1);
-    auto banner = n.ads->adUnits().CreateBanner("banner", BannerSize::standard(), {0, 720});
-    banner->LoadAd({});
-    interstitial->Show();
-    ASSERT_TRUE(n.ads->showingFullScreen());
-    n.seconds(1.1);
-    GameObject* drawn = n.engine.findByName("Banner");
-    GameObject* overlay = n.engine.findByName("AdOverlay");
-    ASSERT_TRUE(drawn && overlay);
-    ASSERT_TRUE(drawn->shown()) << "loaded meanwhile";
-    EXPECT_LT(drawnAt(n.engine, *drawn), drawnAt(n.engine, *overlay));
-    EXPECT_TRUE(n.engine.covered()) << "the ad covers the game while it shows";
 }
 
 }  // namespace
