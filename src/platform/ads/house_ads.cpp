@@ -68,7 +68,7 @@ struct HouseAds::State {
         HouseCampaign campaign;
         bool test = false;
         double startedAt = 0;
-        bool paused = false;  // it covers the game (Engine::setCovered)
+        bool covering = false;  // it covers the game (Engine::setCovered)
         bool closable = false;
         std::weak_ptr<char> owner;
         // Called once, with whether a video played to its end.
@@ -125,7 +125,7 @@ struct HouseAds::State {
         if (showing) return false;
         Showing s{kind, campaign, test, now(), false, false, owner, std::move(ended), {}};
         if (pauseWhileShown) {
-            s.paused = true;
+            s.covering = true;
             engine.setCovered(true);
         }
         s.view = buildOverlay(engine, ads, kind, campaign, test);
@@ -140,7 +140,7 @@ struct HouseAds::State {
         Showing s = std::move(*showing);
         showing.reset();
         if (s.view.root) engine.remove(*s.view.root);
-        if (s.paused) engine.setCovered(false);
+        if (s.covering) engine.setCovered(false);
         if (silencer) silencer(false);
         // The ad's own events follow in the same frame, once the game runs again under them.
         if (auto owner = s.owner.lock(); owner && s.ended) post(owner, 0, [ended = s.ended, finished] { ended(finished); });
@@ -468,7 +468,7 @@ HouseAds::~HouseAds() {
     if (state_->showing) {
         State::Showing& s = *state_->showing;
         if (s.view.root) state_->engine.remove(*s.view.root);
-        if (s.paused) state_->engine.setCovered(false);
+        if (s.covering) state_->engine.setCovered(false);
         state_->showing.reset();
     }
     for (auto& b : state_->banners)

@@ -40,8 +40,8 @@ void Knife::onFirstFrame() {
 
 const HeldPointer* Knife::heldPointer() const {
     // A press that landed on a pedal or a button belongs to that widget, not to the knife:
-    // on a phone the first finger is usually on the gas.
-    // A stroke stays with its own pointer: another finger starts the next one.
+    // on a phone the first finger is usually on the gas. A stroke stays with its own
+    // pointer; another finger on the world starts the next one.
     for (const HeldPointer& p : engine().input().heldPointers())
         if (!p.onWidget && (!held_ || p.pointer == followed_)) return &p;
     return nullptr;
