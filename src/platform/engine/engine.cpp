@@ -436,8 +436,9 @@ void Engine::deliverInput() {
             widgetHooks(w->object(), &Component::onWidgetReleased);
         }
     }
+    // Typing under a cover reaches nobody, as the keys do not.
     for (const std::string& text : input_.takeTypedText())
-        if (focusedTextBox_ && !focusedTextBox_->object().removed_) focusedTextBox_->receiveText(text);
+        if (!covered_ && focusedTextBox_ && !focusedTextBox_->object().removed_) focusedTextBox_->receiveText(text);
 }
 
 Widget* Engine::topmostWidgetAt(Vec2 point) const {

@@ -147,7 +147,7 @@ public:
     float timeScale() const { return time_.timeScale; }
     // Something that is not the game covers the whole screen (a full-screen ad): scaled time
     // stands still whatever the game's time scale says, and the game hears no keys but its
-    // pause keys (Input::setCovered). The game's own scale is left alone, so a pause it asks
+    // pause keys (Input::setCovered) and gets no typed text. The game's own scale is left alone, so a pause it asks
     // for meanwhile is still there when the cover goes.
     void setCovered(bool covered);
     bool covered() const { return covered_; }
