@@ -2,6 +2,7 @@
 
 #include "ads/ad_prompts.h"
 #include "ads/ads_manager.h"
+#include "ads/video_button.h"
 
 namespace crestline {
 
@@ -10,6 +11,7 @@ void registerAdsComponents(ComponentRegistry& registry) {
     registry.add(CallAds::classTable());
     registry.add(levelSelectionAd::classTable());
     registry.add(LevelSelectionBackAd::classTable());
+    registry.add(VideoButtonLook::classTable());
 }
 
 }  // namespace crestline

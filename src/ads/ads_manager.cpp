@@ -22,6 +22,9 @@ namespace {
 constexpr int kMainMenuIndex = 0;
 constexpr int kVideoReward = 100;
 constexpr double kBannerDelay = 3;
+constexpr const char* kRewardedPlacement = "rewardedVideo";
+constexpr const char* kVideoNotReady = "No video yet: try again in a moment";
+constexpr double kToastSeconds = 2;
 
 // A double as the log has always shown one: 100, 2.5.
 std::string number(double value) {
@@ -160,33 +163,40 @@ void AdsManager::HideBanner() {
 
 void AdsManager::RequestInterstitial() {
     if (!units_) return;
-    // A load on its way is kept: a second request would throw the first one away.
-    if (interstitialLoading_) return;
+    // A load on its way is kept: a second request would throw the first one away. The one on
+    // the screen is kept too: the next is asked for when it closes.
+    if (interstitialState_ != Interstitial::Idle) return;
     if (interstitial) interstitial->Destroy();
     interstitial = units_->CreateInterstitial(interstitialId());
     AdEvents& e = interstitial->events;
     e.loaded = [this] {
-        interstitialLoading_ = false;
+        interstitialState_ = Interstitial::Idle;
         log().write("HandleInterstitialLoaded event received");
     };
     e.failedToLoad = [this](const std::string& message) {
-        interstitialLoading_ = false;
+        interstitialState_ = Interstitial::Idle;
         log().write("HandleInterstitialFailedToLoad event received with message: " + message);
     };
     e.opening = [this] { log().write("HandleInterstitialOpened event received"); };
     e.closed = [this] {
         log().write("HandleInterstitialClosed event received");
         // The next one is asked for only now: the shown ad must not be destroyed under the player.
+        interstitialState_ = Interstitial::Idle;
         RequestInterstitial();
     };
     e.leftApplication = [this] { log().write("HandleInterstitialLeftApplication event received"); };
-    interstitialLoading_ = true;
+    interstitialState_ = Interstitial::Loading;
     interstitial->LoadAd(CreateAdRequest());
 }
 
 void AdsManager::ShowInterstitial() {
-    if (interstitial && interstitial->IsLoaded()) interstitial->Show();
-    else RequestInterstitial();
+    if (!interstitial || !interstitial->IsLoaded()) {
+        RequestInterstitial();
+        return;
+    }
+    interstitial->Show();
+    // Used up once it shows (another ad on the screen leaves it loaded, for the next time).
+    if (!interstitial->IsLoaded()) interstitialState_ = Interstitial::Showing;
 }
 
 void AdsManager::loadInterstialAd() {
@@ -212,11 +222,12 @@ void AdsManager::ShoworvexAds() {
     else RequestOrvexAds();
 }
 
+bool AdsManager::rewardedVideoReady() const { return videos_ && videos_->IsReady(kRewardedPlacement); }
+
 void AdsManager::ShowOrvexRewardedvideo() {
-    const char* placement = "rewardedVideo";
-    if (videos_ && videos_->IsReady(placement)) {
+    if (rewardedVideoReady()) {
         // The result goes to the manager of whatever scene runs when the video ends.
-        videos_->Show(placement, ShowOptions{[](ShowResult r) {
+        videos_->Show(kRewardedPlacement, ShowOptions{[](ShowResult r) {
             if (_instance) _instance->HandleShowResult(r);
         }});
         log().write("rewardready");
@@ -224,6 +235,8 @@ void AdsManager::ShowOrvexRewardedvideo() {
     }
     store().writeInt(keys::RewardVideo, 2);
     log().write("rewardnotready");
+    // A press that brings nothing says why (just after a video the next is still loading).
+    Toast::show(engine(), kVideoNotReady, kToastSeconds, ToastPosition::Bottom);
 }
 
 void AdsManager::HandleShowResult(ShowResult result) {
@@ -236,7 +249,11 @@ void AdsManager::HandleShowResult(ShowResult result) {
         // The video may have outlasted the run it was for; the reward is not lost then.
         GameManager* run = GameManager::_inst;
         if (run && !run->object().removed() && run->lost()) {
+            // A pause the player asked for under the video holds: the run goes on behind the
+            // pause menu only once they resume.
+            const bool paused = engine().timeScale() <= 0;
             run->StartRewardAd();
+            if (paused) engine().setTimeScale(0);
             return;
         }
     }

@@ -40,10 +40,15 @@ public:
     RewardBasedVideoAd* rewardBasedVideo = nullptr;
 
     // ---- what other components call
+    // Shows the rewarded video when one is ready; otherwise says so in a toast.
     void ShowOrvexRewardedvideo() override;
+    // Whether a press on a video button would show a video now (the button looks it).
+    bool rewardedVideoReady() const;
     // Shows a loaded interstitial; the next one is asked for when it closes. An interstitial
     // not loaded is asked for, unless a load is already on its way.
     void ShowInterstitial() override;
+    // Asks for an interstitial unless one is loaded, loading, or on the screen: the one the
+    // player sees lives until it closes.
     void loadInterstialAd();
     void Showbanner();
     // Takes the banner away for good.
@@ -74,7 +79,10 @@ private:
     AdUnitNetwork* units_ = nullptr;
     VideoPlacements* videos_ = nullptr;
     bool initialised_ = false;
-    bool interstitialLoading_ = false;
+    // What became of the interstitial last asked for: a new request waits while it loads and
+    // while it is on the screen.
+    enum class Interstitial { Idle, Loading, Showing };
+    Interstitial interstitialState_ = Interstitial::Idle;
 };
 
 }  // namespace crestline

@@ -38,10 +38,12 @@ void Pause::onFrame() {
         return;
     }
     // The pause keys (Escape, a controller's Start) work like the pause button, and again
-    // like resume.
+    // like resume. Under a full-screen ad they only pause: the player cannot see the pause
+    // menu there, and finds it when the ad has gone.
     if (!engine().input().actionWentDown("Pause")) return;
-    if (PauseMen && PauseMen->shownSelf()) Resume();
-    else Pausing();
+    const bool paused = PauseMen && PauseMen->shownSelf();
+    if (!paused) Pausing();
+    else if (!engine().covered()) Resume();
 }
 
 void Pause::Pausing() {

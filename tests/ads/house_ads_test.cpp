@@ -169,6 +169,40 @@ TEST(HouseAds, OnlineTheLostPanelBringsAnInterstitialWhoseCloseButtonComesLateAn
     EXPECT_EQ(logged(report, "HandleInterstitialLoaded event received"), 2) << "the next one loads after the close";
 }
 
+TEST(HouseAds, AFillRateOfNothingFillsNoLoadNotEvenTheFirst) {
+    // Online, the lost panel would show the interstitial loaded at the start.
+    test::LocalServer server;
+    testing::TempAssets dir;
+    shippedWithAds(dir, "fillRate", "0");
+    std::vector<std::string> args = kCrash;
+    args.insert(args.end(), {"--assets", dir.dir()});
+    json report = run(dir, args, "0.2 down GasPedal\n9.5 up GasPedal\n",
+                      {"CRESTLINE_PROBE_ADDRESS=" + server.url("/ok")});
+    for (const char* line : {"HandleInterstitialLoaded event received", "HandleRewardBasedVideoLoaded event received",
+                             "HandleInterstitialOpened event received"})
+        EXPECT_EQ(logged(report, line), 0) << line;
+    EXPECT_GE(logged(report, "HandleInterstitialFailedToLoad event received with message: No fill"), 1);
+    for (const json& sample : report["samples"]) EXPECT_EQ(sample["shown"]["AdOverlay"], nullptr) << sample["t"];
+}
+
+TEST(HouseAds, TheWorldPanelsInterstitialsLiveUntilTheyCloseAndTheNextLoadsAfterEach) {
+    // Play brings one (loaded at the start), Back the next (asked for when the first closed).
+    test::LocalServer server;
+    testing::TempAssets dir;
+    std::vector<std::string> args{"--set", "Agree=1", "--seconds", "11", "--watch", "AdOverlay,WorldPanel"};
+    json report = run(dir, args,
+                      "1.5 click MainPanel/PlayButton\n4 click AdCloseButton\n6 click WorldPanel/BackButton\n"
+                      "8.5 click AdCloseButton\n",
+                      {"CRESTLINE_PROBE_ADDRESS=" + server.url("/ok")});
+    EXPECT_TRUE(sampleAt(report, 2.0)["shown"]["AdOverlay"]) << report["log"];
+    EXPECT_EQ(sampleAt(report, 4.5)["shown"]["AdOverlay"], nullptr);
+    EXPECT_TRUE(sampleAt(report, 7.0)["shown"]["AdOverlay"]);
+    EXPECT_EQ(sampleAt(report, 9.0)["shown"]["AdOverlay"], nullptr);
+    EXPECT_EQ(logged(report, "HandleInterstitialOpened event received"), 2);
+    EXPECT_EQ(logged(report, "HandleInterstitialClosed event received"), 2);
+    EXPECT_EQ(logged(report, "HandleInterstitialLoaded event received"), 3) << "the start's, then one after each close";
+}
+
 TEST(HouseAds, TheMenusBannerComesOnceThreeSecondsAfterTheStart) {
     testing::TempAssets dir;
     std::vector<std::string> args{"--set", "Agree=1", "--seconds", "6", "--watch", "Banner"};

@@ -319,3 +319,35 @@ TEST_F(InputTest, HorizontalAxisAddsKeysAndControllerWithinOne) {
 }
 
 }  // namespace
+
+TEST_F(InputTest, UnderACoverTheGameHearsOnlyThePauseKeysAndTimeStandsStill) {
+    Input& in = engine.input();
+    GameObject& o = engine.createObject("Name");
+    o.setPosition({300, 300, 0});
+    TextBox& box = o.add<TextBox>();
+    in.pointerDown(0, {300, 300});
+    in.keyDown("right");
+    frame();
+    const double before = engine.time().now;
+    engine.setCovered(true);
+    in.keyDown("d");
+    in.keyDown("escape");
+    in.setControllerAxis(0.5f);
+    in.typeText("under");
+    EXPECT_FALSE(in.keyHeld("right"));
+    EXPECT_FALSE(in.keyWentDown("d"));
+    EXPECT_TRUE(in.keysWentDown().empty()) << "a key being bound hears nothing either";
+    EXPECT_EQ(in.axis("Horizontal"), 0);
+    EXPECT_FALSE(in.actionWentDown("Gas"));
+    EXPECT_TRUE(in.actionWentDown("Pause")) << "the player may still ask for the pause";
+    frame();
+    EXPECT_EQ(box.text, "") << "nor does the text box that has the keyboard";
+    EXPECT_EQ(engine.time().now, before);
+    EXPECT_EQ(engine.timeScale(), 1) << "the game's own scale is left alone";
+    EXPECT_TRUE(engine.timeStands());
+
+    engine.setCovered(false);
+    EXPECT_TRUE(in.keyHeld("right")) << "still held when uncovered";
+    frame();
+    EXPECT_GT(engine.time().now, before);
+}

@@ -119,6 +119,32 @@ TEST_F(Ropes, HiddenLinksAreGapsAndASingleLinkPieceIsStillDrawn) {
     for (const auto& batch : r.batches) EXPECT_FALSE(batch.empty());
 }
 
+TEST_F(Ropes, EachPieceIsDrawnFromItsOwnLinksWhereverTheOthersFell) {
+    // The stub of one link left on the gallows and the rest of the rope fallen far below:
+    // the stub is one link long, as it was on the whole rope, not the mean gap of them all,
+    // on a long rope (most links still close together) and on a short one (most far apart).
+    for (int links : {8, 3}) {
+        SCOPED_TRACE(links);
+        RopeRenderer& rope = addRope("Rope" + std::to_string(links), {0, 0}, links);
+        rope.split(link(rope, 1), true);
+        for (int i = 1; i < links; ++i) link(rope, i).setLocalPosition({0, -100 - 0.4f * static_cast<float>(i), 0});
+        StripRecorder r;
+        rope.draw(r);
+        ASSERT_EQ(r.batches.size(), 2u);
+        float top = -1e9f, bottom = 1e9f;
+        for (const DrawVertex& v : r.batches[0]) {
+            top = std::max(top, v.position.y);
+            bottom = std::min(bottom, v.position.y);
+        }
+        EXPECT_NEAR(top, 0, 1e-4f);
+        EXPECT_NEAR(bottom, -0.4f, 1e-4f);
+        // Its drawn box reaches half a link past the top one, not half the mean spread.
+        auto box = rope.drawnBox();
+        ASSERT_TRUE(box);
+        EXPECT_NEAR(box->max.y, -0.2f + rope.width / 2 + 0.2f, 1e-3f);
+    }
+}
+
 TEST_F(Ropes, SplittingByNameStaysWithinTheRopeEvenWhenAnotherSharesTheNames) {
     RopeRenderer& left = addRope("Left", {-5, 0}, 6);
     RopeRenderer& right = addRope("Right", {5, 0}, 6);

@@ -5,10 +5,12 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "../support/scripted_play.h"
 #include "platform/engine/audio_source.h"
 #include "platform/engine/game_object.h"
+#include "platform/physics/collider_2d.h"
 #include "platform/physics/hinge_joint_2d.h"
 #include "platform/render/camera.h"
 #include "run/game_manager.h"
@@ -50,8 +52,9 @@ struct ScreenAt {
 };
 
 float yOf(ScriptedPlay& game, const std::string& path) { return game.engine().findByPath(path)->position().y; }
+// Cut or broken: the link holds nothing any more (the link under it lets go of it too).
 bool parted(ScriptedPlay& game, const std::string& link) {
-    return !game.engine().findByPath(link)->get<HingeJoint2D>()->enabled();
+    return game.engine().findByPath(link)->get<Collider2D>()->isTrigger();
 }
 
 TEST(RopeWorlds, ASwipeAcrossACratesRopeDropsItAndOneThatMissesLeavesItHanging) {
@@ -123,6 +126,36 @@ TEST(RopeWorlds, ACarCollectsTheCoinsOfACutCrateAndPassesUnderTheHangingOnes) {
         for (int i = 0; i < 8; ++i) EXPECT_FALSE(parted(untouched, std::string(rope) + "/Rope/Link" + std::to_string(i)));
         EXPECT_FALSE(crate->get<PrizeCrate>()->burst());
     }
+}
+
+int partedLinks(ScriptedPlay& game, const std::string& rope) {
+    int n = 0;
+    for (int i = 0; i < 8; ++i) n += parted(game, rope + "/Rope/Link" + std::to_string(i));
+    return n;
+}
+
+TEST(RopeWorlds, WhatACutDropsComesToRestAboveTheGround) {
+    // High up the rope: one link stays on the gallows, the rest falls with the crate.
+    ScriptedPlay game("Level4", {}, "2 swipe 50,120 1230,120 0.1\n");
+    game.until(20);
+    ASSERT_GT(partedLinks(game, "CrateRope0"), 0);
+    const float landed = yOf(game, "CrateRope0/Crate");
+    std::vector<Vec3> at;
+    for (int i = 0; i < 8; ++i) at.push_back(game.engine().findByPath("CrateRope0/Rope/Link" + std::to_string(i))->position());
+    game.until(30);
+    for (int i = 0; i < 8; ++i) {
+        SCOPED_TRACE(i);
+        Vec3 now = game.engine().findByPath("CrateRope0/Rope/Link" + std::to_string(i))->position();
+        EXPECT_GT(now.y, landed - 1) << "not through the ground";
+        EXPECT_NEAR(now.y, at[static_cast<std::size_t>(i)].y, 0.01f) << "at rest";
+    }
+}
+
+TEST(RopeWorlds, AFlickThatEndsJustPastTheRopeCutsIt) {
+    // The rope hangs near x 879 on the screen; the last frame of the stroke crosses it.
+    ScriptedPlay game("Level4", {}, "2 swipe 50,190 900,190 0.2\n");
+    game.until(2.6);
+    EXPECT_EQ(partedLinks(game, "CrateRope0"), 1);
 }
 
 TEST(RopeWorlds, TheSharedBreakSoundIsMadeAgainAfterTheSceneIsLoadedAgain) {

@@ -80,7 +80,8 @@ struct RopeWorld {
     }
     static GameObject& link(GameObject& rope, int i) { return *rope.children()[static_cast<std::size_t>(i)]; }
     static Cuttable& cuttable(GameObject& rope, int i) { return *link(rope, i).get<Cuttable>(); }
-    static bool parted(GameObject& rope, int i) { return !link(rope, i).get<HingeJoint2D>()->enabled(); }
+    // Cut or broken: the link holds nothing any more (the link under it lets go of it too).
+    static bool parted(GameObject& rope, int i) { return link(rope, i).get<BoxCollider2D>()->isTrigger(); }
     static int partedCount(GameObject& rope) {
         int n = 0;
         for (std::size_t i = 0; i < rope.children().size(); ++i) n += parted(rope, static_cast<int>(i));
@@ -117,16 +118,17 @@ struct RopeWorld {
 
     // Canvas points of a world point.
     static Vec2 canvas(Vec2 world) { return {640 + world.x * 72, 360 + world.y * 72}; }
-    // The mouse held from one world point to another over `n` frames (at least one), then let go.
-    void swipe(Vec2 from, Vec2 to, int n = 6, bool held = true) {
-        if (held) engine.input().pointerDown(HeldPointer::kMouse, canvas(from));
-        else engine.input().pointerMove(HeldPointer::kMouse, canvas(from));
+    // The mouse (or a finger) held from one world point to another over `n` frames (at least
+    // one), then let go.
+    void swipe(Vec2 from, Vec2 to, int n = 6, bool held = true, int pointer = HeldPointer::kMouse) {
+        if (held) engine.input().pointerDown(pointer, canvas(from));
+        else engine.input().pointerMove(pointer, canvas(from));
         frames(1);
         for (int i = 1; i <= n; ++i) {
-            engine.input().pointerMove(HeldPointer::kMouse, canvas(from + (to - from) * (static_cast<float>(i) / n)));
+            engine.input().pointerMove(pointer, canvas(from + (to - from) * (static_cast<float>(i) / n)));
             frames(1);
         }
-        if (held) engine.input().pointerUp(HeldPointer::kMouse, canvas(to));
+        if (held) engine.input().pointerUp(pointer, canvas(to));
         frames(2);  // the last leave is heard after the next step
     }
 };
@@ -175,7 +177,11 @@ TEST_F(RopeScene, ALinkShownLessThanASecondAgoNeverBreaksByStrain) {
     seconds(0.95);
     EXPECT_EQ(partedCount(r), 0);
     seconds(0.1);
-    EXPECT_EQ(partedCount(r), 2);
+    EXPECT_TRUE(parted(r, 1));
+    // The link pulled away hung from the bent one, which let go of it as it broke: it falls
+    // on its own, with nothing left to break from.
+    EXPECT_FALSE(parted(r, 2));
+    EXPECT_FALSE(link(r, 2).get<HingeJoint2D>()->enabled());
 
     // Shown again, it settles again.
     link(r, 1).setShown(false);
@@ -369,6 +375,63 @@ TEST_F(RopeScene, ANewPressFarAwayDoesNotCutTheRopeTheLastSwipeEndedOn) {
     engine.input().pointerUp(HeldPointer::kMouse, canvas({-5, -3}));
     frames(3);
     EXPECT_EQ(partedCount(last), 0) << "the knife leaving where it rested is no stroke";
+}
+
+TEST_F(RopeScene, AStrokeCutsARopeItCrossesInTheFrameItIsLetGo) {
+    // A quick flick: its last stretch, over the rope, lands in the same frame as the release.
+    struct Case {
+        const char* name;
+        float end;  // world x where the pointer leaves the screen; the rope hangs at 0
+        bool cuts;
+    };
+    for (Case c : {Case{"just past the rope", 0.4f, true}, Case{"far past it", 5, true}, Case{"short of it", -0.5f, false}}) {
+        SCOPED_TRACE(c.name);
+        RopeWorld s;
+        GameObject& r = s.rope("Rope", {0, 3}, 6);
+        s.crate(r);
+        s.knife();
+        s.seconds(1);
+        s.engine.input().pointerDown(HeldPointer::kMouse, canvas({-3, 1.9f}));
+        s.frames(1);
+        s.engine.input().pointerMove(HeldPointer::kMouse, canvas({-1.5f, 1.9f}));
+        s.frames(1);
+        s.engine.input().pointerMove(HeldPointer::kMouse, canvas({c.end, 1.9f}));
+        s.engine.input().pointerUp(HeldPointer::kMouse, canvas({c.end, 1.9f}));
+        s.frames(4);
+        EXPECT_EQ(partedCount(r), c.cuts ? 1 : 0);
+    }
+}
+
+TEST_F(RopeScene, AFingerAndTheMouseBothCutButNeverFromAPedal) {
+    struct Case {
+        const char* name;
+        int pointer;
+        bool fingerOnPedal;  // another finger holds the pedal all the while, as on a phone
+    };
+    const Case cases[] = {
+        {"the mouse", HeldPointer::kMouse, false},
+        {"a finger", 0, false},
+        {"a second finger, the first on the gas", 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RopeWorld s;
+        GameObject& r = s.rope("Rope", {0, 3}, 6);
+        s.crate(r);
+        Knife& k = s.knife();
+        GameObject& pedal = s.engine.createObject("Pedal");
+        Vec2 start = canvas({-3, 1.9f});
+        pedal.setPosition({start.x, start.y, 0});
+        pedal.add<Button>().size = {100, 100};
+        s.seconds(1);
+        if (c.fingerOnPedal) s.engine.input().pointerDown(0, start);
+        // From the pedal across the rope: the press belongs to the pedal.
+        s.swipe({-3, 1.9f}, {3, 1.9f}, 6, true, c.pointer);
+        EXPECT_EQ(partedCount(r), 0);
+        EXPECT_FALSE(k.cutting);
+        s.swipe({3, 1.9f}, {-3, 1.9f}, 6, true, c.pointer);
+        EXPECT_EQ(partedCount(r), 1) << "a press on the world swipes";
+    }
 }
 
 TEST_F(RopeScene, APressOnAWidgetIsNotASwipe) {

@@ -112,9 +112,10 @@ void placeOverlayCar(const OverlayView& view, float progress) {
     view.car->setPosition({kCarFromX + (kCarToX - kCarFromX) * t, kCarY, 0});
 }
 
-GameObject& buildBanner(Engine& engine, const HouseCampaign& campaign, bool test, BannerSize size, Vec2 topLeft) {
+GameObject& buildBanner(Engine& engine, GameObject& clock, const HouseCampaign& campaign, bool test, BannerSize size,
+                        Vec2 topLeft) {
     Vec2 centre{topLeft.x + size.width / 2, topLeft.y - size.height / 2};
-    GameObject& root = engine.createObject(kBannerName);
+    GameObject& root = engine.createObject(kBannerName, &clock);
     root.setPosition({centre.x, centre.y, 0});
     image(root, "ad_banner", {size.width, size.height});
     // The words sit right of the banner's coin.

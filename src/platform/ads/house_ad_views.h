@@ -48,7 +48,12 @@ inline constexpr const char* kClockName = "HouseAds";
 OverlayView buildOverlay(Engine& engine, HouseAds& ads, FullScreenKind kind, const HouseCampaign& campaign, bool test);
 // Where the video's car stands when `progress` (0 .. 1) of the video has played.
 void placeOverlayCar(const OverlayView& view, float progress);
-GameObject& buildBanner(Engine& engine, const HouseCampaign& campaign, bool test, BannerSize size, Vec2 topLeft);
+// Below `clock`, the networks' own root, which is made before any full-screen ad of its scene:
+// a banner that loads while such an ad shows is still drawn under it.
+GameObject& buildBanner(Engine& engine, GameObject& clock, const HouseCampaign& campaign, bool test, BannerSize size,
+                        Vec2 topLeft);
+// At the origin, after the scene's own objects: everything the networks draw below it is
+// drawn over the scene.
 GameObject& buildClock(Engine& engine, HouseAds& ads);
 
 }  // namespace crestline

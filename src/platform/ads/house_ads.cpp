@@ -41,8 +41,9 @@ struct HouseAds::State {
     State(Engine& e, HouseAds& o, HouseAdSettings s) : engine(e), ads(o), settings(std::move(s)) {
         settings.fillRate = std::clamp(settings.fillRate, 0.0, 1.0);
         if (settings.campaigns.empty()) settings.campaigns.emplace_back();
-        // The first load of a network with any fill at all fills.
-        fillCredit = 1 - settings.fillRate;
+        // Half a load's credit to start: after every load the number filled is the share asked
+        // for, rounded (a rate of 0 never fills, 1 always, 0.5 the first of every two).
+        fillCredit = 0.5;
     }
 
     Engine& engine;
@@ -67,8 +68,7 @@ struct HouseAds::State {
         HouseCampaign campaign;
         bool test = false;
         double startedAt = 0;
-        float timeScaleBefore = 1;
-        bool paused = false;
+        bool covering = false;  // it covers the game (Engine::setCovered)
         bool closable = false;
         std::weak_ptr<char> owner;
         // Called once, with whether a video played to its end.
@@ -123,10 +123,10 @@ struct HouseAds::State {
     bool begin(FullScreenKind kind, const HouseCampaign& campaign, bool test, const Token& owner,
                std::function<void(bool)> ended) {
         if (showing) return false;
-        Showing s{kind, campaign, test, now(), engine.timeScale(), false, false, owner, std::move(ended), {}};
+        Showing s{kind, campaign, test, now(), false, false, owner, std::move(ended), {}};
         if (pauseWhileShown) {
-            s.paused = true;
-            engine.setTimeScale(0);
+            s.covering = true;
+            engine.setCovered(true);
         }
         s.view = buildOverlay(engine, ads, kind, campaign, test);
         showing = std::move(s);
@@ -140,7 +140,7 @@ struct HouseAds::State {
         Showing s = std::move(*showing);
         showing.reset();
         if (s.view.root) engine.remove(*s.view.root);
-        if (s.paused) engine.setTimeScale(s.timeScaleBefore);
+        if (s.covering) engine.setCovered(false);
         if (silencer) silencer(false);
         // The ad's own events follow in the same frame, once the game runs again under them.
         if (auto owner = s.owner.lock(); owner && s.ended) post(owner, 0, [ended = s.ended, finished] { ended(finished); });
@@ -172,7 +172,7 @@ struct HouseAds::State {
             tickShowing();
         }
         for (BannerSpot& b : banners) {
-            b.view = &buildBanner(engine, b.campaign, b.test, b.size, b.topLeft);
+            b.view = &buildBanner(engine, *clock, b.campaign, b.test, b.size, b.topLeft);
             b.view->setShown(!b.hidden);
         }
     }
@@ -249,7 +249,7 @@ public:
             // A new load replaces what the banner showed.
             s_.dropBanner(this);
             State::BannerSpot spot{this, s_.pickCampaign(), o.test, size_, topLeft_, hidden_, nullptr};
-            spot.view = &buildBanner(s_.engine, spot.campaign, spot.test, size_, topLeft_);
+            spot.view = &buildBanner(s_.engine, *s_.clock, spot.campaign, spot.test, size_, topLeft_);
             spot.view->setShown(!hidden_);
             s_.banners.push_back(spot);
             call(events.loaded);
@@ -468,7 +468,7 @@ HouseAds::~HouseAds() {
     if (state_->showing) {
         State::Showing& s = *state_->showing;
         if (s.view.root) state_->engine.remove(*s.view.root);
-        if (s.paused) state_->engine.setTimeScale(s.timeScaleBefore);
+        if (s.covering) state_->engine.setCovered(false);
         state_->showing.reset();
     }
     for (auto& b : state_->banners)

@@ -11,8 +11,11 @@
 //   - an interstitial covers the screen; its close button ("AdCloseButton") comes after
 //     `closeDelaySeconds`. A video plays for `videoSeconds` with a countdown ("AdCountdown")
 //     and a skip button ("AdSkipButton"), and closes by itself at its end.
-//   - while a full-screen ad ("AdOverlay") shows, the game under it is paused (time scale 0)
-//     and silent, and takes no presses; it goes on as it was when the ad closes.
+//   - while a full-screen ad ("AdOverlay") shows, it covers the game (Engine::setCovered):
+//     the game stands still and is silent, takes no presses and hears no keys but its pause
+//     keys. Its own time scale is left alone, so it goes on as it was when the ad closes, or
+//     stays paused if a pause was asked for meanwhile. It is drawn over everything, banners
+//     included.
 //   - a loaded banner ("Banner") is drawn where it was placed until hidden or destroyed.
 //
 // The clock is the engine's unscaled game time: real time in a window, and in a headless run

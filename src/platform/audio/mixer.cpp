@@ -160,7 +160,7 @@ void Mixer::render() {
     const double now = engine_.time().unscaledNow;
     const double dt = std::max(0.0, now - lastClock_);
     lastClock_ = now;
-    const bool paused = engine_.timeScale() <= 0;
+    const bool paused = engine_.timeStands();
 
     for (AudioSource* source : engine_.components<AudioSource>()) {
         const GameObject& object = source->object();

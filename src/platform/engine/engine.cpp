@@ -244,6 +244,11 @@ std::vector<GameObject*> Engine::objects() const {
 
 void Engine::setTimeScale(float scale) { time_.timeScale = std::max(0.f, scale); }
 
+void Engine::setCovered(bool covered) {
+    covered_ = covered;
+    input_.setCovered(covered);
+}
+
 // ---------------------------------------------------------------- routines
 
 RoutineId Engine::startRoutine(Component& owner, Routine routine) {
@@ -346,10 +351,11 @@ void Engine::eachShownComponent(Hook&& hook) {
 }
 
 void Engine::frame(double seconds) {
-    time_.frameDelta = static_cast<float>(seconds * time_.timeScale);
-    time_.now += seconds * time_.timeScale;
+    const double scale = covered_ ? 0 : time_.timeScale;
+    time_.frameDelta = static_cast<float>(seconds * scale);
+    time_.now += seconds * scale;
     time_.unscaledNow += seconds;
-    physicsDebt_ += seconds * time_.timeScale;
+    physicsDebt_ += seconds * scale;
 
     startPending();
     physicsSteps();
@@ -430,8 +436,9 @@ void Engine::deliverInput() {
             widgetHooks(w->object(), &Component::onWidgetReleased);
         }
     }
+    // Typing under a cover reaches nobody, as the keys do not.
     for (const std::string& text : input_.takeTypedText())
-        if (focusedTextBox_ && !focusedTextBox_->object().removed_) focusedTextBox_->receiveText(text);
+        if (!covered_ && focusedTextBox_ && !focusedTextBox_->object().removed_) focusedTextBox_->receiveText(text);
 }
 
 Widget* Engine::topmostWidgetAt(Vec2 point) const {

@@ -142,8 +142,17 @@ public:
 
     // ---- time
     const GameTime& time() const { return time_; }
+    // The game's own time scale: 0 while it is paused, 1 while it runs.
     void setTimeScale(float scale);
     float timeScale() const { return time_.timeScale; }
+    // Something that is not the game covers the whole screen (a full-screen ad): scaled time
+    // stands still whatever the game's time scale says, and the game hears no keys but its
+    // pause keys (Input::setCovered) and gets no typed text. The game's own scale is left alone, so a pause it asks
+    // for meanwhile is still there when the cover goes.
+    void setCovered(bool covered);
+    bool covered() const { return covered_; }
+    // Scaled time stands still this frame: the game is paused, or covered.
+    bool timeStands() const { return covered_ || time_.timeScale <= 0; }
 
     // ---- frame
     // Advances the game by one frame of `seconds` real time.
@@ -243,6 +252,7 @@ private:
     std::mt19937 random_{1};
     GameTime time_;
     double physicsDebt_ = 0;
+    bool covered_ = false;
     std::uint64_t nextId_ = 1;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<std::unique_ptr<GameObject>> graveyard_;

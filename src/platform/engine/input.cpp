@@ -51,9 +51,14 @@ void Input::keyUp(std::string_view key) {
     if (held_.erase(k)) wentUp_.insert(k);
 }
 
-bool Input::keyHeld(std::string_view key) const { return held_.contains(lower(key)); }
-bool Input::keyWentDown(std::string_view key) const { return wentDown_.contains(lower(key)); }
-bool Input::keyWentUp(std::string_view key) const { return wentUp_.contains(lower(key)); }
+bool Input::keyHeld(std::string_view key) const { return !covered_ && held_.contains(lower(key)); }
+bool Input::keyWentDown(std::string_view key) const { return !covered_ && wentDown_.contains(lower(key)); }
+bool Input::keyWentUp(std::string_view key) const { return !covered_ && wentUp_.contains(lower(key)); }
+
+const std::set<std::string, std::less<>>& Input::keysWentDown() const {
+    static const std::set<std::string, std::less<>> none;
+    return covered_ ? none : wentDown_;
+}
 
 void Input::setKeyValue(std::string_view key, float value) {
     auto k = lower(key);
@@ -91,6 +96,7 @@ const std::vector<std::string>& Input::keysFor(std::string_view action) const {
 }
 
 float Input::valueOf(std::string_view key) const {
+    if (covered_) return 0;
     if (auto it = keyValues_.find(key); it != keyValues_.end()) return it->second;
     return held_.contains(key) ? 1.f : 0.f;
 }
@@ -102,6 +108,7 @@ float Input::actionValue(std::string_view action) const {
 }
 
 bool Input::actionWentDown(std::string_view action) const {
+    if (covered_ && action != "Pause") return false;
     for (const std::string& k : keysFor(action))
         if (wentDown_.contains(k)) return true;
     return false;
@@ -109,6 +116,7 @@ bool Input::actionWentDown(std::string_view action) const {
 
 float Input::axis(std::string_view name) const {
     if (name != "Horizontal") return 0;
+    if (covered_) return 0;
     return clamp(controllerAxis_ + actionValue("Gas") - actionValue("Brake"), -1.f, 1.f);
 }
 
@@ -134,6 +142,7 @@ void Input::track(const PointerEvent& e, bool onWidget) {
         if (it != heldPointers_.end()) heldPointers_.erase(it);
         heldPointers_.push_back({e.pointer, e.point, onWidget});
     } else if (it != heldPointers_.end()) {
+        releasedPointers_.push_back({e.pointer, e.point, it->onWidget});
         heldPointers_.erase(it);
     }
 }
@@ -146,6 +155,7 @@ std::vector<std::string> Input::takeTypedText() {
 
 void Input::endFrame() {
     windowLeft_ = false;
+    releasedPointers_.clear();
     wentDown_.clear();
     wentUp_.clear();
 }

@@ -71,7 +71,7 @@ public:
     bool actionWentDown(std::string_view action) const;
     // The keys that went down this frame, in name order (a settings screen waiting for the
     // key to bind).
-    const std::set<std::string, std::less<>>& keysWentDown() const { return wentDown_; }
+    const std::set<std::string, std::less<>>& keysWentDown() const;
     // At most one listener; nullptr ends listening.
     void setTap(InputTap* tap) { tap_ = tap; }
     // A touch-only device (a phone) has no keys or controller, only the screen; a desktop has
@@ -87,6 +87,13 @@ public:
     }
     bool windowWentAway() const { return windowLeft_; }
 
+    // A full-screen ad covers the game (Engine::setCovered): the keys are still followed, but
+    // the game hears none of them, held or pressed, except the pause keys going down (a
+    // player may still ask for the pause, as a lost focus does). Once uncovered, a key still
+    // held counts as held again.
+    void setCovered(bool covered) { covered_ = covered; }
+    bool covered() const { return covered_; }
+
     bool keyHeld(std::string_view key) const;
     bool keyWentDown(std::string_view key) const;
     bool keyWentUp(std::string_view key) const;
@@ -96,6 +103,8 @@ public:
 
     // The pointers held since this frame's input phase, in the order they went down.
     const std::vector<HeldPointer>& heldPointers() const { return heldPointers_; }
+    // The pointers let go in this frame's input phase, at the place they were let go.
+    const std::vector<HeldPointer>& releasedPointers() const { return releasedPointers_; }
     bool mouseHeld() const;
     // Where the mouse was last seen, canvas points.
     Vec2 mousePosition() const { return mousePosition_; }
@@ -113,6 +122,7 @@ private:
     InputTap* tap_ = nullptr;
     std::vector<PointerEvent> pointers_;
     std::vector<HeldPointer> heldPointers_;
+    std::vector<HeldPointer> releasedPointers_;
     Vec2 mousePosition_;
     std::vector<std::string> typed_;
     std::set<std::string, std::less<>> held_, wentDown_, wentUp_;
@@ -123,6 +133,7 @@ private:
     std::map<std::string, std::vector<std::string>, std::less<>> bindings_;
     bool touchOnly_ = false;
     bool windowLeft_ = false;
+    bool covered_ = false;
 };
 
 }  // namespace crestline

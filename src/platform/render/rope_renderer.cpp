@@ -104,6 +104,7 @@ bool RopeRenderer::isSplitAt(const GameObject& link) const { return cutAt(link) 
 
 bool RopeRenderer::split(const GameObject& link, bool newMaterialPerPiece) {
     if (link.parent() != &object() || cutAt(link)) return false;
+    if (cuts_.empty()) splitSpacing_ = measuredSpacing();
     cuts_.push_back({link.id(), newMaterialPerPiece});
     return true;
 }
@@ -114,13 +115,18 @@ bool RopeRenderer::split(std::string_view linkName, bool newMaterialPerPiece) {
     return false;
 }
 
-float RopeRenderer::spacing() const {
+float RopeRenderer::measuredSpacing() const {
     const auto& links = object().children();
     if (links.size() < 2) return width;
-    float total = 0;
-    for (std::size_t i = 0; i + 1 < links.size(); ++i) total += length(flat(links[i + 1]->position() - links[i]->position()));
-    return std::max(1e-4f, total / static_cast<float>(links.size() - 1));
+    static thread_local std::vector<float> gaps;
+    gaps.clear();
+    for (std::size_t i = 0; i + 1 < links.size(); ++i) gaps.push_back(length(flat(links[i + 1]->position() - links[i]->position())));
+    auto middle = gaps.begin() + static_cast<std::ptrdiff_t>(gaps.size() / 2);
+    std::nth_element(gaps.begin(), middle, gaps.end());
+    return std::max(1e-4f, *middle);
 }
+
+float RopeRenderer::spacing() const { return cuts_.empty() ? measuredSpacing() : splitSpacing_; }
 
 template <class F>
 void RopeRenderer::eachPiece(F&& piece) const {
@@ -167,14 +173,12 @@ void RopeRenderer::draw(WorldPainter& painter) const {
     static thread_local std::vector<Vec2> at;
     at.clear();
     Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
-    float total = 0;
     for (std::size_t i = 0; i < links.size(); ++i) {
         at.push_back(flat(links[i]->position()));
         lo = {std::min(lo.x, at[i].x), std::min(lo.y, at[i].y)};
         hi = {std::max(hi.x, at[i].x), std::max(hi.y, at[i].y)};
-        if (i > 0) total += length(at[i] - at[i - 1]);
     }
-    const float gap = links.size() > 1 ? std::max(1e-4f, total / static_cast<float>(links.size() - 1)) : width;
+    const float gap = spacing();
     const float margin = width / 2 + gap / 2;
     Vec2 vmin = painter.viewMin(), vmax = painter.viewMax();
     if (hi.x + margin < vmin.x || lo.x - margin > vmax.x || hi.y + margin < vmin.y || lo.y - margin > vmax.y) return;

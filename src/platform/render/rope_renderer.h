@@ -7,7 +7,8 @@
 //
 // Split at a link, the line comes apart there: the link itself is no longer drawn, and the
 // links on either side are drawn as separate pieces from then on. A hidden link is a gap in
-// the line as well.
+// the line as well. Each piece is drawn from its own links alone, wherever the others went; a
+// piece of one link is as long as a link of the whole rope was.
 
 #include <cstdint>
 #include <string>
@@ -52,10 +53,14 @@ private:
     // Calls piece(first, count, pictureStart) for each run of drawn links, in order.
     template <class F>
     void eachPiece(F&& piece) const;
-    // The mean distance between neighbouring links, world units.
+    // How far apart neighbouring links are on the whole rope, world units: measured while it
+    // is whole (the middle one of the distances, so one link pulled far before it broke does
+    // not count), and kept from the first split on, when its pieces go their own ways.
     float spacing() const;
+    float measuredSpacing() const;
 
     std::vector<Cut> cuts_;
+    float splitSpacing_ = 0;
 };
 
 }  // namespace crestline

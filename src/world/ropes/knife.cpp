@@ -38,15 +38,27 @@ void Knife::onFirstFrame() {
     bladeWidth_ = blade_ ? blade_->size().y : 0;
 }
 
-bool Knife::heldPointer(Vec2& canvasPoint) const {
+const HeldPointer* Knife::heldPointer() const {
     // A press that landed on a pedal or a button belongs to that widget, not to the knife:
-    // on a phone the first finger is usually on the gas.
-    for (const HeldPointer& p : engine().input().heldPointers()) {
-        if (p.onWidget || (p.pointer == HeldPointer::kMouse) == useTouch) continue;
-        canvasPoint = p.point;
-        return true;
-    }
-    return false;
+    // on a phone the first finger is usually on the gas. A stroke stays with its own
+    // pointer; another finger on the world starts the next one.
+    for (const HeldPointer& p : engine().input().heldPointers())
+        if (!p.onWidget && (!held_ || p.pointer == followed_)) return &p;
+    return nullptr;
+}
+
+const HeldPointer* Knife::letGo() const {
+    for (const HeldPointer& p : engine().input().releasedPointers())
+        if (p.pointer == followed_ && !p.onWidget) return &p;
+    return nullptr;
+}
+
+bool Knife::toWorld(Vec2 canvas, Vec2& world) {
+    if (!cam) cam = Camera::main(engine());
+    if (!cam) return false;
+    Vec3 w = cam->canvasToWorld({canvas.x, canvas.y, 0});
+    world = {w.x, w.y};
+    return true;
 }
 
 void Knife::sweep(Vec2 from, Vec2 to) {
@@ -61,25 +73,38 @@ void Knife::sweep(Vec2 from, Vec2 to) {
 
 void Knife::onFrame() {
     const double now = time().now;
-    Vec2 canvas;
-    if (!heldPointer(canvas)) {
-        // The frame it is let go the blade shrinks back to its point; what it covered leaves
-        // it after the next step, and that part of the stroke still cuts.
-        cutting = held_;
-        if (held_) sweep(last_, last_);
+    const HeldPointer* pointer = heldPointer();
+    Vec2 here;
+    if (!pointer || !toWorld(pointer->point, here)) {
+        // Let go: this frame the blade reaches on to where the pointer left the screen, the
+        // next it shrinks back to that point. What each covered leaves it after the following
+        // step, and that part of the stroke still cuts; then the stroke is over.
+        const HeldPointer* released = held_ ? letGo() : nullptr;
+        Vec2 end;
+        if (released && toWorld(released->point, end)) {
+            tr->setPosition({end.x, end.y, kDepth});
+            sweep(last_, end);
+            last_ = end;
+            ending_ = true;
+            cutting = true;
+        } else {
+            cutting = held_ || ending_;
+            if (cutting) sweep(last_, last_);
+            ending_ = false;
+        }
         held_ = false;
         if (trailRend) trailRend->lifetime = 0;
         dragEndTime = now;
         return;
     }
-    if (!cam) cam = Camera::main(engine());
-    if (!cam) return;
-    Vec3 world = cam->canvasToWorld({canvas.x, canvas.y, 0});
     // A new press carries the cutter over from where the last one let go; what it rested on
     // there leaves it in the next step, and that is no stroke.
-    if (!held_) pressFrame_ = time().frame;
-    tr->setPosition({world.x, world.y, kDepth});
-    Vec2 here{world.x, world.y};
+    if (!held_) {
+        pressFrame_ = time().frame;
+        followed_ = pointer->pointer;
+    }
+    ending_ = false;
+    tr->setPosition({here.x, here.y, kDepth});
     sweep(held_ ? last_ : here, here);
     last_ = here;
     held_ = true;

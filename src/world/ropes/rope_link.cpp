@@ -4,6 +4,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/physics/collider_2d.h"
 #include "platform/physics/hinge_joint_2d.h"
+#include "platform/physics/rigid_body_2d.h"
 #include "platform/render/drawables.h"
 #include "platform/render/rope_renderer.h"
 
@@ -11,6 +12,11 @@ namespace crestline::rope {
 
 void takeApart(GameObject& link, HingeJoint2D& joint) {
     joint.setEnabled(false);
+    if (auto* body = link.get<RigidBody2D>()) {
+        for (HingeJoint2D* below : link.engine().components<HingeJoint2D>())
+            if (below->connectedBody() == body && !below->object().removed()) below->setEnabled(false);
+        body->setKinematic(true);
+    }
     if (auto* collider = link.get<Collider2D>()) collider->setTrigger(true);
     if (auto* drawing = link.get<Drawable>()) drawing->visible = false;
 }
