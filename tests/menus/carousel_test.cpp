@@ -106,6 +106,25 @@ TEST_F(Carousel, AnOwnedItemShowsNoLockPriceOrBuyAndALockedOneNoSelect) {
     }
 }
 
+// A world unlocked while its panel was away (a cheat code, another panel) shows unlocked when
+// the panel comes back; one locked again (the developer erase) shows locked.
+TEST_F(Carousel, APanelShownAgainShowsWhatChangedMeanwhile) {
+    start({{keys::level(0), 3}}, "0.1 click WorldPanel/NextButton\n");
+    play->until(0.2);
+    EXPECT_TRUE(shown("WorldPanel/LockIcon"));
+    for (bool open : {true, false}) {
+        SCOPED_TRACE(open ? "unlocked meanwhile" : "locked again");
+        engine().findByPath("WorldPanel")->setShown(false);
+        play->frame();
+        store().writeInt(keys::level(1), open ? 3 : 0);
+        engine().findByPath("WorldPanel")->setShown(true);
+        play->frame();
+        EXPECT_EQ(shown("WorldPanel/LockIcon"), !open);
+        EXPECT_EQ(shown("WorldPanel/SelectButton"), open);
+        EXPECT_EQ(shown("WorldPanel/WorldPrices/City/BuyCityButton"), !open);
+    }
+}
+
 // Coins short open the offer, which says how many are missing and takes every press, the
 // carousel's steps and Back included, until its own button closes it.
 TEST_F(Carousel, TheOfferHoldsEveryPressUntilClosedAndSaysHowManyCoinsAreMissing) {

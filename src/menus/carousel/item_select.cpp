@@ -153,6 +153,13 @@ void ItemSelect::onFirstFrame() {
     refreshWorldLocks();
 }
 
+void ItemSelect::onShow() {
+    if (!canAnim_) return;  // the first frame puts everything right itself
+    refreshLock();
+    refreshPrice();
+    refreshWorldLocks();
+}
+
 void ItemSelect::PlayAnim() {
     const bool wasSet = std::exchange(animaState_, !animaState_);
     if (currentAnimator) currentAnimator->crossFade(wasSet ? "Prev" : "Next", 0.003f);

@@ -104,6 +104,9 @@ public:
     int currentIndex() const { return id_; }
 
     void onFirstFrame() override;
+    // Coming back to the panel: what was bought or unlocked elsewhere meanwhile (the other
+    // carousel, a cheat code, a prize) shows on its badges, prices and buttons.
+    void onShow() override;
     void onFrame() override;
 
 private:
