@@ -97,9 +97,11 @@ GameSettings readGameSettings(const std::string& path) {
             *field = links[name].get<std::string>();
         }
     }
-    if (json.contains("developerKeys")) {
-        if (!json["developerKeys"].is_boolean()) fail("developerKeys", "true or false");
-        settings.menu.developerKeys = json["developerKeys"];
+    for (auto [name, field] : {std::pair{"developerKeys", &settings.menu.developerKeys},
+                               std::pair{"cheats", &settings.menu.cheats}}) {
+        if (!json.contains(name)) continue;
+        if (!json[name].is_boolean()) fail(name, "true or false");
+        *field = json[name];
     }
     if (json.contains("cheatCodes")) {
         const auto& codes = json["cheatCodes"];

@@ -64,7 +64,7 @@ void ScriptedPlayer::sendDue(double now, const Engine& engine, InputSink& sink) 
             if (!slider)
                 throw std::invalid_argument(fileName_ + ":" + std::to_string(a.line) + ": \"" + a.target +
                                             "\" is not a slider");
-            slider->setValue(a.value);
+            slider->slideTo(a.value);
             if (onSlide) onSlide(slider->object(), a.value);
             continue;
         }

@@ -56,7 +56,7 @@ public:
     // Sends everything due by game time `now`, the releases of last frame's clicks, and where
     // a swipe under way has got to (the end and the release once its time is up).
     // Throws std::invalid_argument for a name that is unknown, ambiguous or not a widget (for
-    // a slide: not a slider). A slide sets the value at once, calling the slider's listeners.
+    // a slide: not a slider). A slide sets the value at once and lets go, calling the slider's listeners.
     void sendDue(double now, const Engine& engine, InputSink& sink);
 
     // Told of every slide, which sets a slider straight and so passes no input queue.

@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         float value = 0;
         std::memcpy(&value, text.data(), std::min<std::size_t>(sizeof value, text.size()));
         for (const char* name : {"MusicVolumeSlider", "EngineVolumeSlider"})
-            if (auto* slider = find<Slider>(engine, name)) slider->setValue(value);
+            if (auto* slider = find<Slider>(engine, name)) slider->slideTo(value);
         session->frame(GameTime::kFixedStepSeconds);
     }
     return 0;

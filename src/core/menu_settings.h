@@ -33,6 +33,9 @@ struct MenuSettings {
     // H (erase all progress) and V (add coins) in the menu. A shipped game has them off:
     // one stray key press would wipe a player's progress.
     bool developerKeys = false;
+    // The settings screen's cheat box ("cheats"): hidden, and granting nothing, unless this is
+    // set. A shipped game has it off.
+    bool cheats = false;
     // The settings screen's developer codes, in their fixed order (menus/settings/cheat_codes.h);
     // none without a settings file that lists them.
     std::vector<std::string> cheatCodes;

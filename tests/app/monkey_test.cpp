@@ -20,12 +20,12 @@ using testing::runGame;
 
 TEST(Monkey, PlaysEveryWorldForMinutesAndBreaksNothing) {
     // Coins enough for every world: the child buys them by tapping, as it taps everything.
-    auto r = runGame({"--headless", "--monkey", "2", "--seconds", "300", "--set", "Coins=100000000", "--sample", "300",
+    auto r = runGame({"--headless", "--monkey", "6", "--seconds", "300", "--set", "Coins=100000000", "--sample", "300",
                       "--report", "-"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     auto monkey = nlohmann::json::parse(r.out)["monkey"];
     EXPECT_TRUE(monkey["broken"].is_null());
-    EXPECT_EQ(monkey["seed"], 2);
+    EXPECT_EQ(monkey["seed"], 6);
     EXPECT_GE(monkey["visits"]["MainMenu"].get<int>(), 1);
     int worlds = 0;
     for (auto& [scene, visits] : monkey["visits"].items()) worlds += scene.starts_with("Level");

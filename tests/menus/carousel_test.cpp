@@ -71,6 +71,84 @@ TEST_F(Carousel, BuyingAWorldTakesExactlyItsPriceOrOpensTheOfferAndChangesNothin
     }
 }
 
+// An owned item offers no lock, price or Buy, whichever button bought it; a locked one
+// offers no Select. The world rows lose their lock, price and button with the purchase.
+TEST_F(Carousel, AnOwnedItemShowsNoLockPriceOrBuyAndALockedOneNoSelect) {
+    constexpr int kTruckPrice = 400000;  // car 1 on the shipped car panel
+    struct Case { const char* why; const char* panel; int coins; const char* script; bool owned; };
+    const Case cases[] = {
+        {"the city bought with its row's button", "WorldPanel", kCityPrice,
+         "0.1 click WorldPanel/NextButton\n0.3 click WorldPanel/WorldPrices/City/BuyCityButton\n", true},
+        {"the city bought with Buy", "WorldPanel", kCityPrice,
+         "0.1 click WorldPanel/NextButton\n0.3 click WorldPanel/BuyButton\n", true},
+        {"the city, coins short", "WorldPanel", kCityPrice - 1,
+         "0.1 click WorldPanel/NextButton\n0.3 click WorldPanel/BuyButton\n0.5 click OfferPanel/CloseButton\n", false},
+        {"the desert, owned from the start", "WorldPanel", 0, "", true},
+        {"the truck bought with Buy", "CarPanel", kTruckPrice,
+         "0.1 click CarPanel/NextButton\n0.3 click CarPanel/BuyButton\n", true},
+        {"the truck, coins short", "CarPanel", kTruckPrice - 1, "0.1 click CarPanel/NextButton\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        start({{std::string(keys::Coins), c.coins}, {keys::level(0), 3}, {keys::car(0), 3}}, c.script);
+        if (std::string(c.panel) == "CarPanel") {
+            engine().findByPath("WorldPanel")->setShown(false);
+            engine().findByPath("CarPanel")->setShown(true);
+        }
+        play->until(0.7);
+        const std::string panel = std::string(c.panel) + "/";
+        for (const char* part : {"LockIcon", "PriceText", "PriceCoin", "BuyButton"})
+            EXPECT_EQ(shown((panel + part).c_str()), !c.owned) << part;
+        EXPECT_EQ(shown((panel + "SelectButton").c_str()), c.owned);
+        if (std::string(c.why).find("the city") == 0)
+            for (const char* part : {"Lock", "Price", "BuyCityButton"})
+                EXPECT_EQ(shown((std::string("WorldPanel/WorldPrices/City/") + part).c_str()), !c.owned) << part;
+    }
+}
+
+// A world unlocked while its panel was away (a cheat code, another panel) shows unlocked when
+// the panel comes back; one locked again (the developer erase) shows locked.
+TEST_F(Carousel, APanelShownAgainShowsWhatChangedMeanwhile) {
+    start({{keys::level(0), 3}}, "0.1 click WorldPanel/NextButton\n");
+    play->until(0.2);
+    EXPECT_TRUE(shown("WorldPanel/LockIcon"));
+    for (bool open : {true, false}) {
+        SCOPED_TRACE(open ? "unlocked meanwhile" : "locked again");
+        engine().findByPath("WorldPanel")->setShown(false);
+        play->frame();
+        store().writeInt(keys::level(1), open ? 3 : 0);
+        engine().findByPath("WorldPanel")->setShown(true);
+        play->frame();
+        EXPECT_EQ(shown("WorldPanel/LockIcon"), !open);
+        EXPECT_EQ(shown("WorldPanel/SelectButton"), open);
+        EXPECT_EQ(shown("WorldPanel/WorldPrices/City/BuyCityButton"), !open);
+    }
+}
+
+// Coins short open the offer, which says how many are missing and takes every press, the
+// carousel's steps and Back included, until its own button closes it.
+TEST_F(Carousel, TheOfferHoldsEveryPressUntilClosedAndSaysHowManyCoinsAreMissing) {
+    struct Case { int coins; const char* says; };
+    for (const Case& c : {Case{kCityPrice - 1500, "You need 1500 more coins."}, Case{kCityPrice - 1, "You need 1 more coin."}}) {
+        SCOPED_TRACE(c.coins);
+        start({{std::string(keys::Coins), c.coins}, {keys::level(0), 3}},
+              "0.1 click WorldPanel/NextButton\n0.3 click WorldPanel/BuyButton\n"
+              "0.5 click WorldPanel/NextButton\n0.7 click WorldPanel/PrevButton\n0.9 click WorldPanel/BackButton\n"
+              "1.1 click WorldPanel/WorldPrices/Ice/BuyIceButton\n"
+              "1.3 click OfferPanel/CloseButton\n1.5 click WorldPanel/NextButton\n");
+        play->until(1.2);
+        EXPECT_TRUE(shown("OfferPanel"));
+        ASSERT_NE(engine().findByPath("OfferPanel/MissingText"), nullptr);
+        EXPECT_EQ(engine().findByPath("OfferPanel/MissingText")->get<TextLabel>()->text, c.says);
+        EXPECT_EQ(store().readInt(keys::LevelID), 1) << "the carousel did not step";
+        EXPECT_TRUE(shown("WorldPanel")) << "Back did not leave";
+        EXPECT_EQ(store().readInt(keys::Coins), c.coins);
+        play->until(1.7);
+        EXPECT_FALSE(shown("OfferPanel"));
+        EXPECT_EQ(store().readInt(keys::LevelID), 2) << "closed, the carousel answers again";
+    }
+}
+
 // The whole road: buy world 1, choose it, choose the jeep, and a second later the run.
 TEST_F(Carousel, BuySelectThenTheJeepLoadsWorldOneWithTheLoadingBarFollowingTheLoad) {
     start({{std::string(keys::Coins), kCityPrice}, {keys::level(0), 3}, {keys::car(0), 3}},

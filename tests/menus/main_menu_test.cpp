@@ -167,6 +167,37 @@ TEST_F(MainMenu, MenuMusicPlaysOnceAndTheLevelsMusicGoes) {
     EXPECT_EQ(named(engine(), kLevelMusicCopy), 0);
 }
 
+// Every coin label on screen shows the balance the store holds, after a purchase on another
+// panel and a way back by Back: the main menu's, the world panel's, the car panel's and the
+// shop's.
+TEST_F(MainMenu, EveryCoinLabelOnScreenShowsTheBalance) {
+    const std::string toShop = "0.1 click MainPanel/PlayButton\n0.3 click WorldPanel/SelectButton\n"
+                               "0.5 click CarPanel/ShopButton\n0.7 click ShopPanel/EngineButton\n"
+                               "0.9 click ShopPanel/EngineButton\n";
+    struct Case { const char* why; int coins; std::string script; const char* label; int balance; };
+    const Case cases[] = {
+        {"the city bought on its row, then Back", 260000,
+         "0.1 click MainPanel/PlayButton\n0.3 click WorldPanel/WorldPrices/City/BuyCityButton\n"
+         "0.5 click WorldPanel/BackButton\n", "Canvas/MainPanel/CoinsText", 12000},
+        {"two engine levels, in the shop", 20000, toShop, "ShopPanel/CoinsText", 15000},
+        {"two engine levels, the shop closed", 20000, toShop + "1.1 click ShopPanel/CloseButton\n",
+         "CarPanel/CoinsText", 15000},
+        {"two engine levels, back to the worlds", 20000,
+         toShop + "1.1 click ShopPanel/CloseButton\n1.3 click CarPanel/BackButton\n", "WorldPanel/CoinsText", 15000},
+        {"two engine levels, back to the main menu", 20000,
+         toShop + "1.1 click ShopPanel/CloseButton\n1.3 click CarPanel/BackButton\n1.5 click WorldPanel/BackButton\n",
+         "Canvas/MainPanel/CoinsText", 15000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        start({{"Agree", 1}, {"Coins", c.coins}}, c.script);
+        play->until(1.8);
+        ASSERT_EQ(store().readInt(keys::Coins), c.balance);
+        EXPECT_TRUE(shown(c.label));
+        EXPECT_EQ(engine().findByPath(c.label)->get<TextLabel>()->text, std::to_string(c.balance));
+    }
+}
+
 TEST_F(MainMenu, ShowHideAndToggleFollowTheObjectsOwnFlag) {
     start();
     GameObject* panel = engine().findByPath("Canvas/SettingsPanel");

@@ -2,13 +2,16 @@
 // starts, played headless through the real scenes.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <limits>
 
 #include <functional>
 #include <optional>
 
 #include "../support/scripted_play.h"
+#include "../support/temp_assets.h"
 #include "core/menu_settings.h"
+#include "game_settings.h"
 #include "core/saved_keys.h"
 #include "menus/menu_tools.h"
 #include "menus/settings/cheat_codes.h"
@@ -28,9 +31,10 @@ constexpr const char* kOpenSettings = "0 click MainPanel/SettingsButton\n";
 
 class SettingsScreen : public ::testing::Test {
 protected:
-    void open(std::vector<StoreSetting> settings, const std::string& script = "") {
+    void open(std::vector<StoreSetting> settings, const std::string& script = "",
+              const std::string& assetDir = CRESTLINE_ASSET_DIR) {
         settings.push_back({"Agree", 1});
-        play = std::make_unique<ScriptedPlay>("MainMenu", std::move(settings), kOpenSettings + script);
+        play = std::make_unique<ScriptedPlay>("MainMenu", std::move(settings), kOpenSettings + script, assetDir);
         play->until(0.1);
         screen = engine().findFirst<SettingsMenu>();
         ASSERT_NE(screen, nullptr) << "the settings screen did not open";
@@ -55,15 +59,20 @@ TEST_F(SettingsScreen, OpensWithTheStoredChoices) {
         float engineVolume, musicVolume;
     };
     // The first start writes resolution 2 and no quality: the labels start as the scene has them.
+    // A key the store lacks (a store from before the first start wrote it) reads as the first
+    // start's value, as the level reads it.
     const Case cases[] = {
-        {"distance on, coins off", {{"FirstRun", std::string("True")}, {"ShowDistance", 3}, {"CoinAudio", 0},
-                                    {"Resolution", 1}, {"Quality", 0}}, true, false, "720P", "Low", 0, 0},
+        {"distance on, coins off, no volumes", {{"FirstRun", std::string("True")}, {"ShowDistance", 3}, {"CoinAudio", 0},
+                                    {"Resolution", 1}, {"Quality", 0}}, true, false, "720P", "Low", 0.74f, 1.f},
         {"values other than 3 read as off", {{"FirstRun", std::string("True")}, {"ShowDistance", 1},
-                                             {"CoinAudio", 7}, {"Resolution", 0}, {"Quality", 3}},
+                                             {"CoinAudio", 7}, {"Resolution", 0}, {"Quality", 3},
+                                             {"EngineVolume", 0.f}, {"MusicVolume", 0.f}},
          false, false, "500", "Medium", 0, 0},
-        {"unnamed values leave the labels", {{"FirstRun", std::string("True")}, {"Resolution", 5}, {"Quality", 1},
-                                             {"EngineVolume", 0.25f}, {"MusicVolume", 0.5f}},
-         false, false, "1080P", "High", 0.25f, 0.5f},
+        {"unnamed values leave the labels, no toggles", {{"FirstRun", std::string("True")}, {"Resolution", 5},
+                                                         {"Quality", 1}, {"EngineVolume", 0.25f}, {"MusicVolume", 0.5f}},
+         true, true, "1080P", "High", 0.25f, 0.5f},
+        {"no resolution reads as the first start's", {{"FirstRun", std::string("True")}}, true, true, "1080P", "High",
+         0.74f, 1.f},
         {"a fresh store after the first start", {}, true, true, "1080P", "High", 0.74f, 1.f},
     };
     for (const Case& c : cases) {
@@ -75,8 +84,9 @@ TEST_F(SettingsScreen, OpensWithTheStoredChoices) {
         EXPECT_EQ(widget<TextLabel>("CurrentQuality").text, c.quality);
         EXPECT_FLOAT_EQ(widget<Slider>("EngineVolumeSlider").value, c.engineVolume);
         EXPECT_FLOAT_EQ(widget<Slider>("MusicVolumeSlider").value, c.musicVolume);
-        // Filling the sliders stores their values again, unchanged.
-        EXPECT_FLOAT_EQ(store().readFloat(keys::EngineVolume), c.engineVolume);
+        // Opening the screen stores nothing: a missing key stays missing.
+        const bool hadVolume = std::any_of(c.store.begin(), c.store.end(), [](auto& k) { return k.key == "EngineVolume"; });
+        EXPECT_FLOAT_EQ(store().readFloat(keys::EngineVolume, -1), hadVolume || c.store.empty() ? c.engineVolume : -1);
     }
 }
 
@@ -94,16 +104,72 @@ TEST_F(SettingsScreen, SlidersAndTogglesStoreThroughTheScreensWidgets) {
     EXPECT_EQ(store().readInt(keys::CoinAudio), 0);
 }
 
+// The engine volume slider spans x 590..950 of the 1280 x 720 frame at y 180 (from the top):
+// a press anywhere on it takes the value under the pointer, a drag follows the pointer (past
+// the ends the value stays at the end), and only letting go stores it.
+TEST_F(SettingsScreen, ASliderFollowsAPressAndADragAndStoresOnRelease) {
+    struct Case {
+        const char* why;
+        std::string script;
+        float held;    // the slider's value just before the release
+        float stored;  // "EngineVolume" after it
+    };
+    const Case cases[] = {
+        {"a press a quarter along", "0.2 pointer down 680,180\n0.5 pointer up 680,180\n", 0.25f, 0.25f},
+        {"a drag to three quarters", "0.2 pointer down 600,180\n0.3 pointer move 700,180\n0.4 pointer move 860,180\n"
+                                     "0.5 pointer up 860,180\n", 0.75f, 0.75f},
+        {"a drag past the right end, off the bar", "0.2 pointer down 770,180\n0.3 pointer move 1200,400\n"
+                                                   "0.5 pointer up 1200,400\n", 1.f, 1.f},
+        {"a drag past the left end", "0.2 pointer down 770,180\n0.3 pointer move 100,180\n0.5 pointer up 100,180\n",
+         0.f, 0.f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        open({{"FirstRun", std::string("True")}, {"EngineVolume", 0.5f}}, c.script);
+        play->until(0.45);
+        EXPECT_NEAR(widget<Slider>("EngineVolumeSlider").value, c.held, 1e-4);
+        EXPECT_FLOAT_EQ(store().readFloat(keys::EngineVolume), 0.5f) << "nothing stored while held";
+        play->until(0.6);
+        EXPECT_NEAR(store().readFloat(keys::EngineVolume), c.stored, 1e-4);
+        EXPECT_FLOAT_EQ(store().readFloat(keys::MusicVolume, -1), -1) << "the other slider is left alone";
+    }
+    // A finger drags it as the mouse does, beside a held mouse that is elsewhere.
+    open({{"FirstRun", std::string("True")}, {"EngineVolume", 0.5f}});
+    Input& input = engine().input();
+    input.pointerDown(HeldPointer::kMouse, {100, 100});
+    input.pointerDown(4, {860, 540});
+    play->frame();
+    input.pointerMove(4, {680, 540});
+    play->frame();
+    EXPECT_NEAR(widget<Slider>("EngineVolumeSlider").value, 0.25f, 1e-4);
+    input.pointerUp(4, {680, 540});
+    play->frame();
+    EXPECT_NEAR(store().readFloat(keys::EngineVolume), 0.25f, 1e-4);
+    input.pointerUp(HeldPointer::kMouse, {100, 100});
+}
+
+// The music volume holds for the menu's music too, scaled from its own loudness, as soon as
+// the slider lets go; a store without the key plays it as the first start would.
+TEST_F(SettingsScreen, TheMenuMusicFollowsTheStoredMusicVolume) {
+    auto menuMusic = [&] { return engine().findByName(kMenuMusicCopy)->get<AudioSource>()->volume; };
+    open({{"FirstRun", std::string("True")}});
+    EXPECT_FLOAT_EQ(menuMusic(), 0.6f) << "no key: full music volume";
+    open({{"FirstRun", std::string("True")}, {"MusicVolume", 0.5f}}, "0.2 slide MusicVolumeSlider 0.25\n");
+    EXPECT_FLOAT_EQ(menuMusic(), 0.3f);
+    play->until(0.3);
+    EXPECT_FLOAT_EQ(menuMusic(), 0.15f);
+}
+
 // What no drag can give: a NaN changes nothing, an infinity goes to the range's end.
 TEST_F(SettingsScreen, ASliderGivenNoNumberKeepsItsValue) {
     open({});
     play->until(0.2);
     auto& slider = widget<Slider>("EngineVolumeSlider");
     const float before = slider.value;
-    slider.setValue(std::numeric_limits<float>::quiet_NaN());
+    slider.slideTo(std::numeric_limits<float>::quiet_NaN());
     EXPECT_FLOAT_EQ(slider.value, before);
     EXPECT_FLOAT_EQ(store().readFloat(keys::EngineVolume), before);
-    slider.setValue(-std::numeric_limits<float>::infinity());
+    slider.slideTo(-std::numeric_limits<float>::infinity());
     EXPECT_FLOAT_EQ(store().readFloat(keys::EngineVolume), 0.f);
 }
 
@@ -151,20 +217,59 @@ TEST_F(SettingsScreen, ResolutionAndQualityButtonsStoreLabelAndApply) {
     EXPECT_EQ(play->session().display().quality, 1);
 }
 
-// The shipped menu leaves the box off; a scene that switches it on gets the code's grant.
-TEST_F(SettingsScreen, TheCheatBoxWorksOnlyWhenTheSceneSwitchesItOn) {
-    open({});
-    const std::vector<std::string> codes = MenuSettingsSlot::settingsOf(engine()).cheatCodes;
-    ASSERT_EQ(codes.size(), static_cast<std::size_t>(kCheatCodeCount)) << "the shipped settings list every code";
-    for (bool on : {false, true}) {
-        SCOPED_TRACE(on ? "switched on" : "as shipped");
-        open({}, "0.2 text CheatBox \"" + codes[0] + "\"\n0.4 click CheatButton\n");
+// The shipped assets with one text of one file changed.
+void changeShipped(testing::TempAssets& assets, const std::string& file, const std::string& from, const std::string& to) {
+    assets.copyShipped();
+    std::ifstream in(assets.path(file));
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << file << " says " << from;
+    assets.write(file, text.replace(at, from.size(), to));
+}
+
+// The shipped settings leave the box off and out of sight; "cheats" in the settings file (or
+// the scene's own switch) shows it, and then a code grants.
+TEST_F(SettingsScreen, TheCheatBoxShowsAndWorksOnlyWhenCheatsAreSwitchedOn) {
+    testing::TempAssets byFile, byScene;
+    changeShipped(byFile, "settings.json", "\"cheats\": false", "\"cheats\": true");
+    changeShipped(byScene, "scenes/MainMenu.json", "\"activateCheats\": false", "\"activateCheats\": true");
+    struct Case { const char* why; std::string assets; bool works; };
+    const Case cases[] = {
+        {"as shipped", CRESTLINE_ASSET_DIR, false},
+        {"cheats in the settings file", byFile.dir(), true},
+        {"the scene's switch", byScene.dir(), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const std::string code = "CRESTLINECOINS-10000";  // the shipped first coin code
+        open({}, "0.2 text CheatBox \"" + code + "\"\n0.4 click CheatButton\n", c.assets);
+        ASSERT_EQ(MenuSettingsSlot::settingsOf(engine()).cheatCodes.front(), code);
         const int coins = store().readInt(keys::Coins);
-        EXPECT_FALSE(screen->activateCheats);
-        screen->activateCheats = on;
         play->until(0.6);
-        EXPECT_EQ(store().readInt(keys::Coins), coins + (on ? 10000 : 0));
-        EXPECT_EQ(widget<TextBox>("CheatBox").text, codes[0]) << "the box is not cleared";
+        EXPECT_EQ(engine().findByPath("Canvas/SettingsPanel/CheatBox")->shown(), c.works);
+        EXPECT_EQ(engine().findByPath("Canvas/SettingsPanel/CheatButton")->shown(), c.works);
+        EXPECT_EQ(store().readInt(keys::Coins), coins + (c.works ? 10000 : 0));
+        EXPECT_EQ(widget<TextBox>("CheatBox").text, c.works ? code : "") << "typed into the box only when it shows";
+    }
+}
+
+TEST(GameSettingsFile, CheatsAreTrueOrFalseAndOffWithoutTheKey) {
+    testing::TempAssets assets;
+    struct Case { const char* text; bool cheats; bool refused; };
+    for (const Case& c : {Case{"{}", false, false}, Case{R"({"cheats": true})", true, false},
+                          Case{R"({"cheats": 1})", false, true}}) {
+        SCOPED_TRACE(c.text);
+        assets.write("settings.json", c.text);
+        if (c.refused) {
+            try {
+                readGameSettings(assets.path("settings.json"));
+                ADD_FAILURE() << "read";
+            } catch (const std::invalid_argument& e) {
+                EXPECT_NE(std::string(e.what()).find("setting \"cheats\" must be true or false"), std::string::npos) << e.what();
+            }
+            continue;
+        }
+        EXPECT_EQ(readGameSettings(assets.path("settings.json")).menu.cheats, c.cheats);
     }
 }
 

@@ -51,6 +51,10 @@ protected:
         for (const BoundCall& call : engine().findByPath(path)->get<Button>()->onClick) call.invoke();
     }
     bool offerShown() { return engine().findByPath("OfferPanel")->shown(); }
+    bool shown(const std::string& path) {
+        GameObject* o = engine().findByPath(path);
+        return o && o->shown();
+    }
     int linesSaying(std::string_view text) { return play->linesSaying(text); }
 
     testing::TempAssets assets;
@@ -100,6 +104,8 @@ TEST_F(Shop, EachButtonSellsTheNextLevelAtItsPriceOrRefusesAndChangesNothing) {
             EXPECT_EQ(store().readInt(k.key(car)), c.sells ? c.level + 1 : c.level);
             EXPECT_EQ(store().readInt(k.key(0)), 0) << "another car's level is not touched";
             EXPECT_EQ(offerShown(), c.coinsOverPrice < 0);
+            if (c.coinsOverPrice < 0) EXPECT_TRUE(shown("OfferPanel/MissingText")) << "the offer says how many are missing";
+            EXPECT_EQ(shown("CarPanel/ShopPanel/NotOwnedText"), !c.owned) << "the shop says a car is not the player's";
             EXPECT_EQ(linesSaying("is not owned"), c.owned ? 0 : 1);
             if (c.level == top) {
                 EXPECT_EQ(sound().plays(), plays) << "the top level is silent";
@@ -109,17 +115,14 @@ TEST_F(Shop, EachButtonSellsTheNextLevelAtItsPriceOrRefusesAndChangesNothing) {
             }
             if (!c.sells) continue;
             const std::string next = c.level + 1 < top ? std::to_string(prices[c.level + 1]) : "Completed";
-            EXPECT_EQ(text(row(k.kind, "Step")), "Level : " + std::to_string(c.level + 1) + " / 5");
             EXPECT_EQ(text(row(k.kind, "Level")), "Level : " + std::to_string(c.level + 1) + " / 5");
-            EXPECT_EQ(text(row(k.kind, "StepPrice")), next);
             EXPECT_EQ(text(row(k.kind, "Price")), next);
             EXPECT_EQ(text("CarPanel/ShopPanel/BalanceText"), std::to_string(coins - price))
                 << "the balance follows every purchase, the last one's too";
             EXPECT_EQ(text("CarPanel/ShopPanel/CoinsText"), std::to_string(coins - price));
-            // The carousel's next frame rewrites the first set in its own form; the second stays.
+            // The carousel's next frame rewrites the level in its own form.
             play->frame();
             EXPECT_EQ(text(row(k.kind, "Level")), "Level: " + std::to_string(c.level + 1) + " / 5");
-            EXPECT_EQ(text(row(k.kind, "Step")), "Level : " + std::to_string(c.level + 1) + " / 5");
         }
 }
 
@@ -135,7 +138,8 @@ TEST_F(Shop, EachKindsButtonAnswersAFingerWhereItIsDrawn) {
     }
 }
 
-// The twins: the same tests and sounds, the current level on the second set, nothing bought.
+// The twins: the same tests and sounds, nothing bought (the shipped shop has no second label
+// set for them to write: it shows one level and one price per kind).
 TEST_F(Shop, ATwinPlaysThePurchaseButBuysNothing) {
     struct Case { int coinsOverPrice; bool offer; };
     for (const Case& c : {Case{0, false}, Case{-1, true}}) {
@@ -148,9 +152,43 @@ TEST_F(Shop, ATwinPlaysThePurchaseButBuysNothing) {
         EXPECT_EQ(store().readInt(keys::engine(0)), 2);
         EXPECT_EQ(offerShown(), c.offer);
         EXPECT_EQ(sound().clip, c.offer ? "error" : "coin");
-        EXPECT_EQ(text(row("Engine", "Step")), c.offer ? "" : "Level : 2 / 5");
-        EXPECT_EQ(text(row("Engine", "StepPrice")), c.offer ? "" : std::to_string(shop().enginePrice[2]));
+        EXPECT_EQ(text(row("Engine", "Level")), "Level: 2 / 5");
+        EXPECT_EQ(text(row("Engine", "Price")), std::to_string(shop().enginePrice[2]));
     }
+}
+
+// Every label a row shows on screen, in the order drawn: the caption, one level, one price.
+std::vector<std::string> drawnTexts(Engine& engine, const std::string& rowPath) {
+    std::vector<std::string> texts;
+    for (GameObject* o : engine.objects()) {
+        if (o->removed() || !o->shown() || o->path().find(rowPath + "/") == std::string::npos) continue;
+        if (const TextLabel* label = o->get<TextLabel>(); label && label->drawn && !label->text.empty())
+            texts.push_back(label->text);
+    }
+    return texts;
+}
+
+// After buying on one car and stepping to the next, each row shows only the shown car's level
+// and price: nothing the last purchase wrote stays behind. The shop of a car not owned says so.
+TEST_F(Shop, EachRowShowsOneLevelAndOnePriceOfTheShownCar) {
+    start({{keys::car(0), 3}, {std::string(keys::Coins), 100000}},
+          "0.2 click CarPanel/ShopPanel/EngineButton\n0.4 click CarPanel/ShopPanel/CloseButton\n"
+          "0.6 click CarPanel/NextButton\n0.8 click CarPanel/ShopButton\n"
+          "1.2 click CarPanel/ShopPanel/CloseButton\n1.4 click CarPanel/PrevButton\n1.6 click CarPanel/ShopButton\n");
+    play->until(0.3);
+    EXPECT_EQ(drawnTexts(engine(), "ShopPanel/EngineRow"), (std::vector<std::string>{"Engine", "Level: 1 / 5", "5000"}));
+    EXPECT_FALSE(shown("CarPanel/ShopPanel/NotOwnedText"));
+    play->until(1);
+    ASSERT_EQ(shop().currentCar(), 1);
+    for (const KindCase& k : kKinds)
+        EXPECT_EQ(drawnTexts(engine(), std::string("ShopPanel/") + k.kind + "Row"),
+                  (std::vector<std::string>{k.kind, "Level: 0 / 5", std::to_string((shop().*k.prices)[0])}));
+    EXPECT_TRUE(shown("CarPanel/ShopPanel/NotOwnedText"));
+    EXPECT_EQ(text("CarPanel/ShopPanel/NotOwnedText"), "Buy this car to upgrade it.");
+    EXPECT_EQ(text("CarPanel/ShopPanel/BalanceText"), "") << "the jeep's purchase is not the truck's";
+    play->until(1.8);
+    EXPECT_EQ(drawnTexts(engine(), "ShopPanel/EngineRow"), (std::vector<std::string>{"Engine", "Level: 1 / 5", "5000"}));
+    EXPECT_FALSE(shown("CarPanel/ShopPanel/NotOwnedText"));
 }
 
 // What the shop shows comes from the store afresh: a car never upgraded, the car the carousel

@@ -5,6 +5,7 @@
 #include "core/coin_ledger.h"
 #include "core/saved_keys.h"
 #include "core/world_scene.h"
+#include "menus/coin_offer.h"
 #include "menus/shop/upgrade.h"
 #include "platform/engine/audio_source.h"
 #include "platform/engine/debug_log.h"
@@ -42,6 +43,8 @@ ClassTable ItemSelect::describe() {
         .field("coinsTXT", &ItemSelect::coinsTXT)
         .field("shopOffer", &ItemSelect::shopOffer)
         .field("lockIcon", &ItemSelect::lockIcon)
+        .field("whileLocked", &ItemSelect::whileLocked)
+        .field("whileOwned", &ItemSelect::whileOwned)
         .field("nextMen", &ItemSelect::nextMen)
         .field("upgrade", &ItemSelect::upgrade)
         .field("upd", &ItemSelect::upd)
@@ -56,6 +59,7 @@ ClassTable ItemSelect::describe() {
         .field("slider", &ItemSelect::slider)
         .field("buttons", &ItemSelect::buttons)
         .field("lockIcons", &ItemSelect::lockIcons)
+        .field("priceTags", &ItemSelect::priceTags)
         .op("NextCar", &ItemSelect::NextCar)
         .op("PrevCar", &ItemSelect::PrevCar)
         .op("SelectCurrent", &ItemSelect::SelectCurrent)
@@ -90,7 +94,12 @@ void ItemSelect::showPicture(Image* image, int index) {
     image->picture = index >= 0 && index < itemCount() ? itemIcons[index] : std::string();
 }
 
-void ItemSelect::refreshLock() { setShown(lockIcon, !owned(id_)); }
+void ItemSelect::refreshLock() {
+    const bool open = owned(id_);
+    setShown(lockIcon, !open);
+    for (GameObject* o : whileLocked) setShown(o, !open);
+    for (GameObject* o : whileOwned) setShown(o, open);
+}
 
 void ItemSelect::refreshPrice() {
     if (!CurentValue) return;
@@ -115,12 +124,16 @@ void ItemSelect::play(const std::string& clip) {
 }
 
 void ItemSelect::refreshWorldLocks() {
-    for (int n = 1; n <= kBoughtWorlds; ++n) {
-        const bool open = store().readInt(keys::level(n)) == keys::kYes;
-        if (n - 1 < static_cast<int>(lockIcons.size())) setShown(lockIcons[n - 1], !open);
-        if (n - 1 < static_cast<int>(buttons.size())) setShown(buttons[n - 1], !open);
-    }
+    for (int n = 1; n <= kBoughtWorlds; ++n) showWorldRow(n, store().readInt(keys::level(n)) == keys::kYes);
 }
+
+void ItemSelect::showWorldRow(int world, bool open) {
+    const auto at = static_cast<std::size_t>(world - 1);
+    for (const std::vector<GameObject*>* row : {&lockIcons, &buttons, &priceTags})
+        if (at < row->size()) setShown((*row)[at], !open);
+}
+
+void ItemSelect::openOffer(int price, int coins) { openCoinOffer(shopOffer, price - coins); }
 
 void ItemSelect::onFirstFrame() {
     showCoins();
@@ -135,6 +148,13 @@ void ItemSelect::onFirstFrame() {
         PrevCar();
     }
     canAnim_ = true;
+    refreshLock();
+    refreshPrice();
+    refreshWorldLocks();
+}
+
+void ItemSelect::onShow() {
+    if (!canAnim_) return;  // the first frame puts everything right itself
     refreshLock();
     refreshPrice();
     refreshWorldLocks();
@@ -222,12 +242,12 @@ void ItemSelect::Buy() {
     const int price = itemsPrice[id_];
     const int coins = store().readInt(keys::Coins);
     if (coins < price) {
-        setShown(shopOffer, true);
+        openOffer(price, coins);
         return;
     }
     writeCoins(store(), coins - price, "bought in the carousel");
     store().writeInt(ownershipKey(id_), keys::kYes);
-    setShown(lockIcon, false);
+    refreshLock();
     // A world bought in the carousel is bought on the world buttons beside it too.
     if (!cars()) refreshWorldLocks();
     showCoins();
@@ -264,13 +284,14 @@ void ItemSelect::buyWorld(int world) {
     const int price = itemsPrice[at];
     const int coins = store().readInt(keys::Coins);
     if (coins < price) {
-        setShown(shopOffer, true);
+        openOffer(price, coins);
         return;
     }
     writeCoins(store(), coins - price, "world bought");
     store().writeInt(key, keys::kYes);
-    if (world - 1 < static_cast<int>(lockIcons.size())) setShown(lockIcons[world - 1], false);
-    if (world - 1 < static_cast<int>(buttons.size())) setShown(buttons[world - 1], false);
+    showWorldRow(world, true);
+    // The carousel may be showing the world just bought: its badge and Buy go too.
+    refreshLock();
     showCoins();
 }
 

@@ -46,6 +46,11 @@ public:
     TextLabel* coinsTXT = nullptr;
     GameObject* shopOffer = nullptr;  // shown when coins fall short
     GameObject* lockIcon = nullptr;
+    // What a current item shows only while it is locked (its price, the Buy button) and only
+    // while it is owned (Select): an owned item is never offered again, a locked one never
+    // offered for choosing.
+    std::vector<GameObject*> whileLocked;
+    std::vector<GameObject*> whileOwned;
     GameObject* nextMen = nullptr;
     GameObject* upgrade = nullptr;
     GameObject* upd = nullptr;
@@ -62,6 +67,7 @@ public:
     Slider* slider = nullptr;            // the loading progress, 0..1
     std::vector<GameObject*> buttons;    // buy buttons of worlds 1 to 4
     std::vector<GameObject*> lockIcons;  // lock badges of worlds 1 to 4
+    std::vector<GameObject*> priceTags;  // price labels of worlds 1 to 4, gone once bought
 
     // Browsing. Each refreshes the pictures, the badge, the price and the stored position.
     void NextCar();
@@ -98,6 +104,9 @@ public:
     int currentIndex() const { return id_; }
 
     void onFirstFrame() override;
+    // Coming back to the panel: what was bought or unlocked elsewhere meanwhile (the other
+    // carousel, a cheat code, a prize) shows on its badges, prices and buttons.
+    void onShow() override;
     void onFrame() override;
 
 private:
@@ -112,6 +121,8 @@ private:
     void refreshPrice();
     void storePosition();
     void refreshWorldLocks();
+    void showWorldRow(int world, bool open);
+    void openOffer(int price, int coins);
     void showCoins();
     void play(const std::string& clip);
     void PlayAnim();

@@ -4,6 +4,7 @@
 
 #include "core/coin_ledger.h"
 #include "core/saved_keys.h"
+#include "menus/coin_offer.h"
 #include "platform/engine/debug_log.h"
 #include "platform/engine/game_object.h"
 #include "platform/store/saved_progress.h"
@@ -41,7 +42,7 @@ void ListSelect::Buy(int num) {
     if (owned(num)) return;  // never charged twice
     const int coins = store().readInt(keys::Coins);
     if (coins < priceList[num]) {
-        if (shop) shop->setShown(true);
+        openCoinOffer(shop, priceList[num] - coins);
         return;
     }
     writeCoins(store(), coins - priceList[num], "bought in a list");

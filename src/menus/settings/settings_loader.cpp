@@ -1,15 +1,16 @@
 #include "menus/settings/settings_loader.h"
 
 #include "core/saved_keys.h"
+#include "core/scene_tags.h"
 #include "menus/menu_tools.h"
 #include "menus/settings/key_bindings.h"
 #include "menus/settings/screen_choices.h"
 #include "platform/engine/audio_source.h"
 #include "platform/engine/debug_log.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
 #include "platform/render/display_choice.h"
 #include "platform/store/saved_progress.h"
-#include "vehicle/car_controller.h"
 
 namespace crestline {
 
@@ -38,25 +39,20 @@ Routine SettingsLoader::applySettings() {
     store().writeInt(keys::Loaded, 7);
 
     co_await waitEndOfFrame();
-    CarController* car = engine().findFirst<CarController>();
-    if (!car) {
+    // The car's body carries the engine's sound; the menus know the car only by its tag.
+    GameObject* car = engine().findWithTag(tags::kPlayer);
+    AudioSource* engineSound = car ? car->get<AudioSource>() : nullptr;
+    if (!engineSound) {
         log().write("settings: the level has no car to set the engine volume of");
         co_return;
     }
-    AudioSource* engineSound = car->EngineSoundS ? car->EngineSoundS : car->object().get<AudioSource>();
-    if (engineSound) engineSound->volume = s.readFloat(keys::EngineVolume, keys::firstStart::EngineVolume);
+    engineSound->volume = s.readFloat(keys::EngineVolume, keys::firstStart::EngineVolume);
+    // The music's own MusicVolume holds it at the player's volume from here on.
     if (!engine().findByName(kLevelMusicCopy) && musicPrefab) {
         GameObject& music = engine().instantiate(musicPrefab, {0, 0, 0}, 0);
         music.setName(kLevelMusicCopy);
         engine().keepAcrossScenes(music);
     }
-    GameObject* custom = engine().findByName(kCustomMusic);
-    AudioSource* musicSource = custom ? custom->get<AudioSource>() : nullptr;
-    if (!musicSource) {
-        log().write("settings: the level has no music to set the volume of");
-        co_return;
-    }
-    musicSource->volume = s.readFloat(keys::MusicVolume, keys::firstStart::MusicVolume);
 }
 
 }  // namespace crestline

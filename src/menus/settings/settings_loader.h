@@ -1,7 +1,8 @@
 #pragma once
 // Applies the stored settings when a level starts: the distance display, the coin sound, the
-// screen size, the drawing quality, the car's engine volume, the level music and its volume.
-// Missing keys take the values the first start would have written.
+// screen size, the drawing quality, the car's engine volume and the level music (whose
+// volume its MusicVolume keeps). Missing keys take the values the first start would have
+// written.
 
 #include "platform/engine/component.h"
 #include "platform/engine/template.h"

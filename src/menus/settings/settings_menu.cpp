@@ -4,6 +4,7 @@
 #include "core/saved_keys.h"
 #include "menus/settings/cheat_codes.h"
 #include "menus/settings/screen_choices.h"
+#include "platform/engine/game_object.h"
 #include "platform/render/display_choice.h"
 #include "platform/store/saved_progress.h"
 #include "platform/ui/widgets.h"
@@ -17,6 +18,7 @@ ClassTable SettingsMenu::describe() {
         .field("showDistance", &SettingsMenu::showDistance)
         .field("coinAudio", &SettingsMenu::coinAudio)
         .field("cheatBox", &SettingsMenu::cheatBox)
+        .field("cheatButton", &SettingsMenu::cheatButton)
         .field("currentResolution", &SettingsMenu::currentResolution)
         .field("currentQuality", &SettingsMenu::currentQuality)
         .field("activateCheats", &SettingsMenu::activateCheats)
@@ -44,16 +46,22 @@ std::string qualityLabel(int value) {
 }
 
 void SettingsMenu::onFirstFrame() {
-    if (showDistance) showDistance->isOn = store().readInt(keys::ShowDistance) == keys::kYes;
-    if (coinAudio) coinAudio->isOn = store().readInt(keys::CoinAudio) == keys::kYes;
+    // The level reads a missing key as the first start's value; the screen shows the same.
+    const SavedProgress& s = store();
+    if (showDistance) showDistance->isOn = s.readInt(keys::ShowDistance, keys::firstStart::ShowDistance) == keys::kYes;
+    if (coinAudio) coinAudio->isOn = s.readInt(keys::CoinAudio, keys::firstStart::CoinAudio) == keys::kYes;
     showLabels();
-    if (engineVolume) engineVolume->setValue(store().readFloat(keys::EngineVolume));
-    if (musicVolume) musicVolume->setValue(store().readFloat(keys::MusicVolume));
+    if (engineVolume) engineVolume->setValue(s.readFloat(keys::EngineVolume, keys::firstStart::EngineVolume));
+    if (musicVolume) musicVolume->setValue(s.readFloat(keys::MusicVolume, keys::firstStart::MusicVolume));
+    // A box that grants nothing would only puzzle a player.
+    activateCheats = activateCheats || MenuSettingsSlot::settingsOf(engine()).cheats;
+    if (cheatBox) cheatBox->object().setShown(activateCheats);
+    if (cheatButton) cheatButton->setShown(activateCheats);
 }
 
 void SettingsMenu::showLabels() {
     // A value without a name leaves the label as it was.
-    std::string resolution = resolutionLabel(store().readInt(keys::Resolution));
+    std::string resolution = resolutionLabel(store().readInt(keys::Resolution, keys::firstStart::Resolution));
     if (currentResolution && !resolution.empty()) currentResolution->text = resolution;
     // Never chosen, the game draws at the top quality: the label says so rather than "Low".
     std::string quality = qualityLabel(store().readInt(keys::Quality, DisplayChoice::kHigh));

@@ -24,11 +24,14 @@ public:
     Toggle* showDistance = nullptr;
     Toggle* coinAudio = nullptr;
     TextBox* cheatBox = nullptr;
+    GameObject* cheatButton = nullptr;  // the box's Enter, shown and hidden with it
     TextLabel* currentResolution = nullptr;
     TextLabel* currentQuality = nullptr;
-    // The cheat box works only with this set; a shipped menu leaves it off.
+    // The cheat box works only with this set, by the scene or by "cheats" in the settings
+    // file; a shipped game leaves both off, and the box and its button are then not shown.
     bool activateCheats = false;
 
+    // Bound to the sliders' release: the value a press or a drag let go at.
     void SetEngineVolume();
     void SetMusicVolume();
     // Store the toggle's state.
@@ -40,7 +43,8 @@ public:
     void SetQualityLevel(int val);
     void EnterCheat();
 
-    // Fills the widgets from the store; a widget bound to its operation stores its value again.
+    // Fills the widgets from the store, a key never stored as the first start would have
+    // written it, and shows the cheat box only where it works.
     void onFirstFrame() override;
 
 private:

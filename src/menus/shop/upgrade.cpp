@@ -4,6 +4,7 @@
 
 #include "core/coin_ledger.h"
 #include "core/saved_keys.h"
+#include "menus/coin_offer.h"
 #include "platform/engine/audio_source.h"
 #include "platform/engine/debug_log.h"
 #include "platform/engine/game_object.h"
@@ -66,6 +67,7 @@ ClassTable Upgrade::describe() {
         .field("audioSource", &Upgrade::audioSource)
         .field("ControllAsist", &Upgrade::ControllAsist)
         .field("upgradeText", &Upgrade::upgradeText)
+        .field("notOwnedNotice", &Upgrade::notOwnedNotice)
         .field("engineText", &Upgrade::engineText)
         .field("fuelText", &Upgrade::fuelText)
         .field("suspensionText", &Upgrade::suspensionText)
@@ -169,11 +171,14 @@ void Upgrade::LoadUpgrade() {
     std::array<int, 4> levels;
     for (Kind k : kKinds) levels[static_cast<int>(k)] = storedLevel(k);
     const int coins = store().readInt(keys::Coins);
+    const bool owned = store().readInt(keys::car(id_)) == keys::kYes;
     // The carousel asks every frame: the labels are written again only when what they show
     // changed (a purchase changes a level, so its own wording is replaced as before).
-    const Shown now{id_, coins, levels};
+    const Shown now{id_, coins, owned, levels};
     if (shown_ && *shown_ == now) return;
     shown_ = now;
+    if (notOwnedNotice) notOwnedNotice->setShown(!owned);
+    if (balanceShown_ && (balanceShown_->car != id_ || balanceShown_->coins != coins)) clearBalance();
     Engine = levels[static_cast<int>(Kind::Engine)];
     Suspension = levels[static_cast<int>(Kind::Suspension)];
     Fuel = levels[static_cast<int>(Kind::Fuel)];
@@ -192,8 +197,9 @@ bool Upgrade::mayBuy(Kind k, int level) {
         play(Caution);
         return false;
     }
-    if (store().readInt(keys::Coins) < prices(k)[level]) {
-        if (Shop) Shop->setShown(true);
+    const int coins = store().readInt(keys::Coins);
+    if (coins < prices(k)[level]) {
+        openCoinOffer(Shop, prices(k)[level] - coins);
         play(Caution);
         return false;
     }
@@ -214,6 +220,14 @@ void Upgrade::purchase(Kind k) {
     for (TextLabel* label : {l.price, l.price2}) show(label, priceText(list, level + 1));
     // The balance label follows every purchase, the last step's too.
     show(upgradeText, std::to_string(coins));
+    if (upgradeText) balanceShown_ = Bought{id_, coins};
+}
+
+void Upgrade::onHide() { clearBalance(); }
+
+void Upgrade::clearBalance() {
+    show(upgradeText, "");
+    balanceShown_.reset();
 }
 
 void Upgrade::twin(Kind k) {

@@ -6,8 +6,9 @@
 //
 // Two label sets: the first is rewritten by LoadUpgrade ("Level: L / N"), which the car
 // carousel calls every frame; the second only by purchases and the twins ("Level : L / N").
-// Only owned cars are sold upgrades, and a stored level outside 0..N counts as the nearest
-// end, with one log line, so a damaged store never indexes past a price list.
+// Only owned cars are sold upgrades (the shop of another car says so), and a stored level
+// outside 0..N counts as the nearest end, with one log line, so a damaged store never indexes
+// past a price list.
 
 #include <array>
 #include <optional>
@@ -45,7 +46,8 @@ public:
     std::string Buy, Caution;  // clips: purchase, refusal
     AudioSource* audioSource = nullptr;
     Toggle* ControllAsist = nullptr;
-    TextLabel* upgradeText = nullptr;  // the balance after a purchase
+    TextLabel* upgradeText = nullptr;  // the balance after a purchase, until the car or the coins change
+    GameObject* notOwnedNotice = nullptr;  // shown while the shop's car is not the player's
     // Bold captions, whose text goes on the first frame, and plain ones.
     GameObject *engineText = nullptr, *fuelText = nullptr, *suspensionText = nullptr, *speedText = nullptr;
     GameObject *engineText1 = nullptr, *fuelText1 = nullptr, *suspensionText1 = nullptr, *speedText1 = nullptr;
@@ -77,6 +79,8 @@ public:
     std::optional<FieldProblem> pricesAgreeWithCars() const;
 
     void onFirstFrame() override;
+    // The balance of the last purchase belongs to that visit.
+    void onHide() override;
 
     enum class Kind { Engine, Suspension, Fuel, Speed };
 
@@ -99,10 +103,17 @@ private:
     // What LoadUpgrade last put on the labels.
     struct Shown {
         int car = 0, coins = 0;
+        bool owned = false;
         std::array<int, 4> levels{};
         friend bool operator==(const Shown&, const Shown&) = default;
     };
     std::optional<Shown> shown_;
+    // The car and the balance a purchase last wrote into upgradeText.
+    struct Bought {
+        int car = 0, coins = 0;
+    };
+    std::optional<Bought> balanceShown_;
+    void clearBalance();
     mutable std::set<std::string> reported_;  // keys whose bad level was logged already
 };
 

@@ -414,6 +414,9 @@ void Engine::deliverInput() {
     for (const PointerEvent& e : input_.takePointerEvents()) {
         if (e.moved) {
             input_.track(e, false);
+            auto held = std::find_if(pressedWidgets_.begin(), pressedWidgets_.end(),
+                                     [&](auto& p) { return p.first == e.pointer; });
+            if (held != pressedWidgets_.end() && !held->second->object().removed_) held->second->pointerAt(e.point);
             continue;
         }
         if (e.down) {
@@ -422,6 +425,7 @@ void Engine::deliverInput() {
             if (!hit) continue;
             pressedWidgets_.emplace_back(e.pointer, hit);
             if (hit->takesText()) focusedTextBox_ = hit;
+            hit->pointerAt(e.point);
             hit->press();
             widgetHooks(hit->object(), &Component::onWidgetPressed);
         } else {
@@ -432,6 +436,7 @@ void Engine::deliverInput() {
             Widget* w = it->second;
             pressedWidgets_.erase(it);
             if (w->object().removed_) continue;
+            w->pointerAt(e.point);
             w->release(w->object().shown() && w->contains(e.point));
             widgetHooks(w->object(), &Component::onWidgetReleased);
         }

@@ -18,7 +18,11 @@ public:
     bool contains(Vec2 canvasPoint) const;
     Vec2 center() const;
 
-    // Called by the engine's input phase.
+    // Called by the engine's input phase. pointerAt comes first with the place a press went
+    // down at, then with every place the pointer moves to while it holds the widget, and with
+    // the place it is let go at before release: a widget that follows the pointer (a slider)
+    // listens there.
+    virtual void pointerAt(Vec2 /*canvasPoint*/) {}
     virtual void press() {}
     virtual void release(bool /*stillInside*/) {}
     // A widget that takes typed text keeps the keyboard once pressed, until another one is.

@@ -48,9 +48,28 @@ void Slider::setValue(float v) {
     for (auto& call : onChanged) call.invoke();
 }
 
+void Slider::slideTo(float v) {
+    setValue(v);
+    release(true);
+}
+
+void Slider::pointerAt(Vec2 p) {
+    // The bar spans the widget's width: the pointer's share of it, clamped to the ends, even
+    // when a drag leaves the bar.
+    const float width = size.x * std::abs(object().scale().x);
+    if (!(width > 0)) return;
+    const float left = center().x - width / 2;
+    setValue(minValue + clamp((p.x - left) / width, 0.f, 1.f) * (maxValue - minValue));
+}
+
+void Slider::release(bool /*stillInside*/) {
+    for (auto& call : onReleased) call.invoke();
+}
+
 ClassTable Slider::describe() {
     return TableBuilder<Slider>().with(widgetFields<Slider>).field("minValue", &Slider::minValue).field("maxValue", &Slider::maxValue)
-                         .field("value", &Slider::value).field("onChanged", &Slider::onChanged);
+                         .field("value", &Slider::value).field("onChanged", &Slider::onChanged)
+                         .field("onReleased", &Slider::onReleased);
 }
 
 void Toggle::release(bool stillInside) {

@@ -43,6 +43,9 @@ public:
     bool drawn = true;  // the label's drawing switch; the object stays shown
 };
 
+// A bar from minValue (left end) to maxValue (right end). An interactable one follows a
+// press and a drag along it, mouse or finger: onChanged on every change of the value,
+// onReleased once when the pointer lets go (where a choice is stored).
 class Slider : public ComponentOf<Slider, Widget> {
 public:
     static constexpr const char* kClassName = "Slider";
@@ -50,8 +53,13 @@ public:
 
     float minValue = 0, maxValue = 1;
     float value = 0;
-    WidgetCalls onChanged;
+    WidgetCalls onChanged, onReleased;
     void setValue(float v);
+    // A whole press, drag and release ending at `v`.
+    void slideTo(float v);
+
+    void pointerAt(Vec2 canvasPoint) override;
+    void release(bool stillInside) override;
 };
 
 class Toggle : public ComponentOf<Toggle, Widget> {

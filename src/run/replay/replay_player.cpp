@@ -32,7 +32,7 @@ void ReplayPlayer::queueFrame(long long frame) {
             case K::Slide: {
                 GameObject* object = engine_.findByPath(e.text);
                 Slider* slider = object ? object->get<Slider>() : nullptr;
-                if (slider) slider->setValue(e.value);
+                if (slider) slider->slideTo(e.value);
                 else if (!drift_) drift_ = name_ + " no longer matches its run: it sets the slider " + e.text + ", which is not there";
                 break;
             }
