@@ -176,7 +176,7 @@ TEST_F(MainMenu, EveryCoinLabelOnScreenShowsTheBalance) {
                                "0.9 click ShopPanel/EngineButton\n";
     struct Case { const char* why; int coins; std::string script; const char* label; int balance; };
     const Case cases[] = {
-        {"the city bought on its row, then Back", 260000,
+        {"the city bought on its row, then Back", 190000,
          "0.1 click MainPanel/PlayButton\n0.3 click WorldPanel/WorldPrices/City/BuyCityButton\n"
          "0.5 click WorldPanel/BackButton\n", "Canvas/MainPanel/CoinsText", 12000},
         {"two engine levels, in the shop", 20000, toShop, "ShopPanel/CoinsText", 15000},
