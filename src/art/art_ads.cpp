@@ -56,11 +56,22 @@ Picture adPoster(WorldTheme theme) {
     bool night = theme == WorldTheme::Night;
     s.fill(circle({w * 0.78f, h * 0.2f}, night ? 34.f : 46.f),
            radial({w * 0.78f, h * 0.2f}, 60, night ? hex(0xf4f1d8) : hex(0xfff4c2), night ? hex(0xd8d2b0) : hex(0xffd35a)));
-    s.fill(hills(h * 0.62f, h * 0.3f, 2.2f, 0.4f), t.farHills);
-    s.fill(hills(h * 0.78f, h * 0.26f, 1.4f, 2.1f), t.nearHills);
-    // The road the car drives on: the ground with its crust along the top.
+    if (theme == WorldTheme::City) {
+        // Towers behind, lower blocks in front, lit windows in both.
+        skyline(s, w, h * 0.8f, 150, 330, t.farHills, 5, withAlpha(hex(0xe8f2ff), 0.5f), 0.35f);
+        skyline(s, w, h * 0.8f, 60, 170, t.nearHills, 9, withAlpha(hex(0xcfe3f7), 0.85f), 0.5f);
+    } else {
+        s.fill(hills(h * 0.62f, h * 0.3f, 2.2f, 0.4f), t.farHills);
+        s.fill(hills(h * 0.78f, h * 0.26f, 1.4f, 2.1f), t.nearHills);
+    }
+    // The road the car drives on: the ground with its crust along the top (a street's dashed
+    // lane line on the city's).
     s.fill(roundRect(0, h * 0.80f, w, h * 0.2f, 0), linear({0, h * 0.8f}, t.ground, {0, h}, t.groundDeep));
     s.fill(roundRect(0, h * 0.79f, w, h * 0.03f, 0), t.edge);
+    if (theme == WorldTheme::City) {
+        s.fill(roundRect(0, h * 0.785f, w, h * 0.008f, 0), hex(0xc9c6bf));
+        for (float x = 20; x < w; x += 120) s.fill(roundRect(x, h * 0.802f, 60, 4, 2), hex(0xf1efe6));
+    }
     Picture poster = s.finish();
     // A trail of coins over the road, as a run lays them out.
     Picture c = resample(coin(), 44, 44);

@@ -23,9 +23,9 @@ const ThemeArt& themeArt(WorldTheme theme) {
         // Desert: warm haze, sandstone and a sand crust.
         {hex(0x3f9be0), hex(0xffe3a6), hex(0xeab67a), hex(0xcf8a4a), hex(0xc27a3e), hex(0x7d4724), hex(0xf3d684),
          hex(0xd6a653), hex(0xe9cf9f)},
-        // City: clear blue over a hazy skyline, park grass over brown earth.
-        {hex(0x4fa8f5), hex(0xd9f0ff), hex(0xa9bfd6), hex(0x60799a), hex(0x6e5644), hex(0x3b2d24), hex(0x6fca45),
-         hex(0x3b8c2a), hex(0xbfb3a4)},
+        // City: clear blue over a hazy skyline, an asphalt street over its grey gravel bed.
+        {hex(0x4fa8f5), hex(0xd9f0ff), hex(0xa9bfd6), hex(0x60799a), hex(0x77726b), hex(0x3c3935), hex(0x4b4e56),
+         hex(0x2c2e33), hex(0xb9b4ac)},
         // Ice: pale sky, blue-white peaks, snow over frozen rock.
         {hex(0x6dbff0), hex(0xeef9ff), hex(0xc8e0f1), hex(0x95bfdb), hex(0x7fa6c4), hex(0x3f6283), hex(0xffffff),
          hex(0xc4def2), hex(0xf4fbff)},
@@ -62,7 +62,7 @@ const std::vector<std::string>& artNames() {
              {"car_jeep", "car_truck", "car_buggy", "preview_jeep", "preview_truck", "preview_buggy", "wheel", "wheel_truck", "wheel_buggy", "coin", "fuel_can", "dust",
               "smoke", "panel", "panel_light", "button", "button_orange", "button_blue", "button_red", "pedal_gas",
               "pedal_brake", "pause", "dial_speed", "dial_boost", "dial_fuel", "needle", "fuel_gauge", "award_box", "loading",
-              "white", "circle", "pill", "ad_banner", "ad_close", "record_flag", "rope", "crate"})
+              "white", "circle", "pill", "ad_banner", "ad_close", "record_flag", "rope", "crate", "swipe_hint", "mine"})
             n.push_back(name);
         return n;
     }();
@@ -102,6 +102,8 @@ ArtPiece drawArt(std::string_view name) {
     if (name == "ad_close") return {art::adClose(), {.keepAspect = true}};
     if (name == "rope") return {art::ropeStrip(), {}};
     if (name == "crate") return {art::crate(), {.keepAspect = true}};
+    if (name == "swipe_hint") return {art::swipeHint(), {.keepAspect = true}};
+    if (name == "mine") return {art::mine(), {.keepAspect = true}};
     return art::ui(name);
 }
 

@@ -13,6 +13,10 @@ Picture farHills(WorldTheme theme);
 Picture nearHills(WorldTheme theme);
 Picture groundTile(WorldTheme theme);
 Picture edgeStrip(WorldTheme theme);
+// A row of buildings in colour `c` standing on the line y = height of a sheet, `minH` to `maxH`
+// tall, repeating every `width` pixels; the share `lit` of their windows shine in `window`.
+void skyline(paint::Sheet& s, float width, float height, float minH, float maxH, Color c, std::uint32_t seed, Color window,
+             float lit);
 
 Picture carBody(std::string_view variant);  // "jeep", "truck", "buggy"
 Picture wheel(std::string_view variant);    // "", "truck", "buggy"
@@ -20,6 +24,7 @@ Picture carPreview(std::string_view variant);  // the body with its wheels on: "
 
 Picture coin();
 Picture fuelCan();
+Picture mine();  // its bottom edge stands on the ground
 Picture dustPuff();
 Picture smokePuff();
 Picture softDisc(int size, float hardness);
@@ -32,6 +37,7 @@ Picture adClose();
 // Ropes and what hangs from them.
 Picture ropeStrip();
 Picture crate();
+Picture swipeHint();  // the hand that shows a rope is cut by a swipe
 
 // Canvas pieces; an unknown name gives an empty picture.
 ArtPiece ui(std::string_view name);

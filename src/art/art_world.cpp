@@ -100,6 +100,24 @@ void cactus(Sheet& s, float x, float groundY, float h, Color c) {
     s.fill(roundRect(x + w * 0.3f, groundY - h * 0.46f, w * 1.8f, w * 0.8f, w * 0.4f), c);
 }
 
+
+// The city's street: a straight asphalt band with a dashed lane line, under a kerb of pale
+// stones along its top (the surface line).
+void streetEdge(Sheet& s, const ThemeArt& t, Rng& rng, int w, float surface) {
+    s.fill(roundRect(-1, surface - 2, w + 2.f, 26, 0), linear({0, surface}, t.edge, {0, surface + 24}, t.edgeDark));
+    for (int i = 0; i < 160; ++i) {
+        float x = rng.uniform(0, w), y = rng.uniform(surface + 2, surface + 22), r = rng.uniform(0.6f, 1.4f);
+        Color grit = withAlpha(tone(t.edge, rng.uniform(-0.3f, 0.3f)), 0.7f);
+        wrapped(x, w, [&](float ox) { s.fill(circle({ox, y}, r), grit); });
+    }
+    for (float x = 8; x < w; x += 64) s.fill(roundRect(x, surface + 10, 34, 3.5f, 1.5f), withAlpha(hex(0xf1efe6), 0.9f));
+    s.fill(roundRect(-1, surface - 5, w + 2.f, 7, 0), hex(0xc9c6bf));
+    s.fill(roundRect(-1, surface - 5, w + 2.f, 2, 0), hex(0xe4e2dc));
+    for (float x = 0; x < w; x += 32) s.fill(roundRect(x, surface - 5, 1.5f, 7, 0), hex(0x8f8b84));
+    s.fill(roundRect(-1, surface + 22, w + 2.f, 3, 0), withAlpha(tone(t.edgeDark, -0.3f), 0.8f));
+}
+}  // namespace
+
 void skyline(Sheet& s, float width, float height, float minH, float maxH, Color c, std::uint32_t seed,
              Color window, float lit) {
     Rng rng(seed);
@@ -123,7 +141,6 @@ void skyline(Sheet& s, float width, float height, float minH, float maxH, Color 
         x += w + rng.uniform(-6, 4);
     }
 }
-}  // namespace
 
 Picture sky(WorldTheme theme) {
     const ThemeArt& t = themeArt(theme);
@@ -168,10 +185,8 @@ Picture farHills(WorldTheme theme) {
     Sheet s(w, h, 2);
     Color top = tone(t.farHills, 0.06f), bottom = tone(t.farHills, -0.06f);
     switch (theme) {
-        case WorldTheme::City:
-        case WorldTheme::Night: {
-            Color window = theme == WorldTheme::Night ? withAlpha(hex(0xffd97a), 0.55f) : withAlpha(hex(0xe8f2ff), 0.35f);
-            skyline(s, w, h, 70, 190, t.farHills, 11, window, theme == WorldTheme::Night ? 0.25f : 0.3f);
+        case WorldTheme::City: {
+            skyline(s, w, h, 70, 190, t.farHills, 11, withAlpha(hex(0xe8f2ff), 0.35f), 0.3f);
             Ridge hills = makeRidge(w, h * 0.86f, 10, 5, 2);
             s.fill(underRidge(hills, h), tone(t.farHills, -0.05f));
             break;
@@ -195,6 +210,17 @@ Picture farHills(WorldTheme theme) {
         default: {
             Ridge r = makeRidge(w, h * 0.5f, 38, theme == WorldTheme::Desert ? 3 : 9, 2);
             s.fill(underRidge(r, h), linear({0, h * 0.3f}, top, {0, h}, bottom));
+            if (theme == WorldTheme::Night) {
+                // The night is open country: moonlit hills with a farm's lit window here and there.
+                Rng rng(12);
+                for (int i = 0; i < 14; ++i) {
+                    float x = rng.uniform(0, w), y = r.at(x) + rng.uniform(18, 90);
+                    wrapped(x, w, [&](float ox) {
+                        s.fill(roundRect(ox - 5, y - 4, 10, 7, 1), tone(t.farHills, -0.2f));
+                        s.fill(roundRect(ox - 3, y - 2, 3, 3, 0.5f), withAlpha(hex(0xffd97a), 0.8f));
+                    });
+                }
+            }
             if (theme == WorldTheme::Forest) {
                 Rng rng(4);
                 // A canopy along the crest, in the hills' own colour so it reads as one silhouette.
@@ -217,10 +243,8 @@ Picture nearHills(WorldTheme theme) {
     Color top = tone(t.nearHills, 0.05f), bottom = tone(t.nearHills, -0.12f);
     Rng rng(31 + static_cast<int>(theme));
     switch (theme) {
-        case WorldTheme::City:
-        case WorldTheme::Night: {
-            Color window = theme == WorldTheme::Night ? hex(0xffe08a) : withAlpha(hex(0xcfe3f7), 0.8f);
-            skyline(s, w, h, 90, 230, t.nearHills, 23, window, theme == WorldTheme::Night ? 0.4f : 0.5f);
+        case WorldTheme::City: {
+            skyline(s, w, h, 90, 230, t.nearHills, 23, withAlpha(hex(0xcfe3f7), 0.8f), 0.5f);
             Ridge low = makeRidge(w, h * 0.9f, 8, 3, 3);
             s.fill(underRidge(low, h), tone(t.nearHills, -0.15f));
             for (float x = 10; x < w; x += rng.uniform(30, 60)) {
@@ -281,6 +305,10 @@ Picture edgeStrip(WorldTheme theme) {
     const float surface = 16;
     Sheet s(w, h, 3);
     Rng rng(70 + static_cast<int>(theme));
+    if (theme == WorldTheme::City) {
+        streetEdge(s, t, rng, w, surface);
+        return s.finish();
+    }
     Contour band;
     for (float x = 0; x <= w; x += 4) band.push_back({x, surface - 2});
     for (float x = static_cast<float>(w); x >= 0; x -= 4)
@@ -291,7 +319,7 @@ Picture edgeStrip(WorldTheme theme) {
     for (float x = static_cast<float>(w); x >= 0; x -= 4)
         lip.push_back({x, surface + 29 + 6 * std::sin(kTau * x / w * 4) + 3 * std::sin(kTau * x / w * 11)});
     s.fill(lip, withAlpha(tone(t.edgeDark, -0.3f), 0.7f));
-    bool grass = theme == WorldTheme::City || theme == WorldTheme::Forest || theme == WorldTheme::Night;
+    bool grass = theme == WorldTheme::Forest || theme == WorldTheme::Night;
     if (grass) {
         for (float x = 0; x < w; x += rng.uniform(3, 6)) {
             float bh = rng.uniform(5, 12), lean = rng.uniform(-3, 3);
