@@ -29,22 +29,6 @@ Contour hills(float baseY, float height, float waves, float phase) {
     c.push_back({0, static_cast<float>(kPosterH)});
     return c;
 }
-
-void layCoin(Picture& under, const Picture& coinPicture, int cx, int cy) {
-    for (int y = 0; y < coinPicture.height; ++y)
-        for (int x = 0; x < coinPicture.width; ++x) {
-            int px = cx - coinPicture.width / 2 + x, py = cy - coinPicture.height / 2 + y;
-            if (px < 0 || py < 0 || px >= under.width || py >= under.height) continue;
-            auto over = coinPicture.at(x, y);
-            auto base = under.at(px, py);
-            float a = over[3] / 255.f;
-            std::array<std::uint8_t, 4> out{};
-            for (int k = 0; k < 3; ++k) out[k] = static_cast<std::uint8_t>(std::lround(base[k] * (1 - a) + over[k] * a));
-            out[3] = 255;
-            under.set(px, py, out);
-        }
-}
-
 }  // namespace
 
 Picture adPoster(WorldTheme theme) {
@@ -78,7 +62,7 @@ Picture adPoster(WorldTheme theme) {
     for (int i = 0; i < 7; ++i) {
         float x = w * (0.12f + 0.12f * i);
         float y = h * 0.62f - 40 * std::sin(kPi * i / 6.f);
-        layCoin(poster, c, static_cast<int>(x), static_cast<int>(y));
+        layCentred(poster, c, static_cast<int>(x), static_cast<int>(y));
     }
     return poster;
 }
@@ -90,7 +74,7 @@ Picture adBanner() {
     s.fill(roundRect(6, 6, w - 12, h - 12, 15), linear({0, 6}, hex(0x2e5fb8), {0, h - 6.f}, hex(0x1c3c7a)));
     s.fill(roundRect(12, 10, w - 24, (h - 20) * 0.35f, 10), withAlpha(hex(0xffffff), 0.15f));
     Picture banner = s.finish();
-    layCoin(banner, resample(coin(), 64, 64), 52, h / 2);
+    layCentred(banner, resample(coin(), 64, 64), 52, h / 2);
     return banner;
 }
 

@@ -57,13 +57,14 @@ const std::vector<std::string>& artNames() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> n;
         for (WorldTheme t : kWorldThemes)
-            for (const char* part : {"sky", "far", "near", "ground", "edge", "ad"}) n.push_back(themePicture(t, part));
+            for (const char* part : {"sky", "far", "near", "ground", "edge", "ad", "world"}) n.push_back(themePicture(t, part));
         for (const char* name :
              {"car_jeep", "car_truck", "car_buggy", "preview_jeep", "preview_truck", "preview_buggy", "wheel", "wheel_truck", "wheel_buggy", "coin", "fuel_can", "dust",
               "smoke", "panel", "panel_light", "button", "button_orange", "button_blue", "button_red", "pedal_gas",
               "pedal_brake", "pause", "dial_speed", "dial_boost", "dial_fuel", "needle", "fuel_gauge", "award_box", "loading",
               "white", "circle", "pill", "ad_banner", "ad_close", "record_flag", "rope", "crate", "swipe_hint", "mine"})
             n.push_back(name);
+        for (const std::string& name : art::propNames()) n.push_back(name);
         return n;
     }();
     return names;
@@ -80,6 +81,7 @@ ArtPiece drawArt(std::string_view name) {
         if (part == "ground") return {art::groundTile(t), {.deepTint = groundDeepTint(t)}};
         if (part == "edge") return {art::edgeStrip(t), {}};
         if (part == "ad") return {art::adPoster(t), {}};
+        if (part == "world") return {art::worldPreview(t), {}};
     }
     if (name.starts_with("car_")) {
         std::string_view v = name.substr(4);
@@ -91,6 +93,7 @@ ArtPiece drawArt(std::string_view name) {
         if (v == "jeep" || v == "truck" || v == "buggy") return {art::carPreview(v), {}};
         return {};
     }
+    if (name.starts_with("prop_")) return {art::prop(name), {}};
     if (name == "wheel") return {art::wheel(""), {.keepAspect = true}};
     if (name == "wheel_truck") return {art::wheel("truck"), {.keepAspect = true}};
     if (name == "wheel_buggy") return {art::wheel("buggy"), {.keepAspect = true}};
