@@ -4,6 +4,7 @@
 
 #include "ads/ad_identifiers.h"
 #include "core/coin_ledger.h"
+#include "core/online_consent.h"
 #include "core/saved_keys.h"
 #include "menus/menu_buttons.h"
 #include "menus/menu_tools.h"
@@ -108,7 +109,17 @@ void AdsManager::onRemove() {
     leave(this);
 }
 
+void AdsManager::onFrame() {
+    // The prompt answered in this scene: the ads start now, as they would have at start-up.
+    if (waitingForAnswer_ && privacyPromptAnswered(store())) requestads();
+}
+
 void AdsManager::requestads() {
+    waitingForAnswer_ = !privacyPromptAnswered(store());
+    if (waitingForAnswer_) {
+        log().write("ads: none asked for until the privacy prompt is answered");
+        return;
+    }
     if (AutoloadBanner) schedule("ShowBanner", kBannerDelay);
     RequestInterstitial();
     RequestRewardBasedVideo();
@@ -136,7 +147,7 @@ AdRequest AdsManager::CreateAdRequest() const {
 }
 
 void AdsManager::ShowBanner() {
-    if (!units_) return;
+    if (!units_ || waitingForAnswer_) return;
     if (bannerView) bannerView->Destroy();
     bannerView = units_->CreateBanner(bannerId(), BannerSize::standard(), bannerTopLeft);
     AdEvents& e = bannerView->events;
@@ -159,7 +170,7 @@ void AdsManager::HideBanner() {
 }
 
 void AdsManager::RequestInterstitial() {
-    if (!units_) return;
+    if (!units_ || waitingForAnswer_) return;
     // A load on its way is kept: a second request would throw the first one away.
     if (interstitialLoading_) return;
     if (interstitial) interstitial->Destroy();
@@ -194,11 +205,11 @@ void AdsManager::loadInterstialAd() {
 }
 
 void AdsManager::RequestRewardBasedVideo() {
-    if (rewardBasedVideo) rewardBasedVideo->LoadAd(CreateAdRequest(), rewardedVideoId());
+    if (rewardBasedVideo && !waitingForAnswer_) rewardBasedVideo->LoadAd(CreateAdRequest(), rewardedVideoId());
 }
 
 void AdsManager::RequestOrvexAds() {
-    if (videos_ && !videos_->IsInitialized()) videos_->Initialize(OrvexID, OrvexTestAds);
+    if (videos_ && !waitingForAnswer_ && !videos_->IsInitialized()) videos_->Initialize(OrvexID, OrvexTestAds);
 }
 
 void AdsManager::ShowRewardBasedVideo() {

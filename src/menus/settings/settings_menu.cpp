@@ -16,6 +16,7 @@ ClassTable SettingsMenu::describe() {
         .field("musicVolume", &SettingsMenu::musicVolume)
         .field("showDistance", &SettingsMenu::showDistance)
         .field("coinAudio", &SettingsMenu::coinAudio)
+        .field("online", &SettingsMenu::online)
         .field("cheatBox", &SettingsMenu::cheatBox)
         .field("currentResolution", &SettingsMenu::currentResolution)
         .field("currentQuality", &SettingsMenu::currentQuality)
@@ -24,6 +25,7 @@ ClassTable SettingsMenu::describe() {
         .op("SetMusicVolume", &SettingsMenu::SetMusicVolume)
         .op("SetShowDistance", &SettingsMenu::SetShowDistance)
         .op("SetCoinAudio", &SettingsMenu::SetCoinAudio)
+        .op("SetOnline", &SettingsMenu::SetOnline)
         .op("SetResolution", &SettingsMenu::SetResolution)
         .op("SetQualityLevel", &SettingsMenu::SetQualityLevel)
         .op("EnterCheat", &SettingsMenu::EnterCheat);
@@ -46,6 +48,7 @@ std::string qualityLabel(int value) {
 void SettingsMenu::onFirstFrame() {
     if (showDistance) showDistance->isOn = store().readInt(keys::ShowDistance) == keys::kYes;
     if (coinAudio) coinAudio->isOn = store().readInt(keys::CoinAudio) == keys::kYes;
+    if (online) online->isOn = store().readInt(keys::Online, keys::kYes) == keys::kYes;
     showLabels();
     if (engineVolume) engineVolume->setValue(store().readFloat(keys::EngineVolume));
     if (musicVolume) musicVolume->setValue(store().readFloat(keys::MusicVolume));
@@ -76,6 +79,10 @@ void SettingsMenu::SetShowDistance() {
 
 void SettingsMenu::SetCoinAudio() {
     if (coinAudio) store().writeInt(keys::CoinAudio, coinAudio->isOn ? keys::kYes : 0);
+}
+
+void SettingsMenu::SetOnline() {
+    if (online) store().writeInt(keys::Online, online->isOn ? keys::kYes : 0);
 }
 
 void SettingsMenu::SetResolution(int val) {

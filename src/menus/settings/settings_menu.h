@@ -23,6 +23,7 @@ public:
     Slider* musicVolume = nullptr;
     Toggle* showDistance = nullptr;
     Toggle* coinAudio = nullptr;
+    Toggle* online = nullptr;  // the online check, once the privacy prompt is answered
     TextBox* cheatBox = nullptr;
     TextLabel* currentResolution = nullptr;
     TextLabel* currentQuality = nullptr;
@@ -34,6 +35,7 @@ public:
     // Store the toggle's state.
     void SetShowDistance();
     void SetCoinAudio();
+    void SetOnline();
     // Stored for the next level start; the label follows the stored value.
     void SetResolution(int val);
     // Stored, labelled and drawn with at once.
