@@ -40,6 +40,13 @@ endforeach()
 configure_file("${CMAKE_SOURCE_DIR}/dist/linux/${CRESTLINE_APP_ID}.metainfo.xml"
                "${CMAKE_BINARY_DIR}/${CRESTLINE_APP_ID}.metainfo.xml" @ONLY)
 
+# The screenshots and the manual page are made by running what the build made; a fuzz build
+# (sanitized, never installed) leaves them out of its default target.
+set(with_the_game ALL)
+if(CRESTLINE_FUZZ)
+    set(with_the_game "")
+endif()
+
 # Screenshots, taken by the game run from the build on a fresh store with the privacy prompt
 # answered and the online check off: the main menu, and the desert a few seconds into a drive.
 set(screenshots "${CMAKE_BINARY_DIR}/screenshots")
@@ -54,7 +61,7 @@ add_custom_command(OUTPUT "${screenshots}/main-menu.png" "${screenshots}/desert.
             "${CMAKE_SOURCE_DIR}/assets/scenes/MainMenu.json" "${CMAKE_SOURCE_DIR}/assets/scenes/Level0.json"
     COMMENT "Taking the game's screenshots"
     VERBATIM)
-add_custom_target(crestline_screenshots ALL DEPENDS "${screenshots}/main-menu.png" "${screenshots}/desert.png")
+add_custom_target(crestline_screenshots ${with_the_game} DEPENDS "${screenshots}/main-menu.png" "${screenshots}/desert.png")
 
 # The manual page: the game's own --help, laid out as a page of section 6 (games).
 add_executable(crestline_manual app/manual/main.cpp)
@@ -65,7 +72,7 @@ add_custom_command(OUTPUT "${man_page}"
     DEPENDS crestline_manual
     COMMENT "Writing the manual page from the text of --help"
     VERBATIM)
-add_custom_target(crestline_man_page ALL DEPENDS "${man_page}")
+add_custom_target(crestline_man_page ${with_the_game} DEPENDS "${man_page}")
 
 install(PROGRAMS "$<TARGET_FILE:crestline_installed>" DESTINATION "${CMAKE_INSTALL_BINDIR}")
 install(DIRECTORY assets/ DESTINATION "${CRESTLINE_INSTALL_DATA}")

@@ -1,8 +1,11 @@
 #include "platform/render/text_font.h"
 
+#if !defined(CRESTLINE_FONT_FILE)
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 namespace crestline {
@@ -10,6 +13,15 @@ namespace crestline {
 namespace {
 
 constexpr const char* kFamily = "DejaVu Sans";
+
+#if defined(CRESTLINE_FONT_FILE)
+// The build named the file: it is there or the font is missing.
+std::optional<std::string> lookUp() {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(CRESTLINE_FONT_FILE, error)) return std::nullopt;
+    return std::string(CRESTLINE_FONT_FILE);
+}
+#else
 
 // Fontconfig always names some font, the nearest it has: only the family itself in a bold
 // weight will do, as the game's labels are laid out for its widths (and a regular face that
@@ -39,6 +51,7 @@ std::optional<std::string> lookUp() {
         return std::nullopt;
     return std::string(reinterpret_cast<const char*>(file));
 }
+#endif
 
 }  // namespace
 
