@@ -43,10 +43,12 @@ Routine checkInternetConnection(Component& owner, std::function<void(bool isConn
     // Nothing is sent until the owner starts the routine, and the request lives in this frame:
     // when the engine destroys the routine (its object hidden or removed), the transfer goes too.
     ConnectivityProbes* probes = ConnectivityProbes::of(owner.engine());
-    const char* notAsked = !probes                                     ? "no ConnectivityProbes for this engine"
-                           : !privacyPromptAnswered(owner.store())     ? "the privacy prompt is not answered yet"
-                           : !mayGoOnline(owner.store())               ? "Online is off in the settings"
-                                                                       : nullptr;
+    // Nothing leaves the machine before the player has answered the privacy prompt, nor while
+    // the Online switch is off.
+    const char* notAsked = !probes                               ? "no ConnectivityProbes for this engine"
+                           : !privacyPromptAnswered(owner.store()) ? "the privacy prompt is not answered yet"
+                           : !mayGoOnline(owner.store())           ? "Online is off in the settings"
+                                                                   : nullptr;
     if (notAsked) {
         owner.log().write(std::string("internet check: not asked (") + notAsked + "), reporting offline");
         // Still answer from a later poll, as a real probe would, never from inside startRoutine.
