@@ -74,7 +74,7 @@ add_custom_command(OUTPUT "${man_page}"
     VERBATIM)
 add_custom_target(crestline_man_page ${with_the_game} DEPENDS "${man_page}")
 
-install(PROGRAMS "$<TARGET_FILE:crestline_installed>" DESTINATION "${CMAKE_INSTALL_BINDIR}")
+install(TARGETS crestline_installed RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
 install(DIRECTORY assets/ DESTINATION "${CRESTLINE_INSTALL_DATA}")
 install(DIRECTORY "${CRESTLINE_BAKED_DIR}/pictures" "${CRESTLINE_BAKED_DIR}/sounds"
         DESTINATION "${CRESTLINE_INSTALL_DATA}/baked")
