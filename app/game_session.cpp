@@ -11,6 +11,7 @@
 #include "platform/ui/canvas_anchor.h"
 #include "platform/ui/platform_components.h"
 #include "platform/render/render_components.h"
+#include "platform/render/text_font.h"
 #include "platform/store/whole_file.h"
 #include "run/run_components.h"
 #include "run/snapshot_components.h"
@@ -38,6 +39,8 @@ void registerGameComponents(ComponentRegistry& registry) {
 }
 
 GameSession::GameSession(const std::string& assetDir, std::optional<std::string> storePath, Kind kind) : kind_(kind) {
+    // Without its font every label of the game would be blank: better not to start at all.
+    requireTextFont();
     log_.setEcho(kind == Kind::Windowed);
     registerGameComponents(registry_);
     scenes_ = std::make_unique<SceneFiles>(assetDir, registry_);

@@ -117,10 +117,11 @@ int runWindowed(const CommandLine& given, const std::atomic<bool>& stop) {
     try {
         renderer = Renderer::createWindow("Crestline", kWidth, kHeight);
     } catch (const RenderError& e) {
+        // Said to whoever started the game, most likely from a terminal with no desktop.
         std::cerr << "crestline: cannot open a window (" << e.what()
-                  << "); run it headless with --headless (see --help), or under a virtual display with "
-                     "xvfb-run -a scripts/play\n";
-        return 1;
+                  << "): start it from a desktop session, or play without a window with --headless "
+                     "(see crestline --help)\n";
+        return 2;
     }
     ScriptedPlayer player(std::move(actions), cl.inputFile.value_or(""));
     player.onSlide = [&session](const GameObject& slider, float value) { session.recordSlide(slider, value); };

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <stdexcept>
 #include <vector>
 
+#include "core/online_consent.h"
 #include "platform/engine/component.h"
 #include "platform/engine/debug_log.h"
 #include "platform/web/web_requests.h"
@@ -41,8 +43,14 @@ Routine checkInternetConnection(Component& owner, std::function<void(bool isConn
     // Nothing is sent until the owner starts the routine, and the request lives in this frame:
     // when the engine destroys the routine (its object hidden or removed), the transfer goes too.
     ConnectivityProbes* probes = ConnectivityProbes::of(owner.engine());
-    if (!probes) {
-        owner.log().write("internet check: no ConnectivityProbes for this engine, reporting offline");
+    // Nothing leaves the machine before the player has answered the privacy prompt, nor while
+    // the Online switch is off.
+    const char* notAsked = !probes                               ? "no ConnectivityProbes for this engine"
+                           : !privacyPromptAnswered(owner.store()) ? "the privacy prompt is not answered yet"
+                           : !mayGoOnline(owner.store())           ? "Online is off in the settings"
+                                                                   : nullptr;
+    if (notAsked) {
+        owner.log().write(std::string("internet check: not asked (") + notAsked + "), reporting offline");
         // Still answer from a later poll, as a real probe would, never from inside startRoutine.
         co_await waitUntil([] { return true; });
         if (callback) callback(false);

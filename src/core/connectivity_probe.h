@@ -39,8 +39,9 @@ private:
     WebRequests& requests_;
 };
 
-// Every call sends its own request; nothing is cached. With no ConnectivityProbes for the
-// owner's engine the answer is false (and the debug log says why).
+// Every call sends its own request; nothing is cached. The answer is false without a request
+// (and the debug log says why) before the privacy prompt is answered, while the Online switch
+// is off, and with no ConnectivityProbes for the owner's engine.
 Routine checkInternetConnection(Component& owner, std::function<void(bool isConnected)> callback);
 
 }  // namespace crestline

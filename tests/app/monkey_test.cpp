@@ -20,7 +20,7 @@ using testing::runGame;
 
 TEST(Monkey, PlaysEveryWorldForMinutesAndBreaksNothing) {
     // Coins enough for every world: the child buys them by tapping, as it taps everything.
-    auto r = runGame({"--headless", "--monkey", "6", "--seconds", "300", "--set", "Coins=100000000", "--sample", "300",
+    auto r = runGame({"--headless", "--monkey", "6", "--seconds", "600", "--set", "Coins=100000000", "--sample", "300",
                       "--report", "-"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     auto monkey = nlohmann::json::parse(r.out)["monkey"];

@@ -26,7 +26,11 @@ public:
 
 class ConnectivityProbeTest : public ::testing::Test {
 protected:
-    ConnectivityProbeTest() { log.setEcho(false); }
+    ConnectivityProbeTest() {
+        log.setEcho(false);
+        // The privacy prompt answered: the game may go online.
+        store.writeInt("Agree", 1);
+    }
 
     // Starts a probe whose answers land in `into`.
     void probe(std::vector<bool>& into) {
@@ -163,6 +167,42 @@ TEST_F(ConnectivityProbeTest, HiddenOwnerStartsNothing) {
     EXPECT_EQ(server.requests(), 0);
 }
 
+// Before the player has answered the privacy prompt, or with Online switched off in the
+// settings, nothing goes out: the answer is offline, and the log says why.
+TEST_F(ConnectivityProbeTest, AsksNothingUntilThePromptIsAnsweredNorWithOnlineOff) {
+    struct Case {
+        const char* name;
+        int agree, online;  // -1: the key is absent
+        const char* why;
+    };
+    const Case cases[] = {
+        {"a fresh store", -1, -1, "the privacy prompt is not answered yet"},
+        {"prompt shown, not answered", 0, 3, "the privacy prompt is not answered yet"},
+        {"Online off", 1, 0, "Online is off in the settings"},
+        {"Online neither on nor off", 1, 1, "Online is off in the settings"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        store.eraseAll();
+        if (c.agree >= 0) store.writeInt("Agree", c.agree);
+        if (c.online >= 0) store.writeInt("Online", c.online);
+        std::vector<bool> answers;
+        probe(answers);
+        EXPECT_TRUE(answers.empty()) << "called back from inside startRoutine";
+        ASSERT_TRUE(frameUntil([&] { return !answers.empty(); }));
+        EXPECT_EQ(answers, std::vector<bool>{false});
+        EXPECT_TRUE(log.contains(c.why));
+    }
+    EXPECT_EQ(server.requests(), 0);
+    // Switched on again, the next probe goes out.
+    store.writeInt("Online", 3);
+    std::vector<bool> answers;
+    probe(answers);
+    ASSERT_TRUE(frameUntil([&] { return !answers.empty(); }));
+    EXPECT_EQ(answers, std::vector<bool>{true});
+    EXPECT_EQ(server.requests(), 1);
+}
+
 // Settled between frames, as a headless run does: the answer comes in the frame after the
 // probe went out, however long the server or the refusal takes.
 TEST(ConnectivityProbeLockstep, AnswersInTheNextFrameWhateverTheNetworksSpeed) {
@@ -176,6 +216,7 @@ TEST(ConnectivityProbeLockstep, AnswersInTheNextFrameWhateverTheNetworksSpeed) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         SavedProgress store;
+        store.writeInt("Agree", 1);
         DebugLog log;
         log.setEcho(false);
         Engine engine(store, log);
