@@ -110,7 +110,10 @@ GameSession::GameSession(const std::string& assetDir, std::optional<std::string>
     shell_->setLastWords([this] { flush(); });
 }
 
-GameSession::~GameSession() {
+GameSession::~GameSession() { close(); }
+
+void GameSession::close() {
+    if (!engine_) return;
     // The world run still going ends with the session, and may be the world's best.
     if (recorder_) recorder_->finish();
     recorder_.reset();

@@ -4,7 +4,9 @@
 // same for the same seed. After every frame it checks what must always hold; the first
 // broken rule ends the run with one line naming it and the seed.
 
+#include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <random>
 #include <stdexcept>
@@ -28,7 +30,8 @@ public:
 };
 
 // The peak of a figure over each stretch of play. A figure that steps up once and stays is
-// settling; one whose peak rises stretch after stretch keeps growing.
+// settling; one whose peak rises stretch after stretch keeps growing. Only the last few
+// stretches are kept, however long the play.
 class RisingPeaks {
 public:
     // Notes `value` at game time `now`; once a stretch is over, returns the last few peaks
@@ -36,8 +39,27 @@ public:
     std::string add(double now, long value, long rise);
 
 private:
-    std::vector<long> peaks_;
-    std::size_t judged_ = 0;
+    std::deque<long> finished_;  // the peaks of the stretches just before the current one
+    std::size_t current_ = 0;
+    long currentPeak_ = 0;
+};
+
+// Memory that must not grow: once play has settled, it stays within kMarginKb of its peak
+// while play settled. Play settles kSettleSeconds after it starts and as long after the first
+// visit of each scene (a launch reads a world's pictures the first time it shows them).
+class SettledPeak {
+public:
+    static constexpr double kSettleSeconds = 1800;
+    static constexpr long kMarginKb = 2 * 1024;
+
+    // A scene shown for the first time at game time `now`.
+    void firstVisit(double now) { settlesAt_ = std::max(settlesAt_, now + kSettleSeconds); }
+    // Notes `valueKb` at game time `now`; returns why it broke the rule, else "".
+    std::string add(double now, long valueKb);
+
+private:
+    double settlesAt_ = kSettleSeconds;
+    long settledPeakKb_ = 0;
 };
 
 class Monkey {
@@ -113,7 +135,8 @@ private:
     long peakResidentKb_ = 0;
     double peakAt_ = 0;
     std::string peakScene_;
-    RisingPeaks memoryPeaks_, objectPeaks_;
+    SettledPeak memory_;
+    RisingPeaks objectPeaks_;
     int starts_ = 1;
     std::map<std::string, long long> moves_;
     long long storeChecks_ = 0;
