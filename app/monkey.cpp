@@ -11,6 +11,7 @@
 #include "core/saved_keys.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/widget.h"
+#include "platform/render/picture_files.h"
 #include "platform/store/progress_file.h"
 #include "platform/store/saved_progress.h"
 #include "run/game_manager.h"
@@ -149,7 +150,7 @@ void Monkey::broken(double now, const Engine& engine, const std::string& what) c
                           what);
 }
 
-void Monkey::checkFrame(double now, const Engine& engine) {
+void Monkey::checkFrame(double now, const Engine& engine, const PictureFiles* pictures) {
     int coins = engine.store().readInt(keys::Coins);
     if (coins < 0) broken(now, engine, "the stored coins are negative (" + std::to_string(coins) + ")");
     const GameManager* run = engine.findFirst<GameManager>();
@@ -181,13 +182,14 @@ void Monkey::checkFrame(double now, const Engine& engine) {
         std::size_t count = engine.objects().size();
         ++visits_[engine.activeScene()];
         auto [first, added] = objectsAtLoad_.emplace(engine.activeScene(), count);
-        if (added) memory_.firstVisit(now);
+        if (launchScenes_.insert(engine.activeScene()).second) launchPictures_ = static_cast<std::size_t>(-1);
         if (!added && count > first->second + std::max<std::size_t>(64, first->second / 4))
             broken(now, engine, "the scene loads with " + std::to_string(count) + " objects, " +
                                     std::to_string(first->second) + " the first time: something is left behind");
     }
     // Once a game second is plenty for counts and memory.
     if (engine.time().frame % 60 != 0) return;
+    noteContent(now, pictures);
     long resident = residentKb();
     if (resident > peakResidentKb_) {
         peakResidentKb_ = resident;
@@ -199,6 +201,20 @@ void Monkey::checkFrame(double now, const Engine& engine) {
     if (std::string grown = memory_.add(now, resident); !grown.empty()) broken(now, engine, grown);
     if (std::string rises = objectPeaks_.add(now, static_cast<long>(objects), kRiseObjects); !rises.empty())
         broken(now, engine, "the objects keep growing: the peak of each of the last half hours rose (" + rises + ")");
+}
+
+void Monkey::noteContent(double now, const PictureFiles* pictures) {
+    const std::size_t read = pictures ? pictures->loaded() : 0;
+    if (read == launchPictures_) return;
+    launchPictures_ = read;
+    std::string whole;
+    for (const std::string& scene : launchScenes_) whole += scene + "\n";
+    if (pictures) {
+        std::vector<std::string> names = pictures->loadedNames();
+        std::sort(names.begin(), names.end());
+        for (const std::string& name : names) whole += "|" + name;
+    }
+    if (contentShown_.insert(std::hash<std::string>{}(whole)).second) memory_.newContent(now);
 }
 
 std::string RisingPeaks::add(double now, long value, long rise) {
@@ -230,11 +246,28 @@ std::string RisingPeaks::add(double now, long value, long rise) {
 std::string SettledPeak::add(double now, long valueKb) {
     if (now < settlesAt_) {
         settledPeakKb_ = std::max(settledPeakKb_, valueKb);
+        stretch_ = static_cast<std::size_t>(now / kStretchSeconds);
+        stretchPeakKb_ = 0;
+        over_.clear();
         return "";
     }
-    if (valueKb <= settledPeakKb_ + kMarginKb) return "";
-    return "memory grew to " + std::to_string(valueKb) + " kB, more than " + std::to_string(kMarginKb) +
-           " kB over its peak of " + std::to_string(settledPeakKb_) + " kB while play settled";
+    const auto stretch = static_cast<std::size_t>(now / kStretchSeconds);
+    std::string grown;
+    if (stretch != stretch_) {
+        if (stretchPeakKb_ > settledPeakKb_ + kMarginKb) over_.push_back(stretchPeakKb_);
+        else over_.clear();
+        if (over_.size() == static_cast<std::size_t>(kOverStretches)) {
+            std::string peaks;
+            for (long kb : over_) peaks += (peaks.empty() ? "" : ", ") + std::to_string(kb);
+            grown = "memory grew: the peak of each of the last half hours (" + peaks + " kB) stood more than " +
+                    std::to_string(kMarginKb) + " kB over its peak of " + std::to_string(settledPeakKb_) +
+                    " kB while play settled";
+        }
+        stretch_ = stretch;
+        stretchPeakKb_ = 0;
+    }
+    stretchPeakKb_ = std::max(stretchPeakKb_, valueKb);
+    return grown;
 }
 
 void Monkey::checkStoreFile(double now, const Engine& engine) {

@@ -71,7 +71,7 @@ int runMonkey(const CommandLine& cl, const std::atomic<bool>& stop) {
     const double step = GameTime::kFixedStepSeconds;
     const double rate = GameTime::kStepsPerSecond;
     const long long frames = std::llround(cl.seconds * rate);
-    // Hours of play sampled every second would make the report the thing that grows.
+    // Hours of play sampled every second would make a long report.
     const double sampleEvery = cl.sampleGiven ? cl.sampleEvery : 60;
     const long long framesPerSample = std::max(1LL, std::llround(sampleEvery * rate));
     // The file is read back once a game minute and after every start.
@@ -99,7 +99,7 @@ int runMonkey(const CommandLine& cl, const std::atomic<bool>& stop) {
                 monkey.play(now, session->engine(), sink);
                 session->frame(step);
                 report.afterFrame(session->engine(), step);
-                monkey.checkFrame(now + step, session->engine());
+                monkey.checkFrame(now + step, session->engine(), &session->pictureFiles());
                 if ((frame + 1) % framesPerStoreCheck == 0) {
                     session->flush();
                     monkey.checkStoreFile(now + step, session->engine());

@@ -77,21 +77,22 @@ TEST(Monkey, MemoryOncePlayHasSettledStaysWithinAMarginOfItsPeak) {
     struct Case {
         const char* what;
         std::function<long(double)> kb;
-        std::vector<double> firstVisits;
+        std::vector<double> newContent;
         bool broken;
     };
     const double hour = 3600;
     for (const Case& c : {Case{"flat", [](double) { return 40000L; }, {}, false},
                           Case{"a step up while settling", [](double t) { return t < 900 ? 30000L : 40000L; }, {}, false},
                           Case{"up and down with the scenes", [](double t) { return 40000L + (static_cast<long>(t) / 700 % 3) * 600; }, {}, false},
-                          Case{"a world first shown at 5 h steps it up", [=](double t) { return t < 5 * hour ? 40000L : 46000L; }, {5 * hour}, false},
+                          Case{"a launch first showing a new set of scenes at 5 h steps it up", [=](double t) { return t < 5 * hour ? 40000L : 46000L; }, {5 * hour}, false},
                           Case{"a step up at 5 h with no new scene", [=](double t) { return t < 5 * hour ? 40000L : 42100L; }, {}, true},
+                          Case{"a spike of 7 MB now and then", [](double t) { return static_cast<long>(t) % 5000 < 20 ? 47000L : 40000L; }, {}, false},
                           Case{"rising by half a megabyte an hour", [=](double t) { return 40000L + static_cast<long>(t / hour * 512); }, {}, true}}) {
         SettledPeak memory;
         std::string grown;
         std::size_t visit = 0;
         for (double t = 0; t < 8 * hour && grown.empty(); t += 1) {
-            if (visit < c.firstVisits.size() && t >= c.firstVisits[visit]) memory.firstVisit(c.firstVisits[visit++]);
+            if (visit < c.newContent.size() && t >= c.newContent[visit]) memory.newContent(c.newContent[visit++]);
             grown = memory.add(t, c.kb(t));
         }
         EXPECT_EQ(!grown.empty(), c.broken) << c.what << ": " << grown;
