@@ -51,7 +51,9 @@ GameSession::GameSession(const std::string& assetDir, std::optional<std::string>
     GameSettings settings = readGameSettings(assetDir + "/settings.json");
     // A network that must not be asked (the test machines, a closed office network) points the
     // online check somewhere else without editing the game's files.
-    if (const char* env = std::getenv("CRESTLINE_PROBE_ADDRESS"); env && *env) settings.probe.address = env;
+    const char* probeAddress = std::getenv("CRESTLINE_PROBE_ADDRESS");
+    const bool probeAddressGiven = probeAddress && *probeAddress;
+    if (probeAddressGiven) settings.probe.address = probeAddress;
     physics_ = std::make_unique<PhysicsWorld>(*engine_);
     engine_->addSystem(*physics_);
     // Headless game time runs far ahead of the wall clock: an answer taken whenever the
@@ -68,7 +70,13 @@ GameSession::GameSession(const std::string& assetDir, std::optional<std::string>
         captures_->setScreenDrawn(false);
         captures_->attach(*engine_);
     }
-    probes_ = std::make_unique<ConnectivityProbes>(*engine_, *web_, settings.probe);
+    // A headless run waits for each answer between two frames. Not told where to look, it asks
+    // the real probe host once a launch and takes that answer for every later probe (the
+    // monkey's restarts included): a host that answers slowly or not at all would otherwise
+    // hold every probe up to its timeout. Pointed somewhere, it asks there every time.
+    static const auto launchAnswer = std::make_shared<LaunchProbeAnswer>();
+    probes_ = std::make_unique<ConnectivityProbes>(
+        *engine_, *web_, settings.probe, kind == Kind::Headless && !probeAddressGiven ? launchAnswer : nullptr);
     menuSettings_ = std::make_unique<MenuSettingsSlot>(*engine_, settings.menu);
     const HouseAdSettings& ads = settings.ads;
     adIds_ = std::make_unique<AdIdentifiersSlot>(
@@ -105,7 +113,10 @@ GameSession::GameSession(const std::string& assetDir, std::optional<std::string>
     shell_->setLastWords([this] { flush(); });
 }
 
-GameSession::~GameSession() {
+GameSession::~GameSession() { close(); }
+
+void GameSession::close() {
+    if (!engine_) return;
     // The world run still going ends with the session, and may be the world's best.
     if (recorder_) recorder_->finish();
     recorder_.reset();

@@ -60,6 +60,10 @@ public:
     void frame(double seconds);
     // Writes everything still in memory; blocks until it is on disk.
     void flush();
+    // Ends the launch the way quitting does: the world run going on ends (its records are
+    // written), every object goes, and the progress is flushed. Only store() and log() may be
+    // used after it: the store then holds what the file holds at exit.
+    void close();
     // Out of sight (minimised, an app in the background): the sound stops until it is back.
     void setOutOfSight(bool outOfSight);
 

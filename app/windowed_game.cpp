@@ -133,7 +133,7 @@ int runWindowed(const CommandLine& given, const std::atomic<bool>& stop) {
     renderer->usePictures(session.pictureFiles());
     renderer->attach(session.engine());
     // The same report as a headless run's, sampled on the window's own frames.
-    RunReport report(cl.watch);
+    RunReport report(cl.reportFile, cl.watch);
     report.sample(0, session.engine());
     double nextSample = cl.sampleEvery;
     long long frames = 0;
@@ -212,8 +212,14 @@ int runWindowed(const CommandLine& given, const std::atomic<bool>& stop) {
     renderer->detach();
     // The state at the end is always the last sample, as headless.
     if (wholeSteps && stepFrame % stepsPerSample != 0) report.sample(reportClock(), session.engine());
-    if (cl.reportFile) writeReport(report.finish(session.engine(), reportClock(), frames), *cl.reportFile);
-    if (cl.recordFile) saveReplay(*session.finishRecording(), *cl.recordFile);
+    report.finishRun(session.engine(), reportClock(), frames);
+    std::optional<Replay> recording;
+    if (cl.recordFile) recording = session.finishRecording();
+    // What the run's end writes (its records) is in the report's store, as in the file.
+    renderer.reset();
+    session.close();
+    report.finish(session.store());
+    if (recording) saveReplay(*recording, *cl.recordFile);
     return 0;
 }
 

@@ -25,8 +25,9 @@ std::vector<ConnectivityProbes*>& installed() {
 
 }  // namespace
 
-ConnectivityProbes::ConnectivityProbes(Engine& engine, WebRequests& requests, ProbeSettings s)
-    : settings(std::move(s)), engine_(engine), requests_(requests) {
+ConnectivityProbes::ConnectivityProbes(Engine& engine, WebRequests& requests, ProbeSettings s,
+                                       std::shared_ptr<LaunchProbeAnswer> launchAnswer)
+    : settings(std::move(s)), engine_(engine), requests_(requests), launchAnswer_(std::move(launchAnswer)) {
     if (of(engine)) throw std::logic_error("this engine already has its ConnectivityProbes");
     installed().push_back(this);
 }
@@ -56,10 +57,16 @@ Routine checkInternetConnection(Component& owner, std::function<void(bool isConn
         if (callback) callback(false);
         co_return;
     }
+    // Held by the routine itself: the answer outlives the engine that asked first.
+    std::shared_ptr<LaunchProbeAnswer> launch = probes->launchAnswer();
+    const std::string& address = probes->settings.address;
+    const bool known = launch && launch->first && launch->first->address == address;
     std::unique_ptr<WebRequest> request =
-        probes->requests().get(probes->settings.address, probes->settings.timeoutSeconds);
+        known ? probes->requests().answered(address, launch->first->error, launch->first->status)
+              : probes->requests().get(address, probes->settings.timeoutSeconds);
     WebRequest* r = request.get();
     co_await waitUntil([r] { return r->done(); });
+    if (launch && !known) launch->first = LaunchProbeAnswer::Answer{r->address(), r->error(), r->status()};
     bool online = r->error().empty();
     if (!online) owner.log().write("internet check: offline (" + r->address() + ": " + r->error() + ")");
     if (callback) callback(online);

@@ -240,6 +240,41 @@ TEST(ConnectivityProbeLockstep, AnswersInTheNextFrameWhateverTheNetworksSpeed) {
     }
 }
 
+// A launch that asks once: the engines after the first one (the monkey's restarts) are told
+// the first answer, in the frame a real answer would have landed in, and send nothing.
+TEST(ConnectivityProbeLockstep, ALaunchAnswerIsAskedForOnceAndLandsWhenARealOneWould) {
+    LocalServer server;
+    auto launch = std::make_shared<LaunchProbeAnswer>();
+    std::vector<std::string> logs;
+    for (int engineNumber = 0; engineNumber < 3; ++engineNumber) {
+        SCOPED_TRACE(engineNumber);
+        SavedProgress store;
+        DebugLog log;
+        log.setEcho(false);
+        Engine engine(store, log);
+        WebRequests web(engine, WebRequests::Pace::Lockstep);
+        ConnectivityProbes probes(engine, web, {server.url("/busy"), 5}, launch);
+        Owner& owner = engine.createObject("Menu").add<Owner>();
+        std::vector<std::uint64_t> answeredIn;
+        std::vector<bool> answers;
+        owner.startRoutine(checkInternetConnection(owner, [&](bool online) {
+            answers.push_back(online);
+            answeredIn.push_back(engine.time().frame);
+        }));
+        for (int i = 0; i < 3; ++i) {
+            web.settle();
+            engine.frame(1.0 / 60);
+        }
+        EXPECT_EQ(answers, std::vector<bool>{false});
+        EXPECT_EQ(answeredIn, std::vector<std::uint64_t>{0});
+        EXPECT_EQ(web.inFlight(), 0u);
+        ASSERT_EQ(log.lines().size(), 1u);
+        logs.push_back(log.lines()[0].text);
+    }
+    EXPECT_EQ(server.requests(), 1);
+    EXPECT_EQ(logs, std::vector<std::string>(3, "internet check: offline (" + server.url("/busy") + ": HTTP 503)"));
+}
+
 TEST(ConnectivityProbeSetup, EngineWithoutProbesAnswersOffline) {
     SavedProgress store;
     DebugLog log;

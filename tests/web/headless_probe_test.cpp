@@ -2,6 +2,7 @@
 // so a run against the same server reports the same, byte for byte, whatever the network's speed.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "../support/process.h"
@@ -81,6 +82,36 @@ TEST(HeadlessProbe, NothingGoesOutBeforeThePromptIsAnsweredOrWithOnlineOff) {
         EXPECT_FALSE(logs(report, "HandleInterstitialOpened event received"));
     }
     EXPECT_EQ(server.requests(), 0);
+}
+
+// The monkey quits and starts the game again now and then, and every loss probes. Not told
+// where the network is, the launch asks the settings' probe host once; told, it asks every time.
+TEST(HeadlessProbe, NotToldWhereToLookALaunchAsksTheProbeHostOnce) {
+    struct Case {
+        const char* what;
+        bool addressGiven;
+    };
+    for (const Case& c : {Case{"not told", false}, Case{"told", true}}) {
+        SCOPED_TRACE(c.what);
+        LocalServer server;
+        testing::TempAssets assets;
+        assets.copyShipped();
+        auto settings = nlohmann::json::parse(std::ifstream(assets.path("settings.json")));
+        settings["probe"]["address"] = server.url("/busy");
+        assets.write("settings.json", settings.dump());
+        auto r = testing::runGame({"--headless", "--monkey", "1", "--seconds", "1800", "--assets", assets.dir(), "--report", "-"},
+                                  {"CRESTLINE_PROBE_ADDRESS=" + (c.addressGiven ? server.url("/busy") : std::string())});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        auto report = nlohmann::json::parse(r.out);
+        ASSERT_GE(report["monkey"]["starts"].get<int>(), 2);
+        int offline = 0;
+        for (auto& line : report["log"])
+            offline += line["text"] == "internet check: offline (" + server.url("/busy") + ": HTTP 503)";
+        // The report's log is the last start's; every probe of it answered the same.
+        ASSERT_GE(offline, 2);
+        if (c.addressGiven) EXPECT_GE(server.requests(), offline);
+        else EXPECT_EQ(server.requests(), 1);
+    }
 }
 
 }  // namespace
