@@ -249,6 +249,7 @@ TEST(ConnectivityProbeLockstep, ALaunchAnswerIsAskedForOnceAndLandsWhenARealOneW
     for (int engineNumber = 0; engineNumber < 3; ++engineNumber) {
         SCOPED_TRACE(engineNumber);
         SavedProgress store;
+        store.writeInt("Agree", 1);  // the privacy prompt answered: the game may go online
         DebugLog log;
         log.setEcho(false);
         Engine engine(store, log);

@@ -86,6 +86,7 @@ TEST(HeadlessProbe, NothingGoesOutBeforeThePromptIsAnsweredOrWithOnlineOff) {
 
 // The monkey quits and starts the game again now and then, and every loss probes. Not told
 // where the network is, the launch asks the settings' probe host once; told, it asks every time.
+// (The privacy prompt is answered, and this seed's child leaves the Online switch on.)
 TEST(HeadlessProbe, NotToldWhereToLookALaunchAsksTheProbeHostOnce) {
     struct Case {
         const char* what;
@@ -99,7 +100,7 @@ TEST(HeadlessProbe, NotToldWhereToLookALaunchAsksTheProbeHostOnce) {
         auto settings = nlohmann::json::parse(std::ifstream(assets.path("settings.json")));
         settings["probe"]["address"] = server.url("/busy");
         assets.write("settings.json", settings.dump());
-        auto r = testing::runGame({"--headless", "--monkey", "1", "--seconds", "1800", "--assets", assets.dir(), "--report", "-"},
+        auto r = testing::runGame({"--headless", "--monkey", "6", "--seconds", "1800", "--assets", assets.dir(), "--set", "Agree=1", "--report", "-"},
                                   {"CRESTLINE_PROBE_ADDRESS=" + (c.addressGiven ? server.url("/busy") : std::string())});
         ASSERT_EQ(r.exitCode, 0) << r.err;
         auto report = nlohmann::json::parse(r.out);
