@@ -6,8 +6,10 @@
 // Only a finished rewarded video of the second pays: 100 coins in the main menu, a continue
 // of the lost run in a level (or the coins, when there is no lost run to continue).
 //
-// One manager per scene; it starts its networks once, when it is created. Others reach it
-// through `_instance` (or, from the run and the menus, through AdService).
+// One manager per scene; it starts its networks once, when it is created. The ad components
+// reach it through `_instance`, the one class-wide slot the game's components know it by; the
+// run and the menus find it as their engine's AdService, which it provides while it is in
+// the scene.
 
 #include <memory>
 #include <string>
@@ -83,6 +85,7 @@ private:
     // while it is on the screen.
     enum class Interstitial { Idle, Loading, Showing };
     Interstitial interstitialState_ = Interstitial::Idle;
+    Provision asService_;  // the engine's AdService while this manager is in the scene
 };
 
 }  // namespace crestline

@@ -1,9 +1,7 @@
 #include "core/connectivity_probe.h"
 
-#include <algorithm>
 #include <memory>
-#include <stdexcept>
-#include <vector>
+#include <utility>
 
 #include "platform/engine/component.h"
 #include "platform/engine/debug_log.h"
@@ -11,31 +9,8 @@
 
 namespace crestline {
 
-namespace {
-
-// The engine has no slot for engine parts, so each engine's probes are found here. Entries
-// come and go with the ConnectivityProbes objects, so a new engine at a dead one's address
-// never finds a stale entry.
-std::vector<ConnectivityProbes*>& installed() {
-    static std::vector<ConnectivityProbes*> probes;
-    return probes;
-}
-
-}  // namespace
-
-ConnectivityProbes::ConnectivityProbes(Engine& engine, WebRequests& requests, ProbeSettings s)
-    : settings(std::move(s)), engine_(engine), requests_(requests) {
-    if (of(engine)) throw std::logic_error("this engine already has its ConnectivityProbes");
-    installed().push_back(this);
-}
-
-ConnectivityProbes::~ConnectivityProbes() { std::erase(installed(), this); }
-
-ConnectivityProbes* ConnectivityProbes::of(const Engine& engine) {
-    for (ConnectivityProbes* p : installed())
-        if (&p->engine_ == &engine) return p;
-    return nullptr;
-}
+ConnectivityProbes::ConnectivityProbes(WebRequests& requests, ProbeSettings s)
+    : settings(std::move(s)), requests_(requests) {}
 
 Routine checkInternetConnection(Component& owner, std::function<void(bool isConnected)> callback) {
     // Nothing is sent until the owner starts the routine, and the request lives in this frame:

@@ -10,21 +10,19 @@
 #include <functional>
 
 #include "core/probe_settings.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/routine.h"
 
 namespace crestline {
 
 class Component;
-class Engine;
 class WebRequests;
 
 // Ties an engine's probes to its request pool and the probe settings. The game setup makes
-// one per engine after the engine's WebRequests, and destroys it before them both.
+// and provides one per engine after the engine's WebRequests, and destroys it before them both.
 class ConnectivityProbes {
 public:
-    // Throws std::logic_error if the engine already has one.
-    ConnectivityProbes(Engine& engine, WebRequests& requests, ProbeSettings settings = {});
-    ~ConnectivityProbes();
+    explicit ConnectivityProbes(WebRequests& requests, ProbeSettings settings = {});
     ConnectivityProbes(const ConnectivityProbes&) = delete;
     ConnectivityProbes& operator=(const ConnectivityProbes&) = delete;
 
@@ -32,10 +30,9 @@ public:
     ProbeSettings settings;
     WebRequests& requests() const { return requests_; }
 
-    static ConnectivityProbes* of(const Engine& engine);
+    static ConnectivityProbes* of(const Engine& engine) { return engine.find<ConnectivityProbes>(); }
 
 private:
-    const Engine& engine_;
     WebRequests& requests_;
 };
 
