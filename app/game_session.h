@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "data_folders.h"
 #include "core/coin_ledger.h"
@@ -100,6 +101,7 @@ private:
     std::unique_ptr<ProgressFile> file_;
     std::unique_ptr<BestRuns> bestRuns_;
     std::unique_ptr<ReplayRecorder> recorder_;
+    std::vector<Provision> provided_;  // last: on a failed start they are withdrawn first
 };
 
 // Every component class the game's scene files may name.

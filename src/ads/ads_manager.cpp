@@ -64,7 +64,10 @@ void AdsManager::initialise() {
     if (initialised_) return;
     initialised_ = true;
     _instance = this;
-    becomeLive(this);
+    // The run and the menus are served by their engine's first manager; a second one (a scene
+    // written with two) serves only what is asked of it by name.
+    if (AdService::of(engine())) log().write("ads: this engine already has an ad manager for the run and the menus");
+    else asService_ = engine().provide<AdService>(*this);
     if (const AdIdentifiersSlot* slot = AdIdentifiersSlot::of(engine())) {
         const AdIdentifiers& ids = slot->ids;
         for (auto [field, value] : {std::pair{&AdmobAppID, &ids.appId}, std::pair{&BannerIDAndroid, &ids.bannerId},
@@ -109,7 +112,7 @@ void AdsManager::onRemove() {
     bannerView.reset();
     interstitial.reset();
     if (_instance == this) _instance = nullptr;
-    leave(this);
+    asService_ = {};
 }
 
 void AdsManager::onFrame() {

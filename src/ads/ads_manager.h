@@ -7,8 +7,9 @@
 // of the lost run in a level (or the coins, when there is no lost run to continue).
 //
 // One manager per scene; it starts its networks once, when it is created, or once the privacy
-// prompt is answered: before that it asks for no ad at all. Others reach it through
-// `_instance` (or, from the run and the menus, through AdService).
+// prompt is answered: before that it asks for no ad at all. The ad components reach it
+// through `_instance`, the one class-wide slot the game's components know it by; the run and
+// the menus find it as their engine's AdService, which it provides while it is in the scene.
 
 #include <memory>
 #include <string>
@@ -86,6 +87,7 @@ private:
     enum class Interstitial { Idle, Loading, Showing };
     Interstitial interstitialState_ = Interstitial::Idle;
     bool waitingForAnswer_ = false;  // the privacy prompt not answered yet: no ad is asked for
+    Provision asService_;  // the engine's AdService while this manager is in the scene
 };
 
 }  // namespace crestline

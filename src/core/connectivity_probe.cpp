@@ -1,10 +1,8 @@
 #include "core/connectivity_probe.h"
 
-#include <algorithm>
 #include <memory>
 #include <string>
-#include <stdexcept>
-#include <vector>
+#include <utility>
 
 #include "core/online_consent.h"
 #include "platform/engine/component.h"
@@ -13,32 +11,8 @@
 
 namespace crestline {
 
-namespace {
-
-// The engine has no slot for engine parts, so each engine's probes are found here. Entries
-// come and go with the ConnectivityProbes objects, so a new engine at a dead one's address
-// never finds a stale entry.
-std::vector<ConnectivityProbes*>& installed() {
-    static std::vector<ConnectivityProbes*> probes;
-    return probes;
-}
-
-}  // namespace
-
-ConnectivityProbes::ConnectivityProbes(Engine& engine, WebRequests& requests, ProbeSettings s,
-                                       std::shared_ptr<LaunchProbeAnswer> launchAnswer)
-    : settings(std::move(s)), engine_(engine), requests_(requests), launchAnswer_(std::move(launchAnswer)) {
-    if (of(engine)) throw std::logic_error("this engine already has its ConnectivityProbes");
-    installed().push_back(this);
-}
-
-ConnectivityProbes::~ConnectivityProbes() { std::erase(installed(), this); }
-
-ConnectivityProbes* ConnectivityProbes::of(const Engine& engine) {
-    for (ConnectivityProbes* p : installed())
-        if (&p->engine_ == &engine) return p;
-    return nullptr;
-}
+ConnectivityProbes::ConnectivityProbes(WebRequests& requests, ProbeSettings s, std::shared_ptr<LaunchProbeAnswer> launchAnswer)
+    : settings(std::move(s)), requests_(requests), launchAnswer_(std::move(launchAnswer)) {}
 
 Routine checkInternetConnection(Component& owner, std::function<void(bool isConnected)> callback) {
     // Nothing is sent until the owner starts the routine, and the request lives in this frame:

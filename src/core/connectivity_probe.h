@@ -13,12 +13,12 @@
 #include <string>
 
 #include "core/probe_settings.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/routine.h"
 
 namespace crestline {
 
 class Component;
-class Engine;
 class WebRequests;
 
 // The first answer a launch got, for a launch that asks the network only once: a headless run
@@ -34,15 +34,13 @@ struct LaunchProbeAnswer {
 };
 
 // Ties an engine's probes to its request pool and the probe settings. The game setup makes
-// one per engine after the engine's WebRequests, and destroys it before them both.
+// and provides one per engine after the engine's WebRequests, and destroys it before them both.
 class ConnectivityProbes {
 public:
-    // Throws std::logic_error if the engine already has one.
     // With `launchAnswer`, only the launch's first probe of an address asks the network; every
     // later one gets that answer in the frame a real one would have answered in.
-    ConnectivityProbes(Engine& engine, WebRequests& requests, ProbeSettings settings = {},
-                       std::shared_ptr<LaunchProbeAnswer> launchAnswer = nullptr);
-    ~ConnectivityProbes();
+    explicit ConnectivityProbes(WebRequests& requests, ProbeSettings settings = {},
+                                std::shared_ptr<LaunchProbeAnswer> launchAnswer = nullptr);
     ConnectivityProbes(const ConnectivityProbes&) = delete;
     ConnectivityProbes& operator=(const ConnectivityProbes&) = delete;
 
@@ -51,10 +49,9 @@ public:
     WebRequests& requests() const { return requests_; }
     const std::shared_ptr<LaunchProbeAnswer>& launchAnswer() const { return launchAnswer_; }
 
-    static ConnectivityProbes* of(const Engine& engine);
+    static ConnectivityProbes* of(const Engine& engine) { return engine.find<ConnectivityProbes>(); }
 
 private:
-    const Engine& engine_;
     WebRequests& requests_;
     std::shared_ptr<LaunchProbeAnswer> launchAnswer_;
 };

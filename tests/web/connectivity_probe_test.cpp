@@ -75,7 +75,8 @@ protected:
     DebugLog log;
     Engine engine{store, log};
     WebRequests web{engine};
-    ConnectivityProbes probes{engine, web, {server.url("/ok"), 5}};
+    ConnectivityProbes probes{web, {server.url("/ok"), 5}};
+    Provision provided = engine.provide(probes);
     GameObject& object = engine.createObject("Menu");
     Owner& owner = object.add<Owner>();
 };
@@ -221,7 +222,8 @@ TEST(ConnectivityProbeLockstep, AnswersInTheNextFrameWhateverTheNetworksSpeed) {
         log.setEcho(false);
         Engine engine(store, log);
         WebRequests web(engine, WebRequests::Pace::Lockstep);
-        ConnectivityProbes probes(engine, web, {c.path, 5});
+        ConnectivityProbes probes(web, {c.path, 5});
+        Provision provided = engine.provide(probes);
         Owner& owner = engine.createObject("Menu").add<Owner>();
         engine.frame(1.0 / 60);
         std::vector<std::uint64_t> answeredIn;
@@ -254,7 +256,8 @@ TEST(ConnectivityProbeLockstep, ALaunchAnswerIsAskedForOnceAndLandsWhenARealOneW
         log.setEcho(false);
         Engine engine(store, log);
         WebRequests web(engine, WebRequests::Pace::Lockstep);
-        ConnectivityProbes probes(engine, web, {server.url("/busy"), 5}, launch);
+        ConnectivityProbes probes(web, {server.url("/busy"), 5}, launch);
+        Provision provided = engine.provide(probes);
         Owner& owner = engine.createObject("Menu").add<Owner>();
         std::vector<std::uint64_t> answeredIn;
         std::vector<bool> answers;
@@ -295,9 +298,10 @@ TEST(ConnectivityProbeSetup, OnePerEngine) {
     DebugLog log;
     Engine engine(store, log);
     WebRequests web(engine);
-    ConnectivityProbes probes(engine, web);
+    ConnectivityProbes probes(web), second(web);
+    Provision provided = engine.provide(probes);
     EXPECT_EQ(ConnectivityProbes::of(engine), &probes);
-    EXPECT_THROW(ConnectivityProbes(engine, web), std::logic_error);
+    EXPECT_THROW((void)engine.provide(second), std::logic_error);
     EXPECT_EQ(ConnectivityProbes::of(engine), &probes);
 }
 
