@@ -13,6 +13,7 @@
 #include "failure_line.h"
 #include "headless_runner.h"
 #include "monkey_run.h"
+#include "usage_text.h"
 #include "windowed_game.h"
 
 namespace {

@@ -117,10 +117,11 @@ int runWindowed(const CommandLine& given, const std::atomic<bool>& stop) {
     try {
         renderer = Renderer::createWindow("Crestline", kWidth, kHeight);
     } catch (const RenderError& e) {
+        // Said to whoever started the game, most likely from a terminal with no desktop.
         std::cerr << "crestline: cannot open a window (" << e.what()
-                  << "); run it headless with --headless (see --help), or under a virtual display with "
-                     "xvfb-run -a scripts/play\n";
-        return 1;
+                  << "): start it from a desktop session, or play without a window with --headless "
+                     "(see crestline --help)\n";
+        return 2;
     }
     ScriptedPlayer player(std::move(actions), cl.inputFile.value_or(""));
     player.onSlide = [&session](const GameObject& slider, float value) { session.recordSlide(slider, value); };
@@ -132,7 +133,7 @@ int runWindowed(const CommandLine& given, const std::atomic<bool>& stop) {
     renderer->usePictures(session.pictureFiles());
     renderer->attach(session.engine());
     // The same report as a headless run's, sampled on the window's own frames.
-    RunReport report(cl.watch);
+    RunReport report(cl.reportFile, cl.watch);
     report.sample(0, session.engine());
     double nextSample = cl.sampleEvery;
     long long frames = 0;
@@ -211,8 +212,14 @@ int runWindowed(const CommandLine& given, const std::atomic<bool>& stop) {
     renderer->detach();
     // The state at the end is always the last sample, as headless.
     if (wholeSteps && stepFrame % stepsPerSample != 0) report.sample(reportClock(), session.engine());
-    if (cl.reportFile) writeReport(report.finish(session.engine(), reportClock(), frames), *cl.reportFile);
-    if (cl.recordFile) saveReplay(*session.finishRecording(), *cl.recordFile);
+    report.finishRun(session.engine(), reportClock(), frames);
+    std::optional<Replay> recording;
+    if (cl.recordFile) recording = session.finishRecording();
+    // What the run's end writes (its records) is in the report's store, as in the file.
+    renderer.reset();
+    session.close();
+    report.finish(session.store());
+    if (recording) saveReplay(*recording, *cl.recordFile);
     return 0;
 }
 

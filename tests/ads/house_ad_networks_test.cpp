@@ -20,6 +20,7 @@ struct Networks {
     DebugLog log;
     Engine engine{store, log};
     std::unique_ptr<HouseAds> ads;
+    Provision provided;
 
     explicit Networks(double fillRate) {
         log.setEcho(false);
@@ -28,9 +29,13 @@ struct Networks {
         settings.appId = "app";
         settings.interstitialId = "interstitial";
         ads = std::make_unique<HouseAds>(engine, settings);
+        provided = engine.provide<AdNetworks>(*ads);
         ads->adUnits().Initialize("app");
     }
-    ~Networks() { ads.reset(); }
+    ~Networks() {
+        provided = {};
+        ads.reset();
+    }
     Networks(const Networks&) = delete;
     Networks& operator=(const Networks&) = delete;
 

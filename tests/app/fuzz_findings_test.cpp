@@ -16,12 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::runGame;
 
-std::string slurp(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
+using testing::slurp;
 
 TEST(FuzzFindings, EachIsPlayedOrRefusedWithOneLine) {
     const fs::path findings = fs::path(CRESTLINE_ASSET_DIR).parent_path() / "tests" / "fuzz_findings";

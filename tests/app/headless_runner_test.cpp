@@ -11,6 +11,8 @@
 #include "../support/process.h"
 #include "../support/temp_assets.h"
 #include "platform/render/picture.h"
+#include "platform/store/progress_file.h"
+#include "report.h"
 
 namespace crestline {
 namespace {
@@ -329,6 +331,24 @@ TEST(HeadlessRunner, TextThatIsNotUtf8IsReportedAsValidText) {
         nlohmann::json report = nlohmann::json::parse(r.out);  // throws on bytes that are not UTF-8
         EXPECT_TRUE(c.shows(report)) << report.dump(2);
     }
+}
+
+// The run's end writes its records (best distance, runs played ...) as the game closes: the
+// report's store is the one the file holds then, key for key.
+TEST(HeadlessRunner, TheReportsStoreIsTheFileAtExitRecordsIncluded) {
+    TempAssets dir;
+    dir.write("gas.txt", "0.2 down GasPedal\n");
+    const std::string file = dir.path("progress.db");
+    auto report = parse(runGame({"--headless", "--scene", "Level0", "--seconds", "20", "--input", dir.path("gas.txt"),
+                                 "--store", file, "--report", "-"}));
+    nlohmann::json atExit = nlohmann::json::object();
+    for (auto& [key, value] : ProgressFile::readBack(file)) {
+        if (auto* i = std::get_if<int>(&value)) atExit[key] = *i;
+        else if (auto* f = std::get_if<float>(&value)) atExit[key] = shortest(*f);
+        else atExit[key] = std::get<std::string>(value);
+    }
+    EXPECT_GT(atExit.value("RunsPlayed0Car0", 0), 0) << atExit;
+    EXPECT_EQ(report["store"], atExit);
 }
 
 TEST(HeadlessRunner, WithoutStoreNothingIsWrittenToThePlayersFolder) {

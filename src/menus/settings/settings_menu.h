@@ -23,6 +23,7 @@ public:
     Slider* musicVolume = nullptr;
     Toggle* showDistance = nullptr;
     Toggle* coinAudio = nullptr;
+    Toggle* online = nullptr;  // the online check, once the privacy prompt is answered
     TextBox* cheatBox = nullptr;
     GameObject* cheatButton = nullptr;  // the box's Enter, shown and hidden with it
     TextLabel* currentResolution = nullptr;
@@ -37,6 +38,7 @@ public:
     // Store the toggle's state.
     void SetShowDistance();
     void SetCoinAudio();
+    void SetOnline();
     // Stored for the next level start; the label follows the stored value.
     void SetResolution(int val);
     // Stored, labelled and drawn with at once.

@@ -3,22 +3,21 @@
 //
 //   if (AdNetworks* ads = AdNetworks::of(engine())) ads->adUnits().Initialize(appId);
 //
-// A launch makes one (the house networks, house_ads.h); without one the game shows no ads.
+// A launch provides one as AdNetworks (the house networks, house_ads.h); without one the game
+// shows no ads.
 
 #include "platform/ads/ad_units.h"
 #include "platform/ads/video_placements.h"
-#include "platform/engine/one_per_engine.h"
+#include "platform/engine/engine.h"
 
 namespace crestline {
 
-class AdNetworks : public OnePerEngine<AdNetworks> {
+class AdNetworks {
 public:
     virtual ~AdNetworks() = default;
+    static AdNetworks* of(const Engine& engine) { return engine.find<AdNetworks>(); }
     virtual AdUnitNetwork& adUnits() = 0;
     virtual VideoPlacements& videoPlacements() = 0;
-
-protected:
-    explicit AdNetworks(const Engine& engine) : OnePerEngine(engine, "ad networks") {}
 };
 
 }  // namespace crestline
