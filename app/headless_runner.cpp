@@ -6,16 +6,16 @@
 #include <map>
 #include <stdexcept>
 
-#include "autopilot.h"
+#include "harness/autopilot.h"
 #include "command_line.h"
 #include "game_session.h"
-#include "input_script.h"
-#include "scripted_player.h"
-#include "object_paths.h"
+#include "harness/input_script.h"
+#include "harness/scripted_player.h"
+#include "harness/object_paths.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/widgets.h"
-#include "replay_files.h"
-#include "report.h"
+#include "harness/replay_files.h"
+#include "harness/report.h"
 #include "run/replay/replay_player.h"
 
 namespace crestline {

@@ -8,15 +8,15 @@
 #include <stdexcept>
 #include <utility>
 
-#include "autopilot.h"
+#include "harness/autopilot.h"
 #include "command_line.h"
 #include "game_session.h"
 #include "platform/render/renderer.h"
-#include "process_clock.h"
-#include "replay_files.h"
-#include "report.h"
+#include "harness/process_clock.h"
+#include "harness/replay_files.h"
+#include "harness/report.h"
 #include "run/replay/replay_player.h"
-#include "scripted_player.h"
+#include "harness/scripted_player.h"
 #include <thread>
 
 namespace crestline {

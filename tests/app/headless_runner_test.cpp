@@ -12,7 +12,7 @@
 #include "../support/temp_assets.h"
 #include "platform/render/picture.h"
 #include "platform/store/progress_file.h"
-#include "report.h"
+#include "harness/report.h"
 
 namespace crestline {
 namespace {
