@@ -3,21 +3,14 @@
 #include <chrono>
 #include <cstdio>
 #include <iostream>
-
-#include <fstream>
-#include <stdexcept>
+#include <thread>
 #include <utility>
 
-#include "harness/autopilot.h"
 #include "command_line.h"
 #include "game_session.h"
-#include "platform/render/renderer.h"
-#include "harness/process_clock.h"
-#include "harness/replay_files.h"
-#include "harness/report.h"
-#include "run/replay/replay_player.h"
 #include "harness/scripted_player.h"
-#include <thread>
+#include "platform/render/renderer.h"
+#include "run_command.h"
 
 namespace crestline {
 
@@ -88,29 +81,20 @@ private:
     Renderer& window_;
 };
 
-void savePng(const Picture& picture, const std::string& file) {
-    std::vector<std::uint8_t> png = encodePng(picture);
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out || !out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size())))
-        throw std::invalid_argument("cannot write the screenshot to " + file);
-}
 }  // namespace
 
 int runWindowed(const CommandLine& given, const std::atomic<bool>& stop) {
     constexpr int kWidth = 1280, kHeight = 720;
     // A replay is watched, not played: it brings its own store and never writes the player's.
-    std::optional<Replay> replay;
-    if (given.replayFile) replay = loadReplay(*given.replayFile);
-    const CommandLine cl = replay ? replayCommandLine(given, *replay) : given;
-    if (cl.recordFile) checkReplayTarget(*cl.recordFile);
-    std::vector<ScriptedAction> actions;
-    if (cl.inputFile) actions = readInputScript(*cl.inputFile);
+    const RunCommand run = readRunCommand(given);
+    const CommandLine& cl = run.commandLine;
+    RunDriver driver(runPlan(run, /*headless=*/false));
     // The scene is built first so that its pictures are read and fitted while the window
     // and its renderer are made, which is most of a start.
     std::optional<std::string> storePath;
-    if (!replay) storePath = cl.storePath.value_or(ProgressFile::defaultPath());
+    if (!run.replay) storePath = cl.storePath.value_or(ProgressFile::defaultPath());
     GameSession session(findAssetDir(cl.assetDir), storePath, GameSession::Kind::Windowed);
-    if (replay) session.startReplay(*replay, cl);
+    if (run.replay) session.startReplay(*run.replay, cl);
     else session.start(cl);
     Renderer::prepareFirstFrame(session.engine(), session.pictureFiles(), kWidth, kHeight);
     std::unique_ptr<Renderer> renderer;
@@ -123,20 +107,11 @@ int runWindowed(const CommandLine& given, const std::atomic<bool>& stop) {
                      "(see crestline --help)\n";
         return 2;
     }
-    ScriptedPlayer player(std::move(actions), cl.inputFile.value_or(""));
-    player.onSlide = [&session](const GameObject& slider, float value) { session.recordSlide(slider, value); };
     WindowInputSink sink(*renderer);
-    Autopilot autopilot;
-    const double screenshotAt = cl.screenshotAt.value_or(cl.seconds);
-    bool screenshotTaken = false;
-
     renderer->usePictures(session.pictureFiles());
     renderer->attach(session.engine());
     // The same report as a headless run's, sampled on the window's own frames.
-    RunReport report(cl.reportFile, cl.watch);
-    report.sample(0, session.engine());
-    double nextSample = cl.sampleEvery;
-    long long frames = 0;
+    driver.begin(session, sink, [&renderer] { return renderer->readPixels(); });
 
     FrameTimes times;
     bool overlay = false;
@@ -144,82 +119,53 @@ int runWindowed(const CommandLine& given, const std::atomic<bool>& stop) {
     // A replay runs frames of exactly one step, as it was recorded, kept to the wall clock;
     // what the viewer presses goes nowhere. A recorded run takes the same frames, so that
     // its replay meets every frame's work where the run met it.
-    std::optional<ReplayPlayer> playback;
-    if (replay) playback.emplace(session.engine(), *replay, *cl.replayFile);
-    const bool wholeSteps = playback || cl.recordFile;
     Input ignored;
     const auto firstStep = Clock::now();
-    long long stepFrame = 0;
-    // In whole steps the report counts time in steps, as a headless run's does, so a replay
-    // samples where its run sampled.
-    const long long stepsPerSample = std::max(1LL, std::llround(cl.sampleEvery * GameTime::kStepsPerSecond));
-    const long long lastStep = playback ? replay->frames
-                               : cl.secondsGiven ? std::llround(cl.seconds * GameTime::kStepsPerSecond)
-                                                 : -1;
-    auto reportClock = [&] {
-        return wholeSteps ? static_cast<double>(stepFrame) / GameTime::kStepsPerSecond : session.engine().time().unscaledNow;
-    };
-    while (!renderer->quitRequested() && !session.shell().quitRequested() && !stop.load()) {
-        double gameTime = session.engine().time().unscaledNow;
-        if (wholeSteps ? lastStep >= 0 && stepFrame >= lastStep : cl.secondsGiven && gameTime >= cl.seconds) break;
-        player.sendDue(gameTime, session.engine(), sink);
-        if (cl.autopilot && !playback) autopilot.drive(session.engine(), sink);
-        renderer->pollEvents(playback ? ignored : session.engine().input());
+    while (!renderer->quitRequested() && !session.shell().quitRequested() && !stop.load() && !driver.over()) {
+        driver.beforeFrame();
+        Input& input = session.engine().input();
+        renderer->pollEvents(run.replay ? ignored : input);
         session.engine().canvas() = renderer->canvasShape();
+        // The window answers its own player only: a replay's presses, queued before the frame
+        // too, were answered when it was recorded.
+        const bool played = !run.replay;
         // Looked away from, the game may not be come back to (a phone ends apps in the
         // background): the progress goes to disk now, and the run pauses in this frame. The
         // line comes after the write, so whoever reads it finds the file already up to date; a
         // write that failed has said so in its own line just before.
-        if (session.engine().input().windowWentAway()) {
+        if (played && input.windowWentAway()) {
             session.flush();
             session.log().write("window: looked away from; progress flushed");
         }
         session.setOutOfSight(renderer->outOfSight());
-        if (session.engine().input().keyWentDown("f3")) overlay = !overlay;
-        if (wholeSteps) {
+        if (played && input.keyWentDown("f3")) overlay = !overlay;
+        if (driver.wholeSteps())
             std::this_thread::sleep_until(firstStep + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
-                                                          static_cast<double>(stepFrame) * GameTime::kFixedStepSeconds)));
-            if (playback) playback->queueFrame(stepFrame);
-            ++stepFrame;
-        }
+                                                          static_cast<double>(driver.frames()) * GameTime::kFixedStepSeconds)));
         auto now = Clock::now();
-        double seconds = wholeSteps ? GameTime::kFixedStepSeconds
-                                    : std::min(kLongestFrame, std::chrono::duration<double>(now - last).count());
+        double seconds = driver.wholeSteps() ? GameTime::kFixedStepSeconds
+                                             : std::min(kLongestFrame, std::chrono::duration<double>(now - last).count());
         last = now;
         times.add(seconds);
         renderer->setOverlay(overlay ? times.text() : "");
         session.frame(seconds);
-        if (playback && playback->drift()) throw ReplayError(*playback->drift());
         // On a desktop the resolution choice is the window's size: the game never takes the
         // whole screen by itself; F11 does that.
         if (auto size = std::exchange(session.display().requested, std::nullopt))
             renderer->setWindowSize(size->width, size->height);
         renderer->present();
-        if (frames++ == 0) {
-            report.firstFrameDrawn(secondsSinceProcessStart());
+        if (driver.frames() == 0) {
+            driver.firstFrameShown();
             session.pictureFiles().dropFitted();
         }
-        report.afterFrame(session.engine(), seconds);
-        if (wholeSteps ? stepFrame % stepsPerSample == 0 : session.engine().time().unscaledNow >= nextSample) {
-            report.sample(reportClock(), session.engine());
-            nextSample += cl.sampleEvery;
-        }
-        if (cl.screenshotFile && !screenshotTaken && reportClock() >= screenshotAt) {
-            savePng(renderer->readPixels(), *cl.screenshotFile);
-            screenshotTaken = true;
-        }
+        driver.afterFrame(seconds);
     }
     renderer->detach();
-    // The state at the end is always the last sample, as headless.
-    if (wholeSteps && stepFrame % stepsPerSample != 0) report.sample(reportClock(), session.engine());
-    report.finishRun(session.engine(), reportClock(), frames);
-    std::optional<Replay> recording;
-    if (cl.recordFile) recording = session.finishRecording();
+    driver.endRun();
     // What the run's end writes (its records) is in the report's store, as in the file.
     renderer.reset();
     session.close();
-    report.finish(session.store());
-    if (recording) saveReplay(*recording, *cl.recordFile);
+    driver.finish();
     return 0;
 }
 
