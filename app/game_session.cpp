@@ -10,6 +10,7 @@
 #include "platform/physics/physics_components.h"
 #include "platform/ui/canvas_anchor.h"
 #include "platform/ui/platform_components.h"
+#include "platform/ui/toast.h"
 #include "platform/render/render_components.h"
 #include "platform/store/whole_file.h"
 #include "run/run_components.h"
@@ -21,6 +22,11 @@
 #include "world/world_components.h"
 
 namespace crestline {
+
+namespace {
+// Long enough to be read on a busy screen.
+constexpr float kNoticeSeconds = 6;
+}  // namespace
 
 void registerGameComponents(ComponentRegistry& registry) {
     registerPlatformComponents(registry);
@@ -164,7 +170,11 @@ void GameSession::frame(double seconds) {
     // before the frame presses or draws anything.
     CanvasAnchor::layOut(*engine_);
     engine_->frame(seconds);
-    if (file_) file_->tick();
+    if (file_) {
+        file_->tick();
+        // Said once a session, over whatever screen is up.
+        if (auto notice = file_->takeNotice()) Toast::show(*engine_, *notice, kNoticeSeconds);
+    }
 }
 
 void GameSession::flush() {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -55,18 +56,54 @@ TEST(SavedProgressProcess, AKilledGameKeepsWhatWasFlushed) {
 }
 
 TEST(SavedProgressProcess, SigtermQuitsTheOrdinaryWayAndFlushesFirst) {
+    // A closed terminal (SIGHUP) is as much a way to end the game as a kill request.
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(sig));
+        testing::TempAssets dir;
+        std::string file = dir.path("progress.db");
+        {
+            Process game(CRESTLINE_BINARY, endlessRun(file));
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            game.signal(sig);
+            auto r = game.wait();
+            EXPECT_EQ(r.exitCode, 130) << r.err;
+        }
+        auto store = storeIn(file);
+        EXPECT_EQ(store["Coins"], 777);
+        EXPECT_EQ(store["Out"], 0);  // written by the run after the scene-start flush
+    }
+}
+
+// The game holding the store has written its process number into the lock file.
+bool waitUntilHeld(const std::string& file) {
+    for (int tries = 0; tries < 200; ++tries) {
+        std::ifstream lock(file + ".lock");
+        std::string pid;
+        if (lock >> pid && !pid.empty()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+TEST(SavedProgressProcess, OneGameAtATimePlaysOnAStoreAndAKilledOnesLockGoesWithIt) {
     testing::TempAssets dir;
     std::string file = dir.path("progress.db");
-    {
-        Process game(CRESTLINE_BINARY, endlessRun(file));
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        game.signal(SIGTERM);
-        auto r = game.wait();
-        EXPECT_EQ(r.exitCode, 130) << r.err;
-    }
+    Process first(CRESTLINE_BINARY, endlessRun(file));
+    ASSERT_TRUE(waitUntilHeld(file));
+    auto second = runGame({"--headless", "--scene", "Level0", "--seconds", "5", "--store", file, "--set", "Coins=1",
+                           "--report", "-"});
+    EXPECT_EQ(second.exitCode, 2);
+    EXPECT_EQ(second.out, "") << "no report for a run that never started";
+    EXPECT_EQ(second.err, "crestline: " + file + " is in use by another game of Crestline (process " +
+                              std::to_string(first.pid()) + "); one game at a time plays on a store\n");
+
+    first.signal(SIGKILL);
+    EXPECT_EQ(first.wait().exitCode, 128 + SIGKILL);
+    // The lock file is still there, and means nothing without its holder.
+    EXPECT_TRUE(fs::exists(file + ".lock"));
     auto store = storeIn(file);
-    EXPECT_EQ(store["Coins"], 777);
-    EXPECT_EQ(store["Out"], 0);  // written by the run after the scene-start flush
+    EXPECT_EQ(store["Coins"], 777) << "the second game wrote nothing";
+    EXPECT_TRUE(setAside(file).empty());
 }
 
 TEST(SavedProgressProcess, AnUnreadableFileIsMovedAsideKeptAndTheGameStartsFresh) {
