@@ -132,7 +132,7 @@ void GameManager::AddCoin(int value) {
     }
     if (coinSound) coinSound->play();
     Coins = addCoins(Coins, value);
-    if (value > 0) tally_.coins += value;
+    if (value > 0) tally_.coins = addCoins(tally_.coins, value);
     show(CoinTXT, std::to_string(Coins));
     writeCoins(store(), Coins, "the run's coins");
 }
