@@ -5,6 +5,7 @@
 
 #include "command_line.h"
 #include "game_settings.h"
+#include "core/saved_key_types.h"
 #include "ads/ads_components.h"
 #include "menus/menu_components.h"
 #include "platform/physics/physics_components.h"
@@ -92,6 +93,7 @@ GameSession::GameSession(const std::string& assetDir, std::optional<std::string>
         *engine_, kind == Kind::Windowed ? SystemShell::Links::System : SystemShell::Links::LogOnly);
     if (storePath) {
         file_ = std::make_unique<ProgressFile>(*storePath, store_, log_);
+        if (std::string line = keys::forgetMistyped(store_, "progress: " + *storePath); !line.empty()) log_.write(line);
         // Every scene change is a moment to put progress on disk.
         engine_->onSceneSwitched([this] { file_->flushSoon(); });
     }
@@ -150,6 +152,8 @@ void GameSession::startReplay(const Replay& replay, const CommandLine& commandLi
     // A run on a course of its own (--scenes) is played back from the same folder.
     if (commandLine.sceneDir) scenes_->addSceneFolder(*commandLine.sceneDir);
     store_.load(replay.store);
+    if (std::string line = keys::forgetMistyped(store_, "replay: the store of " + replay.scene); !line.empty())
+        log_.write(line);
     engine_->seedRandom(replay.seed);
     engine_->openScene(replay.scene);
 }

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "../support/process.h"
+#include "../support/store_file.h"
 #include "../support/temp_assets.h"
 #include "platform/engine/debug_log.h"
 #include "platform/store/progress_file.h"
@@ -145,6 +146,37 @@ TEST(SavedProgressProcess, AStoredTextThatIsNotUtf8IsReportedRepairedAndKeptAsIt
     log.setEcho(false);
     ProgressFile progress(file, store, log);
     EXPECT_EQ(store.readText("Name"), raw);
+}
+
+// As --set refuses it: a value of another type than the game keeps under its key reads as
+// absent, the log says so once, and the file lets go of it.
+TEST(SavedProgressProcess, AStoredValueOfTheWrongTypeIsReadAsAbsentAndDropped) {
+    testing::TempAssets dir;
+    const std::string file = dir.path("progress.db");
+    testing::writeStoreFile(file, [](SavedProgress& store) {
+        store.writeText("EngineVolume", "loud");
+        store.writeInt("Coins", 40);
+        store.writeFloat("Pet", 1.5f);  // not a key of the game's: any type goes
+    });
+    auto r = runGame({"--headless", "--scene", "Level0", "--seconds", "0.1", "--store", file, "--report", "-"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    auto report = nlohmann::json::parse(r.out);
+    EXPECT_FALSE(report["store"].contains("EngineVolume"));
+    EXPECT_EQ(report["store"]["Coins"], 40);
+    EXPECT_EQ(report["store"]["Pet"], 1.5);
+    int lines = 0;
+    for (auto& line : report["log"]) {
+        const std::string said = line["text"];
+        if (said.find("EngineVolume") == std::string::npos) continue;
+        ++lines;
+        EXPECT_NE(said.find(file), std::string::npos) << said;
+        EXPECT_NE(said.find("EngineVolume (a text, not a float)"), std::string::npos) << said;
+    }
+    EXPECT_EQ(lines, 1);
+    SavedProgress onDisk;
+    onDisk.load(ProgressFile::readBack(file));
+    EXPECT_EQ(onDisk.readText("EngineVolume"), "");
+    EXPECT_EQ(onDisk.readInt("Coins"), 40);
 }
 
 TEST(SavedProgressProcess, AStorePathThatIsAFolderStopsTheGameWithOneLineAndTouchesNothing) {

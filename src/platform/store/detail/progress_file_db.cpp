@@ -195,13 +195,22 @@ Problem readAll(const std::string& name, int flags, std::vector<std::pair<std::s
 void PendingChanges::merge(SavedProgress::Changes&& later) {
     if (later.erasedAll) {
         erasedAll = true;
+        forgotten.clear();
         written.clear();
     }
-    for (auto& [key, value] : later.written) written.insert_or_assign(std::move(key), std::move(value));
+    for (std::string& key : later.forgotten) {
+        written.erase(key);
+        forgotten.insert(std::move(key));
+    }
+    for (auto& [key, value] : later.written) {
+        forgotten.erase(key);
+        written.insert_or_assign(std::move(key), std::move(value));
+    }
 }
 
 void PendingChanges::clear() {
     erasedAll = false;
+    forgotten.clear();
     written.clear();
 }
 
@@ -253,6 +262,7 @@ ProgressDb::Opened ProgressDb::open(const std::string& path) {
     sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
 
     if (sqlite3_prepare_v2(raw, "DELETE FROM progress", -1, &db->eraseAll_, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(raw, "DELETE FROM progress WHERE key = ?1", -1, &db->forget_, nullptr) != SQLITE_OK ||
         sqlite3_prepare_v2(raw, kUpsert, -1, &db->upsert_, nullptr) != SQLITE_OK) {
         out.entries.clear();
         out.error = sqlite3_errmsg(raw);
@@ -282,6 +292,7 @@ ProgressDb::Opened ProgressDb::read(const std::string& path) {
 
 ProgressDb::~ProgressDb() {
     sqlite3_finalize(eraseAll_);
+    sqlite3_finalize(forget_);
     sqlite3_finalize(upsert_);
     sqlite3_close_v2(db_);
 }
@@ -311,6 +322,13 @@ std::optional<ProgressDb::Failure> ProgressDb::commit(const PendingChanges& chan
     if (rc == SQLITE_OK && changes.erasedAll) {
         rc = sqlite3_step(eraseAll_);
         sqlite3_reset(eraseAll_);
+        if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    }
+    for (auto it = changes.forgotten.begin(); rc == SQLITE_OK && it != changes.forgotten.end(); ++it) {
+        sqlite3_bind_text64(forget_, 1, it->data(), it->size(), SQLITE_STATIC, SQLITE_UTF8);
+        rc = sqlite3_step(forget_);
+        sqlite3_reset(forget_);
+        sqlite3_clear_bindings(forget_);
         if (rc == SQLITE_DONE) rc = SQLITE_OK;
     }
     for (auto it = changes.written.begin(); rc == SQLITE_OK && it != changes.written.end(); ++it)

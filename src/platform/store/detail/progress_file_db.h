@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,9 +24,10 @@ namespace crestline {
 // to, so a backlog built up while the disk fails stays as small as the store itself.
 struct PendingChanges {
     bool erasedAll = false;
+    std::set<std::string, std::less<>> forgotten;  // after the erase, before the writes
     std::map<std::string, StoredValue, std::less<>> written;
 
-    bool empty() const { return !erasedAll && written.empty(); }
+    bool empty() const { return !erasedAll && forgotten.empty() && written.empty(); }
     // `later` happened after everything already here: its values win and its erase wipes
     // the writes before it.
     void merge(SavedProgress::Changes&& later);
@@ -67,6 +69,7 @@ private:
 
     sqlite3* db_;
     sqlite3_stmt* eraseAll_ = nullptr;
+    sqlite3_stmt* forget_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
 };
 
