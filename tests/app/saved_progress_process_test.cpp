@@ -1,6 +1,9 @@
 // Saved progress across real launches of the game: kills, quits and unreadable files.
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
 #include <chrono>
@@ -146,6 +149,40 @@ TEST(SavedProgressProcess, AStoredTextThatIsNotUtf8IsReportedRepairedAndKeptAsIt
     log.setEcho(false);
     ProgressFile progress(file, store, log);
     EXPECT_EQ(store.readText("Name"), raw);
+}
+
+// A disk that is full when the game starts: the store stays, its progress is played, the
+// player is told once, and nothing is lost. Needs a small file system of its own to fill,
+// which takes root; elsewhere the store's own tests fail its writes by a file size limit.
+TEST(SavedProgressProcess, AFullDiskKeepsTheStoreAndSaysOnceThatProgressIsNotBeingSaved) {
+    testing::TempAssets dir;
+    const fs::path disk = dir.path("disk");
+    fs::create_directories(disk);
+    if (geteuid() != 0 || mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=256k") != 0)
+        GTEST_SKIP() << "cannot mount a small file system here";
+    struct Unmount {
+        fs::path at;
+        ~Unmount() { umount2(at.c_str(), MNT_DETACH); }
+    } unmount{disk};
+    const std::string file = (disk / "progress.db").string();
+    testing::writeStoreFile(file, [](SavedProgress& store) { store.writeInt("Coins", 3000); });
+    {
+        std::ofstream filler(disk / "filler", std::ios::binary);
+        const std::string block(4096, 'f');
+        while (filler.write(block.data(), block.size())) {
+        }
+    }
+    auto full = runGame({"--headless", "--scene", "Level0", "--seconds", "5", "--store", file, "--report", "-"});
+    ASSERT_EQ(full.exitCode, 0) << full.err;
+    auto report = nlohmann::json::parse(full.out);
+    EXPECT_EQ(report["store"]["Coins"], 3000);
+    int told = 0;
+    for (auto& line : report["log"]) told += line["text"] == "toast: Progress is not being saved";
+    EXPECT_EQ(told, 1) << report["log"];
+    EXPECT_TRUE(setAside(file).empty());
+
+    fs::remove(disk / "filler");
+    EXPECT_EQ(storeIn(file)["Coins"], 3000);
 }
 
 // As --set refuses it: a value of another type than the game keeps under its key reads as
