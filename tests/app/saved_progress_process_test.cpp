@@ -98,8 +98,14 @@ TEST(SavedProgressProcess, OneGameAtATimePlaysOnAStoreAndAKilledOnesLockGoesWith
                            "--report", "-"});
     EXPECT_EQ(second.exitCode, 2);
     EXPECT_EQ(second.out, "") << "no report for a run that never started";
-    EXPECT_EQ(second.err, "crestline: " + file + " is in use by another game of Crestline (process " +
-                              std::to_string(first.pid()) + "); one game at a time plays on a store\n");
+    const std::string refusal = "crestline: " + file + " is in use by another game of Crestline (process " +
+                                std::to_string(first.pid()) + "); one game at a time plays on a store\n";
+    EXPECT_EQ(second.err, refusal);
+    // A window shows the refusal for a moment, then quits with the same line.
+    auto windowed = runGame({"--store", file}, {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"});
+    EXPECT_EQ(windowed.exitCode, 2);
+    EXPECT_TRUE(windowed.err.ends_with(refusal)) << windowed.err;
+    EXPECT_NE(windowed.err.find("toast: " + refusal.substr(11, refusal.size() - 12)), std::string::npos) << windowed.err;
 
     first.signal(SIGKILL);
     EXPECT_EQ(first.wait().exitCode, 128 + SIGKILL);
