@@ -2,8 +2,9 @@
 #ifndef CRESTLINE_INSIDE_STORE
 #error "private to src/platform/store: include the room's public headers instead"
 #endif
-// Opening the progress file without ever refusing to start: an unreadable file is moved aside
-// with its SQLite companions, and a path that cannot be used at all means playing unsaved.
+// Opening the progress file without ever refusing to start: a file that is not a store is moved
+// aside with its SQLite companions, one that takes no writes for now is read as it stands, and
+// a path that cannot be used at all means playing unsaved.
 
 #include <memory>
 #include <string>
@@ -35,7 +36,7 @@ struct Recovered {
     bool retry = false;
 };
 
-// Opens `path` (its folder made). Only a file that is not a store (not a database, damaged,
+// Opens `path`, whose folder createFolderOf has made. Only a file that is not a store (not a database, damaged,
 // another program's) is moved aside and replaced by a fresh one; one that is locked, full,
 // read-only or failing stays where it is and is read as it stands, if it can be. Anything
 // other than a clean open of a good or new file writes exactly one line to `log`.
