@@ -2,10 +2,16 @@
 
 #include <utility>
 
+#include "platform/engine/build_target.h"
+#include "platform/store/commit_hook.h"
+
 namespace crestline {
 
 ProgressWriter::ProgressWriter(std::unique_ptr<ProgressDb> db, std::string path)
-    : db_(std::move(db)), path_(std::move(path)), thread_([this] { run(); }) {}
+    : db_(std::move(db)), path_(std::move(path)) {
+    // Without threads every batch is written as it is handed over.
+    if constexpr (kHasThreads) thread_ = std::thread([this] { run(); });
+}
 
 ProgressWriter::~ProgressWriter() {
     {
@@ -13,7 +19,8 @@ ProgressWriter::~ProgressWriter() {
         stop_ = true;
     }
     wake_.notify_one();
-    thread_.join();
+    if (thread_.joinable()) thread_.join();
+    else tryQueued();
 }
 
 void ProgressWriter::hand(SavedProgress::Changes changes) {
@@ -22,10 +29,15 @@ void ProgressWriter::hand(SavedProgress::Changes changes) {
         queue_.push_back(std::move(changes));
         ++requested_;
     }
+    if constexpr (!kHasThreads) tryQueued();
     wake_.notify_one();
 }
 
 void ProgressWriter::waitUntilTried() {
+    if constexpr (!kHasThreads) {
+        tryQueued();
+        return;
+    }
     std::unique_lock lock(mutex_);
     std::uint64_t ticket = ++requested_;
     wake_.notify_one();
@@ -43,22 +55,33 @@ void ProgressWriter::run() {
     for (;;) {
         wake_.wait(lock, [&] { return stop_ || requested_ > done_; });
         if (requested_ == done_) return;  // stopping, and nothing left to try
-        std::vector<SavedProgress::Changes> batches = std::exchange(queue_, {});
-        std::uint64_t upTo = requested_;
         lock.unlock();
-
-        // Everything queued so far goes out as one transaction; merging in order keeps the
-        // result what applying each batch in turn would give.
-        for (auto& batch : batches) pending_.merge(std::move(batch));
-        if (!pending_.empty()) {
-            if (auto failure = db_->commit(pending_)) report(*failure);
-            else pending_.clear();
-        }
-
+        tryQueued();
         lock.lock();
-        done_ = upTo;
-        tried_.notify_all();
     }
+}
+
+void ProgressWriter::tryQueued() {
+    std::unique_lock lock(mutex_);
+    std::vector<SavedProgress::Changes> batches = std::exchange(queue_, {});
+    std::uint64_t upTo = requested_;
+    lock.unlock();
+
+    // Everything queued so far goes out as one transaction; merging in order keeps the
+    // result what applying each batch in turn would give.
+    for (auto& batch : batches) pending_.merge(std::move(batch));
+    if (!pending_.empty()) {
+        if (auto failure = db_->commit(pending_)) {
+            report(*failure);
+        } else {
+            pending_.clear();
+            afterProgressCommitted(path_);
+        }
+    }
+
+    lock.lock();
+    done_ = upTo;
+    tried_.notify_all();
 }
 
 void ProgressWriter::report(const ProgressDb::Failure& failure) {

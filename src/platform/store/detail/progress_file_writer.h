@@ -39,6 +39,8 @@ public:
 
 private:
     void run();
+    // Writes everything queued so far as one transaction (or tries to).
+    void tryQueued();
     void report(const ProgressDb::Failure& failure);
 
     std::unique_ptr<ProgressDb> db_;

@@ -1,0 +1,93 @@
+// The page's main loop: the browser calls one frame each time it draws (requestAnimationFrame)
+// and the page stays responsive in between; the game keeps its fixed step inside the frame.
+// A few functions let the page's script (and the browser tests) ask the game where things
+// are and how the run goes.
+#include <emscripten.h>
+
+#include <exception>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "command_line.h"
+#include "core/saved_keys.h"
+#include "failure_line.h"
+#include "game_session.h"
+#include "object_paths.h"
+#include "platform/engine/widget.h"
+#include "platform/render/renderer.h"
+#include "run/game_manager.h"
+#include "windowed_game.h"
+
+namespace crestline {
+
+namespace {
+
+// Lives until the page closes: the browser's loop outlives runWindowed's stack.
+std::unique_ptr<WindowedGame> page;
+std::string answer;  // the last text handed to the page's script
+
+void endPage(const char* why) {
+    emscripten_cancel_main_loop();
+    EM_ASM({ if (Module.crestlineEnded) Module.crestlineEnded(UTF8ToString($0)); }, why);
+}
+
+void pageFrame() {
+    try {
+        if (page->frame()) return;
+        page->finish();
+        endPage("");
+    } catch (...) {
+        reportFailure(std::current_exception(), std::cerr);
+        endPage("failed");
+    }
+}
+
+}  // namespace
+
+int runWindowed(const CommandLine& commandLine, const std::atomic<bool>& stop) {
+    // The first frame's pictures are fitted for the page's own size, not a desktop window's.
+    const int width = EM_ASM_INT({ return window.innerWidth; });
+    const int height = EM_ASM_INT({ return window.innerHeight; });
+    // A run the page asks the autopilot to drive is repeatable: one fixed step a frame, as
+    // a headless run takes them, whatever the browser's frame rate.
+    page = std::make_unique<WindowedGame>(commandLine, stop,
+                                          WindowedGame::Options{width, height, commandLine.autopilot});
+    emscripten_set_main_loop(pageFrame, 0, true);
+    return 0;
+}
+
+}  // namespace crestline
+
+using namespace crestline;
+
+// The run as the page sees it: scene, game time, distance and coins of the run, the coins
+// saved, and how many frames have been drawn. Valid until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* crestline_state() {
+    if (!page) return "null";
+    GameSession& session = page->session();
+    Engine& engine = session.engine();
+    nlohmann::ordered_json s;
+    s["scene"] = engine.activeScene();
+    s["t"] = engine.time().unscaledNow;
+    GameManager* run = engine.findFirst<GameManager>();
+    s["distance"] = run ? nlohmann::ordered_json(run->DistanceTemp) : nlohmann::ordered_json();
+    s["coins"] = run ? nlohmann::ordered_json(run->coins()) : nlohmann::ordered_json();
+    s["savedCoins"] = session.store().readInt(keys::Coins);
+    answer = s.dump();
+    return answer.c_str();
+}
+
+// Where the one shown widget of that path (as input scripts name them) is on the page, in
+// CSS pixels from the canvas's top left: {"x":..,"y":..}; null when there is none.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* crestline_where(const char* path) {
+    if (!page) return "null";
+    std::vector<GameObject*> found = findObjectsByPath(page->session().engine(), path);
+    std::erase_if(found, [](GameObject* o) { return !o->shown() || !o->get<Widget>(); });
+    if (found.size() != 1) return "null";
+    Vec2 at = page->renderer().canvasToWindowPoint(found.front()->get<Widget>()->center());
+    answer = nlohmann::ordered_json{{"x", at.x}, {"y", at.y}}.dump();
+    return answer.c_str();
+}

@@ -1,0 +1,138 @@
+// The page around the game: its options from the address, the saved progress kept in the
+// browser's IndexedDB, the loading bar, and what a phone needs (full screen and sound on the
+// first touch, a hint to turn it sideways). The game itself is crestline.js.
+"use strict";
+
+(function () {
+  const params = new URLSearchParams(location.search);
+  const savesDir = "/saves";
+
+  // The runner's options that make sense in a page, as ?scene=Level0&autopilot=1&seed=7
+  // (&seconds=, &watch=, &report=1 too, for tests).
+  function gameArguments() {
+    const args = ["--store", savesDir + "/progress.db"];
+    for (const name of ["scene", "seed", "seconds"]) {
+      if (params.has(name)) args.push("--" + name, params.get(name));
+    }
+    for (const watched of params.getAll("watch")) args.push("--watch", watched);
+    if (params.get("autopilot") === "1") args.push("--autopilot");
+    if (params.get("report") === "1") args.push("--report", "-");
+    return args;
+  }
+
+  const notice = document.getElementById("notice");
+  function say(text) {
+    notice.textContent = text;
+    notice.hidden = false;
+    setTimeout(() => { notice.hidden = true; }, 10000);
+  }
+
+  // The progress lives in memory while the game runs and is copied to IndexedDB after each
+  // committed flush. A browser that will not keep it (private browsing, no space left) is
+  // told of once, and the game plays on with what it has.
+  const saves = { refused: false, syncing: false, again: false, kept: 0 };
+  function refuse(why) {
+    if (saves.refused) return;
+    saves.refused = true;
+    console.warn("page: this browser does not keep the saved progress (" + why + ")");
+    say("This browser will not keep your progress (private browsing, or no space left): play on, but it will not be saved.");
+  }
+  function keepSaves() {
+    if (saves.refused) return;
+    if (saves.syncing) { saves.again = true; return; }
+    saves.syncing = true;
+    FS.syncfs(false, (error) => {
+      saves.syncing = false;
+      if (error) refuse(error.message || String(error));
+      else saves.kept++;
+      if (saves.again) { saves.again = false; keepSaves(); }
+    });
+  }
+
+  const progress = document.getElementById("progress");
+  const status = document.getElementById("status");
+  const loading = document.getElementById("loading");
+  const frameTimes = [];
+  let frameStart = 0;
+  const benchFrames = Number(params.get("bench") || 0);
+
+  window.Module = {
+    canvas: document.getElementById("canvas"),
+    arguments: gameArguments(),
+    preRun: [function () {
+      FS.mkdir(savesDir);
+      try {
+        if (!window.indexedDB) throw new Error("no IndexedDB");
+        FS.mount(IDBFS, {}, savesDir);
+      } catch (error) {
+        refuse(error.message);
+        return;
+      }
+      addRunDependency("saves");
+      FS.syncfs(true, (error) => {
+        if (error) refuse(error.message || String(error));
+        removeRunDependency("saves");
+      });
+    }],
+    // "Downloading data... (1200/3900)" while the data package comes.
+    setStatus: function (text) {
+      const m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text);
+      if (m) progress.style.width = (100 * Number(m[1]) / Number(m[2])).toFixed(1) + "%";
+      else if (text) progress.style.width = "100%";
+      status.textContent = text ? text.replace(/\s*\(.*\)$/, "") : "Starting…";
+    },
+    preMainLoop: function () { frameStart = performance.now(); },
+    postMainLoop: function () {
+      const now = performance.now();
+      if (frameTimes.length === 0) {
+        // Milliseconds from the page's navigation to the game's first frame on screen.
+        window.crestlineFirstFrameMs = now;
+        console.log("page: first frame after " + now.toFixed(0) + " ms");
+        loading.hidden = true;
+        loading.style.display = "none";
+      }
+      frameTimes.push(now - frameStart);
+      if (benchFrames > 0 && frameTimes.length === benchFrames + 1) {
+        // The first frame prepares the world's pictures; the rest are the steady drive.
+        const sorted = frameTimes.slice(1).sort((a, b) => a - b);
+        const median = sorted[Math.floor(sorted.length / 2)];
+        window.crestlineBench = { frames: sorted.length, medianMs: median, worstMs: sorted[sorted.length - 1] };
+        console.log("bench: median frame " + median.toFixed(3) + " ms over " + sorted.length + " frames");
+      }
+    },
+    crestlineKeepSaves: keepSaves,
+    crestlineEnded: function (why) {
+      say(why === "failed" ? "The game stopped with an error; reload the page to play again."
+                           : "The game has ended; reload the page to play again.");
+    },
+    print: (text) => console.log(text),
+    printErr: (text) => console.error(text),
+  };
+
+  // What the tests (and anyone at the console) may ask the game.
+  window.crestline = {
+    state: () => JSON.parse(Module.UTF8ToString(Module._crestline_state())),
+    where: (path) => JSON.parse(Module.ccall("crestline_where", "string", ["string"], [path])),
+    saves: saves,
+    frames: () => frameTimes.length,
+  };
+
+  // A phone's first touch: the whole screen (landscape where the browser lets a page lock
+  // it) and the sound, which browsers keep silent until the player touches the page.
+  function firstTouch(event) {
+    const root = document.documentElement;
+    if (event.type === "touchstart" && !document.fullscreenElement && root.requestFullscreen) {
+      root.requestFullscreen({ navigationUI: "hide" })
+        .then(() => screen.orientation && screen.orientation.lock && screen.orientation.lock("landscape"))
+        .catch(() => {});
+    }
+    const audio = Module.SDL2 && Module.SDL2.audioContext;
+    if (audio && audio.state === "suspended") audio.resume();
+    if (audio || event.type === "touchstart") {
+      for (const type of ["touchstart", "mousedown", "keydown"]) removeEventListener(type, firstTouch, true);
+    }
+  }
+  for (const type of ["touchstart", "mousedown", "keydown"]) addEventListener(type, firstTouch, true);
+  // Long presses on a pedal must not open the browser's menu.
+  document.getElementById("canvas").addEventListener("contextmenu", (event) => event.preventDefault());
+})();
