@@ -123,6 +123,7 @@ struct WindowedGame::State {
         // its replay meets every frame's work where the run met it.
         if (replay) playback.emplace(session.engine(), *replay, *cl.replayFile);
         wholeSteps = options.wholeSteps || playback || cl.recordFile;
+        sizeFromSettings = options.sizeFromSettings;
         // In whole steps the report counts time in steps, as a headless run's does, so a replay
         // samples where its run sampled.
         stepsPerSample = std::max(1LL, std::llround(cl.sampleEvery * GameTime::kStepsPerSecond));
@@ -178,7 +179,7 @@ struct WindowedGame::State {
         if (playback && playback->drift()) throw ReplayError(*playback->drift());
         // On a desktop the resolution choice is the window's size: the game never takes the
         // whole screen by itself; F11 does that.
-        if (auto size = std::exchange(session.display().requested, std::nullopt))
+        if (auto size = std::exchange(session.display().requested, std::nullopt); size && sizeFromSettings)
             renderer->setWindowSize(size->width, size->height);
         renderer->present();
         if (frames++ == 0) {
@@ -224,6 +225,7 @@ struct WindowedGame::State {
     bool overlay = false;
     std::optional<ReplayPlayer> playback;
     bool wholeSteps = false;
+    bool sizeFromSettings = true;
     Input ignored;
     Clock::time_point firstStep, last;
     long long stepFrame = 0;

@@ -22,6 +22,9 @@ public:
         // Every frame is exactly one fixed step, whatever the wall clock did (a replay, a
         // recorded run, or a page asked to repeat a run).
         bool wholeSteps = false;
+        // The window takes the size the resolution setting asks for (a desktop's does; a
+        // page's is the page).
+        bool sizeFromSettings = true;
     };
     // Throws what the session's start throws; RenderError when no window opens.
     WindowedGame(const CommandLine& commandLine, const std::atomic<bool>& stop, Options options);

@@ -17,6 +17,7 @@
 #include "game_session.h"
 #include "object_paths.h"
 #include "platform/engine/widget.h"
+#include "platform/render/camera.h"
 #include "platform/render/renderer.h"
 #include "run/game_manager.h"
 #include "windowed_game.h"
@@ -53,8 +54,9 @@ int runWindowed(const CommandLine& commandLine, const std::atomic<bool>& stop) {
     const int height = EM_ASM_INT({ return window.innerHeight; });
     // A run the page asks the autopilot to drive is repeatable: one fixed step a frame, as
     // a headless run takes them, whatever the browser's frame rate.
-    page = std::make_unique<WindowedGame>(commandLine, stop,
-                                          WindowedGame::Options{width, height, commandLine.autopilot});
+    // The page is the window: the resolution setting does not resize it, as on a phone.
+    page = std::make_unique<WindowedGame>(
+        commandLine, stop, WindowedGame::Options{width, height, commandLine.autopilot, /*sizeFromSettings=*/false});
     emscripten_set_main_loop(pageFrame, 0, true);
     return 0;
 }
@@ -80,14 +82,32 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* crestline_state() {
     return answer.c_str();
 }
 
-// Where the one shown widget of that path (as input scripts name them) is on the page, in
-// CSS pixels from the canvas's top left: {"x":..,"y":..}; null when there is none.
+// Where the one shown object of that path (as input scripts name them) is on the canvas, as
+// fractions of its width and height from its top left, and where it is in the world:
+// {"u":..,"v":..,"worldX":..,"worldY":..}; the page turns u and v into CSS pixels. A widget is found at its middle, anything else
+// through the main camera. Null when no such object is shown.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* crestline_where(const char* path) {
     if (!page) return "null";
-    std::vector<GameObject*> found = findObjectsByPath(page->session().engine(), path);
-    std::erase_if(found, [](GameObject* o) { return !o->shown() || !o->get<Widget>(); });
+    Engine& engine = page->session().engine();
+    std::vector<GameObject*> found = findObjectsByPath(engine, path);
+    std::erase_if(found, [](GameObject* o) { return !o->shown(); });
     if (found.size() != 1) return "null";
-    Vec2 at = page->renderer().canvasToWindowPoint(found.front()->get<Widget>()->center());
-    answer = nlohmann::ordered_json{{"x", at.x}, {"y", at.y}}.dump();
+    GameObject& object = *found.front();
+    Vec2 canvas;
+    if (auto* widget = object.get<Widget>()) {
+        canvas = widget->center();
+    } else if (Camera* camera = Camera::main(engine)) {
+        Vec3 at = camera->worldToCanvas(object.position());
+        canvas = {at.x, at.y};
+    } else {
+        return "null";
+    }
+    Renderer& renderer = page->renderer();
+    Vec2 at = renderer.canvasToOutput(canvas);
+    answer = nlohmann::ordered_json{{"u", at.x / renderer.outputWidth()},
+                                    {"v", at.y / renderer.outputHeight()},
+                                    {"worldX", object.position().x},
+                                    {"worldY", object.position().y}}
+                 .dump();
     return answer.c_str();
 }

@@ -30,22 +30,26 @@
   // The progress lives in memory while the game runs and is copied to IndexedDB after each
   // committed flush. A browser that will not keep it (private browsing, no space left) is
   // told of once, and the game plays on with what it has.
-  const saves = { refused: false, syncing: false, again: false, kept: 0 };
+  // asked: commits the game told of; keptUpTo: how many of them IndexedDB holds.
+  // otherTab: another tab of the game holds the progress; this one keeps nothing.
+  const saves = { refused: false, otherTab: false, syncing: false, again: false, asked: 0, keptUpTo: 0 };
   function refuse(why) {
     if (saves.refused) return;
     saves.refused = true;
     console.warn("page: this browser does not keep the saved progress (" + why + ")");
     say("This browser will not keep your progress (private browsing, or no space left): play on, but it will not be saved.");
   }
-  function keepSaves() {
-    if (saves.refused) return;
+  function keepSaves(asked = true) {
+    if (asked) saves.asked++;
+    if (saves.refused || saves.otherTab) return;
     if (saves.syncing) { saves.again = true; return; }
     saves.syncing = true;
+    const upTo = saves.asked;
     FS.syncfs(false, (error) => {
       saves.syncing = false;
       if (error) refuse(error.message || String(error));
-      else saves.kept++;
-      if (saves.again) { saves.again = false; keepSaves(); }
+      else saves.keptUpTo = upTo;
+      if (saves.again) { saves.again = false; keepSaves(false); }
     });
   }
 
@@ -69,9 +73,22 @@
         return;
       }
       addRunDependency("saves");
-      FS.syncfs(true, (error) => {
+      const load = () => new Promise((loaded) => FS.syncfs(true, (error) => {
         if (error) refuse(error.message || String(error));
         removeRunDependency("saves");
+        loaded();
+      }));
+      // One tab at a time keeps the progress, as one game at a time uses a store: a tab
+      // opened beside a playing one starts from the same progress and keeps none of its
+      // own, so neither overwrites the other's.
+      if (!navigator.locks) { load(); return; }
+      navigator.locks.request("crestline-saves", { ifAvailable: true }, (lock) => {
+        if (!lock) {
+          saves.otherTab = true;
+          console.warn("page: the game is open in another tab, which keeps the progress");
+          say("Crestline is open in another tab: this one plays, but only the other keeps your progress.");
+        }
+        return load().then(() => (lock ? new Promise(() => {}) : undefined));  // held while the page lives
       });
     }],
     // "Downloading data... (1200/3900)" while the data package comes.
@@ -100,7 +117,7 @@
         console.log("bench: median frame " + median.toFixed(3) + " ms over " + sorted.length + " frames");
       }
     },
-    crestlineKeepSaves: keepSaves,
+    crestlineKeepSaves: () => keepSaves(),
     crestlineEnded: function (why) {
       say(why === "failed" ? "The game stopped with an error; reload the page to play again."
                            : "The game has ended; reload the page to play again.");
@@ -112,7 +129,13 @@
   // What the tests (and anyone at the console) may ask the game.
   window.crestline = {
     state: () => JSON.parse(Module.UTF8ToString(Module._crestline_state())),
-    where: (path) => JSON.parse(Module.ccall("crestline_where", "string", ["string"], [path])),
+    // {x, y} in CSS pixels of the page (and worldX, worldY), or null.
+    where: (path) => {
+      const at = JSON.parse(Module.ccall("crestline_where", "string", ["string"], [path]));
+      if (!at) return null;
+      const box = Module.canvas.getBoundingClientRect();
+      return { x: box.left + at.u * box.width, y: box.top + at.v * box.height, worldX: at.worldX, worldY: at.worldY };
+    },
     saves: saves,
     frames: () => frameTimes.length,
   };
