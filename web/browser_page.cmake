@@ -33,3 +33,8 @@ foreach(file IN LISTS page_files)
     get_filename_component(name "${file}" NAME)
     configure_file("${file}" "${CMAKE_BINARY_DIR}/page/${name}" COPYONLY)
 endforeach()
+
+# The standard library's gaps the browser build fills (web/libcxx_gaps), checked under node.
+add_executable(crestline_gaps_test web/tests/gaps_test.cpp)
+# One file: this emscripten loads a separate .wasm with fetch, which node 20 refuses for a path.
+target_link_options(crestline_gaps_test PRIVATE -sENVIRONMENT=node -sSINGLE_FILE=1)

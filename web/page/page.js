@@ -140,22 +140,18 @@
     frames: () => frameTimes.length,
   };
 
-  // A phone's first touch: the whole screen (landscape where the browser lets a page lock
-  // it) and the sound, which browsers keep silent until the player touches the page.
-  function firstTouch(event) {
+  // A phone's first touch takes the whole screen (landscape where the browser lets a page
+  // lock it). The sound needs no help here: SDL's audio resumes the browser's silenced audio
+  // on the first touch, click or key by itself.
+  function firstTouch() {
+    removeEventListener("touchstart", firstTouch, true);
     const root = document.documentElement;
-    if (event.type === "touchstart" && !document.fullscreenElement && root.requestFullscreen) {
-      root.requestFullscreen({ navigationUI: "hide" })
-        .then(() => screen.orientation && screen.orientation.lock && screen.orientation.lock("landscape"))
-        .catch(() => {});
-    }
-    const audio = Module.SDL2 && Module.SDL2.audioContext;
-    if (audio && audio.state === "suspended") audio.resume();
-    if (audio || event.type === "touchstart") {
-      for (const type of ["touchstart", "mousedown", "keydown"]) removeEventListener(type, firstTouch, true);
-    }
+    if (document.fullscreenElement || !root.requestFullscreen) return;
+    root.requestFullscreen({ navigationUI: "hide" })
+      .then(() => screen.orientation && screen.orientation.lock && screen.orientation.lock("landscape"))
+      .catch(() => {});
   }
-  for (const type of ["touchstart", "mousedown", "keydown"]) addEventListener(type, firstTouch, true);
+  addEventListener("touchstart", firstTouch, true);
   // Long presses on a pedal must not open the browser's menu.
   document.getElementById("canvas").addEventListener("contextmenu", (event) => event.preventDefault());
 })();

@@ -6,12 +6,14 @@ const { phone } = require("./browser.js");
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 class GameTab {
-  static async open(browser, address, viewport = phone) {
+  // `prepare` may change the page before its scripts run (page.evaluateOnNewDocument).
+  static async open(browser, address, viewport = phone, prepare = null) {
     const page = await browser.newPage();
     const tab = new GameTab(page);
     page.on("console", (message) => tab.lines.push(message.text()));
     page.on("pageerror", (error) => tab.lines.push("pageerror: " + error.message));
     await page.setViewport(viewport);
+    if (prepare) await prepare(page);
     await page.goto(address);
     tab.touch = await page.target().createCDPSession();
     await tab.until(() => tab.page.evaluate(() => window.crestline.frames() > 0), "the first frame", 60000);

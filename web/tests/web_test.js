@@ -95,6 +95,22 @@ test("a second tab playing on the same store does not corrupt it", async (browse
   await again.page.close();
 });
 
+test("a browser that will not keep the progress (private browsing) says so once, and the game plays on", async (browser, site) => {
+  // As a private window refuses: IndexedDB cannot be opened at all.
+  const tab = await GameTab.open(browser, site, undefined, (p) => p.evaluateOnNewDocument(() => {
+    IDBFactory.prototype.open = function () { throw new DOMException("IndexedDB is not available here", "InvalidStateError"); };
+  }));
+  const notice = await tab.page.evaluate(() => document.getElementById("notice").textContent);
+  assert.match(notice, /will not keep your progress/);
+  await tab.tap("PolicyPanel/AgreeButton");
+  await tab.tap("MainPanel/PlayButton");
+  await tab.shown("WorldPanel/SelectButton");
+  await sleep(3500);  // the store writes (to memory only) after the answer
+  const said = tab.lines.filter((l) => l.includes("does not keep the saved progress"));
+  assert.equal(said.length, 1, "said once: " + JSON.stringify(said));
+  await tab.page.close();
+});
+
 test("in the forest a swipe across the first rope, with the gas held, drops its crate", async (browser, site) => {
   const tab = await GameTab.open(browser, site + "?scene=Level4");
   await tab.untilGameTime(1);
