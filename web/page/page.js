@@ -123,7 +123,16 @@
                            : "The game has ended; reload the page to play again.");
     },
     print: (text) => console.log(text),
-    printErr: (text) => console.error(text),
+    // The game's own failure line ("crestline: <why>": a scene that is not there, a broken
+    // file) is shown on the page too, where a player can read it.
+    printErr: (text) => {
+      console.error(text);
+      if (text.startsWith("crestline: ")) {
+        loading.hidden = false;
+        loading.style.display = "";
+        status.textContent = text.slice("crestline: ".length);
+      }
+    },
   };
 
   // What the tests (and anyone at the console) may ask the game.

@@ -8,7 +8,7 @@ const { execFileSync } = require("child_process");
 const fs = require("fs");
 const path = require("path");
 const { serve } = require("../serve.js");
-const { launch } = require("./browser.js");
+const { launch, phone } = require("./browser.js");
 const { GameTab, sleep } = require("./page_driver.js");
 
 const pageDir = path.resolve(process.argv[2] || "build-web/page");
@@ -109,6 +109,18 @@ test("a browser that will not keep the progress (private browsing) says so once,
   const said = tab.lines.filter((l) => l.includes("does not keep the saved progress"));
   assert.equal(said.length, 1, "said once: " + JSON.stringify(said));
   await tab.page.close();
+});
+
+test("a page asked for a world that is not there says why on screen", async (browser, site) => {
+  const page = await browser.newPage();
+  await page.setViewport(phone);
+  await page.goto(site + "?scene=Nowhere");
+  const shown = await page.waitForFunction(() => {
+    const status = document.getElementById("status");
+    return status.offsetParent !== null && /Nowhere/.test(status.textContent) && status.textContent;
+  }, { timeout: 60000 });
+  assert.match(await shown.jsonValue(), /Nowhere/);
+  await page.close();
 });
 
 test("in the forest a swipe across the first rope, with the gas held, drops its crate", async (browser, site) => {
