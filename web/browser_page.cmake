@@ -15,7 +15,7 @@ target_link_options(crestline PRIVATE
     -sEXIT_RUNTIME=0
     -lidbfs.js
     "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']"
-    "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','ccall','cwrap','UTF8ToString']"
+    "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','ENV','ccall','cwrap','UTF8ToString']"
     # Settings whose names begin with $, which no build tool passes on unharmed.
     "@${CMAKE_SOURCE_DIR}/web/link_settings.rsp"
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@${CRESTLINE_PAGE_DATA}/assets"
@@ -38,3 +38,8 @@ endforeach()
 add_executable(crestline_gaps_test web/tests/gaps_test.cpp)
 # One file: this emscripten loads a separate .wasm with fetch, which node 20 refuses for a path.
 target_link_options(crestline_gaps_test PRIVATE -sENVIRONMENT=node -sSINGLE_FILE=1)
+
+# The page's web requests against a real server on loopback, under node.
+add_executable(crestline_web_requests_test web/tests/web_requests_test.cpp)
+target_link_libraries(crestline_web_requests_test PRIVATE crestline_web)
+target_link_options(crestline_web_requests_test PRIVATE -sENVIRONMENT=node -sSINGLE_FILE=1 -sEXIT_RUNTIME=1)

@@ -14,6 +14,8 @@ function serve(folder, port, onListening) {
   const root = path.resolve(folder);
   const server = http.createServer((request, response) => {
     const url = new URL(request.url, "http://localhost");
+    // The online check's answer, as the real probe host gives it.
+    if (url.pathname === "/generate_204") { response.writeHead(204, { "Access-Control-Allow-Origin": "*" }).end(); return; }
     const name = path.normalize(decodeURIComponent(url.pathname)).replace(/^(\.\.[/\\])+/, "");
     let file = path.join(root, name);
     if (!file.startsWith(root)) { response.writeHead(403).end(); return; }

@@ -64,6 +64,8 @@
     canvas: document.getElementById("canvas"),
     arguments: gameArguments(),
     preRun: [function () {
+      // Where the online check asks (a test's own server); the settings' address otherwise.
+      if (params.has("probe")) ENV.CRESTLINE_PROBE_ADDRESS = params.get("probe");
       FS.mkdir(savesDir);
       try {
         if (!window.indexedDB) throw new Error("no IndexedDB");
