@@ -12,7 +12,7 @@ async function launch() {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "crestline-chromium-"));
   const args = ["--headless=new", "--disable-gpu", "--no-first-run", "--disable-background-networking",
                 "--disable-component-update", "--disable-sync", "--user-data-dir=" + profile,
-                "--autoplay-policy=no-user-gesture-required", "--use-gl=swiftshader", "--enable-unsafe-swiftshader"];
+                "--use-gl=swiftshader", "--enable-unsafe-swiftshader"];
   // Chromium's sandbox cannot start as root (CI containers); anyone else keeps it.
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
   const browser = await puppeteer.launch({ executablePath: chromium, headless: true, args: args,

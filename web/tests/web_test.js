@@ -48,7 +48,11 @@ test("a new player on a phone: the privacy prompt, Agree, Play, Select, Select, 
   figures.firstFrameMs = await tab.page.evaluate(() => window.crestlineFirstFrameMs);
   const menuColours = await tab.screenshot(path.join(output, "menu-phone.png"));
   assert.ok(menuColours > 40, "the menu screenshot shows " + menuColours + " colours");
+  // The first touch takes the whole screen, and the sound plays (headless Chromium never
+  // holds it back, as a phone's browser does until the first touch).
   await tapIntoLevel0(tab);
+  assert.equal(await tab.page.evaluate(() => Module.SDL2.audioContext.state), "running");
+  assert.ok(await tab.page.evaluate(() => document.fullscreenElement !== null), "full screen after the first touch");
 
   const gas = await tab.where("GasPedal");
   const start = await tab.state();
@@ -186,7 +190,7 @@ test("the benchmark page measures 600 frames of Level0", async (browser, site) =
       console.log("ok - " + c.name);
     } catch (error) {
       failed++;
-      console.log("not ok - " + c.name + "\n    " + String(error.stack || error).split("\n").slice(0, 3).join("\n    "));
+      console.log("not ok - " + c.name + "\n    " + String(error.stack || error).split("\n").slice(0, 8).join("\n    "));
     }
   }
   await browser.close();
