@@ -57,6 +57,7 @@
   const status = document.getElementById("status");
   const loading = document.getElementById("loading");
   const frameTimes = [];
+  const frameStarts = [];
   let frameStart = 0;
   const benchFrames = Number(params.get("bench") || 0);
 
@@ -100,7 +101,10 @@
       else if (text) progress.style.width = "100%";
       status.textContent = text ? text.replace(/\s*\(.*\)$/, "") : "Starting…";
     },
-    preMainLoop: function () { frameStart = performance.now(); },
+    preMainLoop: function () {
+      frameStart = performance.now();
+      frameStarts.push(frameStart);
+    },
     postMainLoop: function () {
       const now = performance.now();
       if (frameTimes.length === 0) {
@@ -113,10 +117,13 @@
       frameTimes.push(now - frameStart);
       if (benchFrames > 0 && frameTimes.length === benchFrames + 1) {
         // The first frame prepares the world's pictures; the rest are the steady drive.
-        const sorted = frameTimes.slice(1).sort((a, b) => a - b);
-        const median = sorted[Math.floor(sorted.length / 2)];
-        window.crestlineBench = { frames: sorted.length, medianMs: median, worstMs: sorted[sorted.length - 1] };
-        console.log("bench: median frame " + median.toFixed(3) + " ms over " + sorted.length + " frames");
+        const median = (values) => values.slice().sort((a, b) => a - b)[Math.floor(values.length / 2)];
+        const work = frameTimes.slice(1);
+        // From one frame's start to the next: the rate the browser calls the game at.
+        const intervals = frameStarts.slice(2).map((t, i) => t - frameStarts[i + 1]);
+        window.crestlineBench = { frames: work.length, medianMs: median(work), worstMs: Math.max(...work),
+                                  medianIntervalMs: median(intervals), heapMiB: Module.HEAP8.length / 1048576 };
+        console.log("bench: median frame " + median(work).toFixed(3) + " ms over " + work.length + " frames");
       }
     },
     crestlineKeepSaves: () => keepSaves(),
