@@ -39,6 +39,9 @@ void pageFrame() {
     try {
         if (page->frame()) return;
         page->finish();
+        // The page stays open after the game: what it has not written yet goes now, as a
+        // desktop game's closing writes it.
+        page->session().flush();
         endPage("");
     } catch (...) {
         reportFailure(std::current_exception(), std::cerr);
@@ -65,8 +68,8 @@ int runWindowed(const CommandLine& commandLine, const std::atomic<bool>& stop) {
 
 using namespace crestline;
 
-// The run as the page sees it: scene, game time, distance and coins of the run, the coins
-// saved, and how many frames have been drawn. Valid until the next call.
+// The run as the page sees it: scene, game time, distance and coins of the run, and the
+// coins in the saved progress. Valid until the next call.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* crestline_state() {
     if (!page) return "null";
     GameSession& session = page->session();

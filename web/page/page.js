@@ -60,6 +60,7 @@
   const frameStarts = [];
   let frameStart = 0;
   const benchFrames = Number(params.get("bench") || 0);
+  let failed = false;
 
   window.Module = {
     canvas: document.getElementById("canvas"),
@@ -96,6 +97,7 @@
     }],
     // "Downloading data... (1200/3900)" while the data package comes.
     setStatus: function (text) {
+      if (failed) return;  // the failure line stays
       const m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text);
       if (m) progress.style.width = (100 * Number(m[1]) / Number(m[2])).toFixed(1) + "%";
       else if (text) progress.style.width = "100%";
@@ -137,6 +139,7 @@
     printErr: (text) => {
       console.error(text);
       if (text.startsWith("crestline: ")) {
+        failed = true;
         loading.hidden = false;
         loading.style.display = "";
         status.textContent = text.slice("crestline: ".length);
