@@ -2,8 +2,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <iostream>
-#include <thread>
 #include <utility>
 
 #include "command_line.h"
@@ -15,7 +13,7 @@
 namespace crestline {
 
 namespace {
-using Clock = std::chrono::steady_clock;
+using Clock = WindowedGame::Clock;
 
 // A frame longer than this (the window dragged, the machine asleep) counts as this long, so
 // the game does not jump.
@@ -83,45 +81,45 @@ private:
 
 }  // namespace
 
-int runWindowed(const CommandLine& given, const std::atomic<bool>& stop) {
-    constexpr int kWidth = 1280, kHeight = 720;
-    // A replay is watched, not played: it brings its own store and never writes the player's.
-    const RunCommand run = readRunCommand(given);
-    const CommandLine& cl = run.commandLine;
-    RunDriver driver(runPlan(run, /*headless=*/false));
-    // The scene is built first so that its pictures are read and fitted while the window
-    // and its renderer are made, which is most of a start.
-    std::optional<std::string> storePath;
-    if (!run.replay) storePath = cl.storePath.value_or(ProgressFile::defaultPath());
-    GameSession session(findAssetDir(cl.assetDir), storePath, GameSession::Kind::Windowed);
-    if (run.replay) session.startReplay(*run.replay, cl);
-    else session.start(cl);
-    Renderer::prepareFirstFrame(session.engine(), session.pictureFiles(), kWidth, kHeight);
-    std::unique_ptr<Renderer> renderer;
-    try {
-        renderer = Renderer::createWindow("Crestline", kWidth, kHeight);
-    } catch (const RenderError& e) {
-        // Said to whoever started the game, most likely from a terminal with no desktop.
-        std::cerr << "crestline: cannot open a window (" << e.what()
-                  << "): start it from a desktop session, or play without a window with --headless "
-                     "(see crestline --help)\n";
-        return 2;
+struct WindowedGame::State {
+    State(const CommandLine& given, const std::atomic<bool>& stopFlag, Options options)
+        : run(readRunCommand(given)),
+          cl(run.commandLine),
+          stop(stopFlag),
+          driver(planFor(run, options)),
+          session(findAssetDir(cl.assetDir), storePathFor(run), GameSession::Kind::Windowed),
+          sizeFromSettings(options.sizeFromSettings) {
+        // The scene is built first so that its pictures are read and fitted while the window
+        // and its renderer are made, which is most of a start.
+        if (run.replay) session.startReplay(*run.replay, cl);
+        else session.start(cl);
+        Renderer::prepareFirstFrame(session.engine(), session.pictureFiles(), options.width, options.height);
+        renderer = Renderer::createWindow("Crestline", options.width, options.height);
+        sink.emplace(*renderer);
+        renderer->usePictures(session.pictureFiles());
+        renderer->attach(session.engine());
+        // The same report as a headless run's, sampled on the window's own frames.
+        driver.begin(session, *sink, [this] { return renderer->readPixels(); });
+        last = firstStep = Clock::now();
     }
-    WindowInputSink sink(*renderer);
-    renderer->usePictures(session.pictureFiles());
-    renderer->attach(session.engine());
-    // The same report as a headless run's, sampled on the window's own frames.
-    driver.begin(session, sink, [&renderer] { return renderer->readPixels(); });
 
-    FrameTimes times;
-    bool overlay = false;
-    auto last = Clock::now();
     // A replay runs frames of exactly one step, as it was recorded, kept to the wall clock;
     // what the viewer presses goes nowhere. A recorded run takes the same frames, so that
     // its replay meets every frame's work where the run met it.
-    Input ignored;
-    const auto firstStep = Clock::now();
-    while (!renderer->quitRequested() && !session.shell().quitRequested() && !stop.load() && !driver.over()) {
+    static RunPlan planFor(const RunCommand& run, const Options& options) {
+        RunPlan plan = runPlan(run, /*headless=*/false);
+        if (options.wholeSteps) plan.clock = RunPlan::Clock::Steps;
+        return plan;
+    }
+
+    static std::optional<std::string> storePathFor(const RunCommand& run) {
+        // A replay is watched, not played: it brings its own store and never writes the player's.
+        if (run.replay) return std::nullopt;
+        return run.commandLine.storePath.value_or(ProgressFile::defaultPath());
+    }
+
+    bool frame() {
+        if (renderer->quitRequested() || session.shell().quitRequested() || stop.load() || driver.over()) return false;
         driver.beforeFrame();
         Input& input = session.engine().input();
         renderer->pollEvents(run.replay ? ignored : input);
@@ -139,9 +137,6 @@ int runWindowed(const CommandLine& given, const std::atomic<bool>& stop) {
         }
         session.setOutOfSight(renderer->outOfSight());
         if (played && input.keyWentDown("f3")) overlay = !overlay;
-        if (driver.wholeSteps())
-            std::this_thread::sleep_until(firstStep + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
-                                                          static_cast<double>(driver.frames()) * GameTime::kFixedStepSeconds)));
         auto now = Clock::now();
         double seconds = driver.wholeSteps() ? GameTime::kFixedStepSeconds
                                              : std::min(kLongestFrame, std::chrono::duration<double>(now - last).count());
@@ -151,7 +146,7 @@ int runWindowed(const CommandLine& given, const std::atomic<bool>& stop) {
         session.frame(seconds);
         // On a desktop the resolution choice is the window's size: the game never takes the
         // whole screen by itself; F11 does that.
-        if (auto size = std::exchange(session.display().requested, std::nullopt))
+        if (auto size = std::exchange(session.display().requested, std::nullopt); size && sizeFromSettings)
             renderer->setWindowSize(size->width, size->height);
         renderer->present();
         if (driver.frames() == 0) {
@@ -159,14 +154,45 @@ int runWindowed(const CommandLine& given, const std::atomic<bool>& stop) {
             session.pictureFiles().dropFitted();
         }
         driver.afterFrame(seconds);
+        return true;
     }
-    renderer->detach();
-    driver.endRun();
-    // What the run's end writes (its records) is in the report's store, as in the file.
-    renderer.reset();
-    session.close();
-    driver.finish();
-    return 0;
+
+    int finish() {
+        renderer->detach();
+        driver.endRun();
+        renderer.reset();
+        session.close();
+        driver.finish();
+        return 0;
+    }
+
+    const RunCommand run;
+    const CommandLine& cl;
+    const std::atomic<bool>& stop;
+    RunDriver driver;
+    GameSession session;
+    std::unique_ptr<Renderer> renderer;
+    std::optional<WindowInputSink> sink;
+    FrameTimes times;
+    bool overlay = false;
+    bool sizeFromSettings = true;
+    Input ignored;
+    Clock::time_point firstStep, last;
+};
+
+WindowedGame::WindowedGame(const CommandLine& commandLine, const std::atomic<bool>& stop, Options options)
+    : state_(std::make_unique<State>(commandLine, stop, options)) {}
+WindowedGame::~WindowedGame() = default;
+
+bool WindowedGame::frame() { return state_->frame(); }
+int WindowedGame::finish() { return state_->finish(); }
+GameSession& WindowedGame::session() { return state_->session; }
+Renderer& WindowedGame::renderer() { return *state_->renderer; }
+
+std::optional<WindowedGame::Clock::time_point> WindowedGame::nextFrameDue() const {
+    if (!state_->driver.wholeSteps()) return std::nullopt;
+    return state_->firstStep + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
+                                   static_cast<double>(state_->driver.frames()) * GameTime::kFixedStepSeconds));
 }
 
 }  // namespace crestline
