@@ -21,9 +21,10 @@ namespace crestline {
 struct Picture;
 
 struct RunPlan {
-    // Steps: frames of exactly one fixed step, the run's time counted in them (headless, and a
+    // Steps: frames of exactly one fixed step, the run's time counted in them (headless, a
     // window that records or replays, so that a replay meets every frame's work where its run
-    // met it). Wall: a window's own frames, the run's time read from the game clock.
+    // met it, and a page asked to repeat a run). Wall: a window's own frames, the run's time
+    // read from the game clock.
     enum class Clock { Steps, Wall };
     Clock clock = Clock::Steps;
     std::optional<double> seconds;  // the run's length; none: until it is quit
