@@ -4,6 +4,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "platform/ui/canvas_anchor.h"
 #include "platform/ui/widgets.h"
 
 namespace crestline {
@@ -117,6 +118,9 @@ GameObject& buildBanner(Engine& engine, GameObject& clock, const HouseCampaign& 
     Vec2 centre{topLeft.x + size.width / 2, topLeft.y - size.height / 2};
     GameObject& root = engine.createObject(kBannerName, &clock);
     root.setPosition({centre.x, centre.y, 0});
+    // Its place is the design's; on a taller or wider screen it keeps to the top edge as
+    // the menu's title does, so the two never meet.
+    root.add<CanvasAnchor>().anchor = {0.5f, 1};
     image(root, "ad_banner", {size.width, size.height});
     // The words sit right of the banner's coin.
     Vec2 words{centre.x + size.height * 0.45f, centre.y};
