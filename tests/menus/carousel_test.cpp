@@ -2,6 +2,7 @@
 // played headless through clicks by name, and the list screens on fixture scenes.
 #include <gtest/gtest.h>
 
+#include "core/coin_text.h"
 #include "../support/scripted_play.h"
 #include "../support/temp_assets.h"
 #include "core/saved_keys.h"
@@ -63,7 +64,7 @@ TEST_F(Carousel, BuyingAWorldTakesExactlyItsPriceOrOpensTheOfferAndChangesNothin
         EXPECT_EQ(store().readInt(keys::Coins), c.bought ? 0 : c.coins);
         EXPECT_EQ(store().readInt(keys::level(1)), c.bought ? 3 : 0);
         EXPECT_EQ(shown("OfferPanel"), !c.bought);
-        EXPECT_EQ(engine().findByPath("WorldPanel/CoinsText")->get<TextLabel>()->text, std::to_string(c.bought ? 0 : c.coins));
+        EXPECT_EQ(engine().findByPath("WorldPanel/CoinsText")->get<TextLabel>()->text, coinText(c.bought ? 0 : c.coins));
         if (c.bought) {
             EXPECT_FALSE(shown("WorldPanel/WorldPrices/City/BuyCityButton"));
             EXPECT_FALSE(shown("WorldPanel/WorldPrices/City/Lock"));
@@ -129,7 +130,7 @@ TEST_F(Carousel, APanelShownAgainShowsWhatChangedMeanwhile) {
 // carousel's steps and Back included, until its own button closes it.
 TEST_F(Carousel, TheOfferHoldsEveryPressUntilClosedAndSaysHowManyCoinsAreMissing) {
     struct Case { int coins; const char* says; };
-    for (const Case& c : {Case{kCityPrice - 1500, "You need 1500 more coins."}, Case{kCityPrice - 1, "You need 1 more coin."}}) {
+    for (const Case& c : {Case{kCityPrice - 1500, "You need 1,500 more coins."}, Case{kCityPrice - 1, "You need 1 more coin."}}) {
         SCOPED_TRACE(c.coins);
         start({{std::string(keys::Coins), c.coins}, {keys::level(0), 3}},
               "0.1 click WorldPanel/NextButton\n0.3 click WorldPanel/BuyButton\n"
@@ -260,13 +261,13 @@ TEST(CarCarousel, ThePriceLabelFollowsEveryCarAndTheEndsAreEmpty) {
     EXPECT_EQ(image("Left")->color.a, 0);
     for (int i = 1; i < 16; ++i) {
         cars.NextCar();
-        EXPECT_EQ(price(), std::to_string(100 * i + 7)) << "forward to " << i;
+        EXPECT_EQ(price(), coinText(100 * i + 7)) << "forward to " << i;
     }
     EXPECT_EQ(image("Right")->picture, "");
     EXPECT_EQ(image("Right")->color.a, 0);
     for (int i = 14; i >= 0; --i) {
         cars.PrevCar();
-        EXPECT_EQ(price(), std::to_string(100 * i + 7)) << "back to " << i;
+        EXPECT_EQ(price(), coinText(100 * i + 7)) << "back to " << i;
     }
 }
 

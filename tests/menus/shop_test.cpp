@@ -6,6 +6,7 @@
 #include <regex>
 #include <sstream>
 
+#include "core/coin_text.h"
 #include "../support/scripted_play.h"
 #include "../support/temp_assets.h"
 #include "core/saved_keys.h"
@@ -114,10 +115,10 @@ TEST_F(Shop, EachButtonSellsTheNextLevelAtItsPriceOrRefusesAndChangesNothing) {
                 EXPECT_EQ(sound().clip, c.sells ? "coin" : "error");
             }
             if (!c.sells) continue;
-            const std::string next = c.level + 1 < top ? std::to_string(prices[c.level + 1]) : "Completed";
+            const std::string next = c.level + 1 < top ? coinText(prices[c.level + 1]) : "Completed";
             EXPECT_EQ(text(row(k.kind, "Level")), "Level : " + std::to_string(c.level + 1) + " / 5");
             EXPECT_EQ(text(row(k.kind, "Price")), next);
-            EXPECT_EQ(text("CarPanel/ShopPanel/BalanceText"), std::to_string(coins - price))
+            EXPECT_EQ(text("CarPanel/ShopPanel/BalanceText"), coinText(coins - price))
                 << "the balance follows every purchase, the last one's too";
             EXPECT_EQ(text("CarPanel/ShopPanel/CoinsText"), std::to_string(coins - price));
             // The carousel's next frame rewrites the level in its own form.
@@ -153,7 +154,7 @@ TEST_F(Shop, ATwinPlaysThePurchaseButBuysNothing) {
         EXPECT_EQ(offerShown(), c.offer);
         EXPECT_EQ(sound().clip, c.offer ? "error" : "coin");
         EXPECT_EQ(text(row("Engine", "Level")), "Level: 2 / 5");
-        EXPECT_EQ(text(row("Engine", "Price")), std::to_string(shop().enginePrice[2]));
+        EXPECT_EQ(text(row("Engine", "Price")), coinText(shop().enginePrice[2]));
     }
 }
 
@@ -176,18 +177,18 @@ TEST_F(Shop, EachRowShowsOneLevelAndOnePriceOfTheShownCar) {
           "0.6 click CarPanel/NextButton\n0.8 click CarPanel/ShopButton\n"
           "1.2 click CarPanel/ShopPanel/CloseButton\n1.4 click CarPanel/PrevButton\n1.6 click CarPanel/ShopButton\n");
     play->until(0.3);
-    EXPECT_EQ(drawnTexts(engine(), "ShopPanel/EngineRow"), (std::vector<std::string>{"Engine", "Level: 1 / 5", "5000"}));
+    EXPECT_EQ(drawnTexts(engine(), "ShopPanel/EngineRow"), (std::vector<std::string>{"Engine", "Level: 1 / 5", "5,000"}));
     EXPECT_FALSE(shown("CarPanel/ShopPanel/NotOwnedText"));
     play->until(1);
     ASSERT_EQ(shop().currentCar(), 1);
     for (const KindCase& k : kKinds)
         EXPECT_EQ(drawnTexts(engine(), std::string("ShopPanel/") + k.kind + "Row"),
-                  (std::vector<std::string>{k.kind, "Level: 0 / 5", std::to_string((shop().*k.prices)[0])}));
+                  (std::vector<std::string>{k.kind, "Level: 0 / 5", coinText((shop().*k.prices)[0])}));
     EXPECT_TRUE(shown("CarPanel/ShopPanel/NotOwnedText"));
     EXPECT_EQ(text("CarPanel/ShopPanel/NotOwnedText"), "Buy this car to upgrade it.");
     EXPECT_EQ(text("CarPanel/ShopPanel/BalanceText"), "") << "the jeep's purchase is not the truck's";
     play->until(1.8);
-    EXPECT_EQ(drawnTexts(engine(), "ShopPanel/EngineRow"), (std::vector<std::string>{"Engine", "Level: 1 / 5", "5000"}));
+    EXPECT_EQ(drawnTexts(engine(), "ShopPanel/EngineRow"), (std::vector<std::string>{"Engine", "Level: 1 / 5", "5,000"}));
     EXPECT_FALSE(shown("CarPanel/ShopPanel/NotOwnedText"));
 }
 
@@ -197,7 +198,7 @@ TEST_F(Shop, TheLabelsFollowTheCarouselsCarAndABadLevelIsClampedWithOneLine) {
     start({{keys::car(0), 3}, {keys::car(1), 3}, {keys::engine(1), 9}, {keys::fuel(1), -3}, {keys::speed(1), 2}});
     for (const KindCase& k : kKinds) {
         EXPECT_EQ(text(row(k.kind, "Level")), "Level: 0 / 5") << k.kind;
-        EXPECT_EQ(text(row(k.kind, "Price")), std::to_string((shop().*k.prices)[0])) << k.kind;
+        EXPECT_EQ(text(row(k.kind, "Price")), coinText((shop().*k.prices)[0])) << k.kind;
     }
     press("CarPanel/NextButton");
     play->until(0.5);

@@ -176,7 +176,7 @@ TEST_F(RunManagerTest, CoinTotalSaturatesInsteadOfTurningNegative) {
     frames(2);
     run->AddCoin(30000);
     EXPECT_EQ(session->store().readInt(keys::Coins), 2147483647);
-    EXPECT_EQ(label("Canvas/CoinTXT").text, "2147483647");
+    EXPECT_EQ(label("Canvas/CoinTXT").text, "2,147,483,647");
 }
 
 // The scene is the desert's: its milestones count, not those of the world "SelectedLevel"

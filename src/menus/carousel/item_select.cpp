@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/coin_ledger.h"
+#include "core/coin_text.h"
 #include "core/saved_keys.h"
 #include "core/world_scene.h"
 #include "menus/coin_offer.h"
@@ -104,7 +105,7 @@ void ItemSelect::refreshLock() {
 void ItemSelect::refreshPrice() {
     if (!CurentValue) return;
     const bool priced = id_ < static_cast<int>(itemsPrice.size());
-    CurentValue->text = priced ? std::to_string(itemsPrice[id_]) : std::string();
+    CurentValue->text = priced ? coinText(itemsPrice[id_]) : std::string();
 }
 
 void ItemSelect::storePosition() {
@@ -114,7 +115,7 @@ void ItemSelect::storePosition() {
 }
 
 void ItemSelect::showCoins() {
-    if (coinsTXT) coinsTXT->text = std::to_string(store().readInt(keys::Coins));
+    if (coinsTXT) coinsTXT->text = coinText(store().readInt(keys::Coins));
 }
 
 void ItemSelect::play(const std::string& clip) {

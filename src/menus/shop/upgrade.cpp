@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/coin_ledger.h"
+#include "core/coin_text.h"
 #include "core/saved_keys.h"
 #include "menus/coin_offer.h"
 #include "platform/engine/audio_source.h"
@@ -29,7 +30,7 @@ std::string firstSetLevel(int level, std::size_t top) { return levelText(": ", l
 std::string secondSetLevel(int level, std::size_t top) { return levelText(" : ", level, top); }
 
 std::string priceText(const std::vector<int>& prices, int level) {
-    return level < static_cast<int>(prices.size()) ? std::to_string(prices[level]) : "Completed";
+    return level < static_cast<int>(prices.size()) ? coinText(prices[level]) : "Completed";
 }
 }  // namespace
 
@@ -184,7 +185,7 @@ void Upgrade::LoadUpgrade() {
     Fuel = levels[static_cast<int>(Kind::Fuel)];
     Speed = levels[static_cast<int>(Kind::Speed)];
     for (Kind k : kKinds) show(labels(k).level, firstSetLevel(levels[static_cast<int>(k)], prices(k).size()));
-    show(CoinsTXT, std::to_string(coins));
+    show(CoinsTXT, coinText(coins));
     for (Kind k : {Kind::Engine, Kind::Speed, Kind::Fuel, Kind::Suspension})
         show(labels(k).price, priceText(prices(k), levels[static_cast<int>(k)]));
 }
@@ -214,12 +215,12 @@ void Upgrade::purchase(Kind k) {
     const int coins = store().readInt(keys::Coins) - list[level];
     writeCoins(store(), coins, "upgrade bought");
     store().writeInt(key(k), level + 1);
-    show(CoinsTXT, std::to_string(coins));
+    show(CoinsTXT, coinText(coins));
     const Labels l = labels(k);
     for (TextLabel* label : {l.level, l.level2}) show(label, secondSetLevel(level + 1, list.size()));
     for (TextLabel* label : {l.price, l.price2}) show(label, priceText(list, level + 1));
     // The balance label follows every purchase, the last step's too.
-    show(upgradeText, std::to_string(coins));
+    show(upgradeText, coinText(coins));
     if (upgradeText) balanceShown_ = Bought{id_, coins};
 }
 
@@ -235,7 +236,7 @@ void Upgrade::twin(Kind k) {
     if (!mayBuy(k, level)) return;
     const Labels l = labels(k);
     show(l.level2, secondSetLevel(level, prices(k).size()));
-    show(l.price2, std::to_string(prices(k)[level]));
+    show(l.price2, coinText(prices(k)[level]));
 }
 
 void Upgrade::EngineUpgrade() { purchase(Kind::Engine); }
