@@ -6,6 +6,7 @@
 #include "core/coin_text.h"
 #include "core/saved_keys.h"
 #include "menus/coin_offer.h"
+#include "menus/shop/car_figures.h"
 #include "platform/engine/audio_source.h"
 #include "platform/engine/debug_log.h"
 #include "platform/engine/game_object.h"
@@ -77,6 +78,11 @@ ClassTable Upgrade::describe() {
         .field("fuelText1", &Upgrade::fuelText1)
         .field("suspensionText1", &Upgrade::suspensionText1)
         .field("speedText1", &Upgrade::speedText1)
+        .field("figures", &Upgrade::figures)
+        .field("engineGain", &Upgrade::engineGain)
+        .field("suspensionGain", &Upgrade::suspensionGain)
+        .field("fuelGain", &Upgrade::fuelGain)
+        .field("speedGain", &Upgrade::speedGain)
         .field("cars", &Upgrade::cars)
         .op("EngineUpgrade", &Upgrade::EngineUpgrade)
         .op("SuspensionUpgrade", &Upgrade::SuspensionUpgrade)
@@ -125,12 +131,13 @@ const std::vector<int>& Upgrade::prices(Kind k) const {
 
 Upgrade::Labels Upgrade::labels(Kind k) const {
     switch (k) {
-        case Kind::Engine: return {TorqueTXT, priceTorqueTXT, TorqueText, priceTorqueText};
-        case Kind::Suspension: return {SuspensionTXT, priceSuspensionTXT, SuspensionText, priceSuspensionText};
-        case Kind::Fuel: return {FuelTXT, priceFuelTXT, FuelText, priceFuelText};
+        case Kind::Engine: return {TorqueTXT, priceTorqueTXT, TorqueText, priceTorqueText, engineGain};
+        case Kind::Suspension:
+            return {SuspensionTXT, priceSuspensionTXT, SuspensionText, priceSuspensionText, suspensionGain};
+        case Kind::Fuel: return {FuelTXT, priceFuelTXT, FuelText, priceFuelText, fuelGain};
         case Kind::Speed: break;
     }
-    return {SpeedTXT, priceSpeedTXT, SpeedText, priceSpeedText};
+    return {SpeedTXT, priceSpeedTXT, SpeedText, priceSpeedText, speedGain};
 }
 
 std::string Upgrade::key(Kind k) const {
@@ -184,7 +191,10 @@ void Upgrade::LoadUpgrade() {
     Suspension = levels[static_cast<int>(Kind::Suspension)];
     Fuel = levels[static_cast<int>(Kind::Fuel)];
     Speed = levels[static_cast<int>(Kind::Speed)];
-    for (Kind k : kKinds) show(labels(k).level, firstSetLevel(levels[static_cast<int>(k)], prices(k).size()));
+    for (Kind k : kKinds) {
+        show(labels(k).level, firstSetLevel(levels[static_cast<int>(k)], prices(k).size()));
+        showGain(k, levels[static_cast<int>(k)]);
+    }
     show(CoinsTXT, coinText(coins));
     for (Kind k : {Kind::Engine, Kind::Speed, Kind::Fuel, Kind::Suspension})
         show(labels(k).price, priceText(prices(k), levels[static_cast<int>(k)]));
@@ -219,9 +229,16 @@ void Upgrade::purchase(Kind k) {
     const Labels l = labels(k);
     for (TextLabel* label : {l.level, l.level2}) show(label, secondSetLevel(level + 1, list.size()));
     for (TextLabel* label : {l.price, l.price2}) show(label, priceText(list, level + 1));
+    showGain(k, level + 1);
     // The balance label follows every purchase, the last step's too.
     show(upgradeText, coinText(coins));
     if (upgradeText) balanceShown_ = Bought{id_, coins};
+}
+
+void Upgrade::showGain(Kind k, int level) {
+    // Past the prices there is no next level to sell, whatever the figures hold.
+    const bool more = level < static_cast<int>(prices(k).size());
+    show(labels(k).gain, figures && more ? figures->nextLevelGain(k, id_, level) : std::string());
 }
 
 void Upgrade::onHide() { clearBalance(); }
