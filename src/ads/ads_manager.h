@@ -19,6 +19,8 @@
 
 namespace crestline {
 
+class AdNetworks;
+
 class AdsManager : public ComponentOf<AdsManager>, public AdService {
 public:
     static constexpr const char* kClassName = "AdsManager";
@@ -69,6 +71,7 @@ public:
 
 private:
     void initialise();
+    void fillHeadlines(AdNetworks& networks);
     void requestads();
     void payCoins();
     std::string appId() const;

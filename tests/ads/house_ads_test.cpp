@@ -213,6 +213,20 @@ TEST(HouseAds, TheMenusBannerComesOnceThreeSecondsAfterTheStart) {
     EXPECT_EQ(logged(report, "HandleAdLoaded event received"), 1) << "one banner";
 }
 
+// The menu's banner quotes the price the world panel asks, whatever the price becomes.
+TEST(HouseAds, TheBannerQuotesTheWorldPanelsOwnPrice) {
+    testing::TempAssets dir;
+    shippedWithAds(dir, "campaigns", R"([{"picture": "ad_city", "car": "preview_jeep",
+                                          "headline": "The city is open: {world1} coins"}])");
+    std::ifstream in(dir.path("templates/world_panel.json"));
+    json panel = json::parse(in);
+    for (auto& c : panel["components"])
+        if (c["class"] == "ItemSelect") c["itemsPrice"][1] = 123456;
+    dir.write("templates/world_panel.json", panel.dump(2));
+    json report = run(dir, {"--assets", dir.dir(), "--set", "Agree=1", "--seconds", "5", "--watch", "Banner/Label"}, "");
+    EXPECT_EQ(sampleAt(report, 4.5)["texts"]["Banner/Label"], "The city is open: 123,456 coins");
+}
+
 TEST(HouseAds, BrokenAdSettingsStopTheGameWithOneLineNamingTheSetting) {
     struct Case {
         const char* key;
