@@ -54,6 +54,9 @@ const std::vector<Screen>& screens() {
         {"Settings", "MainMenu", with({}), "0.5 click MainPanel/SettingsButton\n", 1.5, {"SettingsPanel"}},
         {"Keys", "MainMenu", with({}), "0.5 click MainPanel/SettingsButton\n1 click KeysButton\n", 1.5, {"KeysPanel"}},
         {"Records", "MainMenu", with({}), "0.5 click MainPanel/RecordsButton\n", 1.5, {"RecordsPanel"}},
+        // The rewarded video, its car halfway across the poster and at its far end.
+        {"Video", "MainMenu", with({}), "1.5 click MainPanel/VideoRewardButton\n", 4, {"AdOverlay"}},
+        {"VideoEnd", "MainMenu", with({}), "1.5 click MainPanel/VideoRewardButton\n", 6.4, {"AdOverlay"}},
         // A long record and a big balance: the widest figures the HUD shows.
         {"Hud", "Level0", {{"Coins", 2000000}, {"c40000", 3}}, "0.2 down GasPedal\n", 12,
          {"Canvas/HUD", "Canvas/PauseButton", "Canvas/GasPedal", "Canvas/BrakePedal"}},
@@ -85,6 +88,10 @@ const Allowed kIntended[] = {
     {"FuelGauge", "FuelSlider"},
     {"speedText", "needleArt"},
     {"speedText", "needle"},
+    // The poster fills the ad and its car drives across it, under the headline's plate.
+    {"AdOverlay/AdPicture", "*"},
+    {"AdHeadlineBack", "AdHeadline"},
+    {"AdCountdownBack", "AdCountdown"},
 };
 
 // The win panel as a won run leaves it, with the widest figures a run can show: a whole run
