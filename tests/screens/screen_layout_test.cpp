@@ -57,9 +57,10 @@ const std::vector<Screen>& screens() {
         // The rewarded video, its car halfway across the poster and at its far end.
         {"Video", "MainMenu", with({}), "1.5 click MainPanel/VideoRewardButton\n", 4, {"AdOverlay"}},
         {"VideoEnd", "MainMenu", with({}), "1.5 click MainPanel/VideoRewardButton\n", 6.4, {"AdOverlay"}},
-        // A long record and a big balance: the widest figures the HUD shows.
-        {"Hud", "Level0", {{"Coins", 2000000}, {"c40000", 3}}, "0.2 down GasPedal\n", 12,
-         {"Canvas/HUD", "Canvas/PauseButton", "Canvas/GasPedal", "Canvas/BrakePedal"}},
+        // A long record, a big balance and a best distance just passed: the widest figures the
+        // HUD shows, and the new-best banner.
+        {"Hud", "Level0", {{"Coins", 2000000}, {"c40000", 3}, {"BestDistance0Car0", 95}}, "0.2 down GasPedal\n", 12,
+         {"Canvas/HUD", "Canvas/PauseButton", "Canvas/GasPedal", "Canvas/BrakePedal", "Canvas/RecordBanner"}},
         {"Award", "Level0", {}, "0.2 down GasPedal\n", 53.5, {"Canvas/AwardBox"}},
         {"Pause", "Level0", {}, "0.2 down GasPedal\n3 click PauseButton\n", 4, {"Canvas/PauseMenu"}},
         // Too few coins to continue: the toast says so under the panel.
