@@ -11,11 +11,19 @@
 namespace crestline {
 
 namespace {
+// As the player would write it: 9, 0.5, 1e+06.
+std::string seconds(double t) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", t);
+    return text;
+}
+
 double positiveNumber(const std::string& flag, const std::string& text) {
     double v = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc{} || end != text.data() + text.size() || !(v > 0) || v > 1e7)
-        throw std::invalid_argument(flag + " wants a positive number of seconds, not \"" + text + "\"");
+    if (ec != std::errc{} || end != text.data() + text.size() || !(v > 0) || v > GameTime::kLongestRunSeconds)
+        throw std::invalid_argument(flag + " wants a positive number of seconds up to " +
+                                    seconds(GameTime::kLongestRunSeconds) + ", not \"" + text + "\"");
     return v;
 }
 
@@ -23,16 +31,10 @@ double positiveNumber(const std::string& flag, const std::string& text) {
 double gameTime(const std::string& flag, const std::string& text) {
     double t = -1;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), t);
-    if (ec != std::errc{} || end != text.data() + text.size() || !(t >= 0) || t > 1e7)
-        throw std::invalid_argument(flag + " wants a game time in seconds, not \"" + text + "\"");
+    if (ec != std::errc{} || end != text.data() + text.size() || !(t >= 0) || t > GameTime::kLongestRunSeconds)
+        throw std::invalid_argument(flag + " wants a game time in seconds from 0 up to " +
+                                    seconds(GameTime::kLongestRunSeconds) + ", not \"" + text + "\"");
     return t;
-}
-
-// As the player would write it: 9, 0.5, 1e+06.
-std::string seconds(double t) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", t);
-    return text;
 }
 
 // A value the game reads as another type would read back as 0 or empty: refused by name.
@@ -160,53 +162,6 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         throw std::invalid_argument("--at " + seconds(*cl.screenshotAt) + " is after the run's end (--seconds " +
                                     seconds(cl.seconds) + ")");
     return cl;
-}
-
-const char* usage() {
-    return R"(Usage: crestline [options]
-  --help              this text
-  --version           the game's version
-  --scene NAME        the scene to start (default MainMenu)
-  --store PATH        the saved-progress file (default: $CRESTLINE_STORE, else
-                      $XDG_DATA_HOME/crestline/progress.db or ~/.local/share/crestline/progress.db)
-  --assets DIR        the folder with scenes/ and templates/ (default: $CRESTLINE_ASSETS,
-                      else share/crestline beside an installed game, else the build's own)
-  --scenes DIR        another folder of scenes, looked in before the assets' scenes/
-                      (templates still come from the assets)
-  --autopilot         a careful driver holds the pedals (on screen, as a finger would)
-  --set KEY=VALUE     write the store before the scene starts: Coins=3000 (integer),
-                      EngineVolume=0.5 (float), FirstRun="True" (text); repeatable
-  --seconds S         close the window after S seconds of game time (scripted play)
-  --input FILE        scripted input, also in a window (through the window system's events)
-  --screenshot FILE   save what the window shows at --at T (default the end) as PNG
-  --report FILE|-     write the JSON report (as below) when the window closes, with
-                      firstFrameSeconds: wall seconds from the launch to the first frame shown
-  --record FILE       keep the run as a replay (its inputs) in FILE when it ends
-  --replay FILE       play a recorded run back, instead of a player (also headless);
-                      its scene, length, seed, store and inputs come from the file
-Headless (no window, no sound, game time as fast as the CPU allows):
-  --headless          run without a window
-  --seconds S         game seconds to run (default 10)
-  --input FILE        scripted input, one action a line: TIME down|up|click NAME,
-                      TIME key KEY down|up, TIME text NAME "...", TIME slide NAME VALUE
-  --report FILE|-     write the JSON report there (- for standard output)
-  --sample DT         seconds of game time between report samples (default 1; at least one
-                      frame, 1/60 s)
-  --watch A,B         report whether these objects are shown, in every sample
-  --seed N            the seed of everything random in the run (default 1)
-  --screenshot FILE   save what the screen shows as PNG, at the end or at --at T
-  --at T              game time of the screenshot, in seconds
-  --size WxH          the headless screen, default 1280x720
-  --monkey SEED       a restless child plays instead of a script: taps, holds and types at
-                      random (the same for the same seed) through every scene, quits and starts
-                      again, and checks after every frame that coins stay sound, the store file
-                      opens and holds the progress, and objects and memory do not keep growing;
-                      a broken rule ends the run with one line and exit code 3. The report adds
-                      "monkey" (moves, visits, peakObjects, peakMemoryKb, broken...) and
-                      samples once a game minute unless --sample says otherwise. Without
-                      --store it keeps its own store file in the temporary folder
-Without --store the headless run starts from an empty store and writes nothing to disk.
-)";
 }
 
 std::string versionLine() { return std::string("crestline ") + CRESTLINE_VERSION; }

@@ -44,7 +44,6 @@ struct CommandLine {
 CommandLine parseCommandLine(const std::vector<std::string>& args);
 // "Coins=3000" is an integer, "EngineVolume=0.5" a float, FirstRun="True" a text.
 StoreSetting parseStoreSetting(const std::string& text);
-const char* usage();
 // "crestline 1.0.0": the project's version as the build was configured.
 std::string versionLine();
 

@@ -3,8 +3,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "data_folders.h"
 #include "platform/engine/debug_log.h"
 #include "platform/engine/scene_error.h"
+#include "platform/render/text_font.h"
 #include "platform/store/progress_file.h"
 
 namespace crestline {
@@ -30,7 +32,13 @@ int reportFailure(std::exception_ptr error, std::ostream& err) {
         return fail(err, e.what(), 2);
     } catch (const StorePathRefused& e) {
         return fail(err, std::string(e.what()) + " (--store or $CRESTLINE_STORE picks another)", 2);
+    } catch (const StoreInUse& e) {
+        return fail(err, e.what(), 2);
     } catch (const std::invalid_argument& e) {
+        return fail(err, e.what(), 2);
+    } catch (const MissingGameData& e) {
+        return fail(err, e.what(), 2);
+    } catch (const FontMissing& e) {
         return fail(err, e.what(), 2);
     } catch (const std::exception& e) {
         // A fault of the game's own: the player gets a line to report, not an abort.

@@ -8,8 +8,8 @@
 namespace crestline {
 
 // Writes "crestline: <why>" as one line of valid text to `err` and returns the exit code: 2
-// for input the player can mend (a scene file, the store path, the command line), 1 for a
-// fault of the game's own.
+// for what the player can mend (a scene file, the store path, the command line, the game's
+// data folder or its font), 1 for a fault of the game's own.
 int reportFailure(std::exception_ptr error, std::ostream& err);
 
 }  // namespace crestline

@@ -5,12 +5,15 @@
 
 #include "command_line.h"
 #include "game_settings.h"
+#include "core/saved_key_types.h"
 #include "ads/ads_components.h"
 #include "menus/menu_components.h"
 #include "platform/physics/physics_components.h"
 #include "platform/ui/canvas_anchor.h"
 #include "platform/ui/platform_components.h"
+#include "platform/ui/toast.h"
 #include "platform/render/render_components.h"
+#include "platform/render/text_font.h"
 #include "platform/store/whole_file.h"
 #include "run/run_components.h"
 #include "run/snapshot_components.h"
@@ -21,6 +24,11 @@
 #include "world/world_components.h"
 
 namespace crestline {
+
+namespace {
+// Long enough to be read on a busy screen.
+constexpr float kNoticeSeconds = 6;
+}  // namespace
 
 void registerGameComponents(ComponentRegistry& registry) {
     registerPlatformComponents(registry);
@@ -38,6 +46,8 @@ void registerGameComponents(ComponentRegistry& registry) {
 }
 
 GameSession::GameSession(const std::string& assetDir, std::optional<std::string> storePath, Kind kind) : kind_(kind) {
+    // Without its font every label of the game would be blank: better not to start at all.
+    requireTextFont();
     log_.setEcho(kind == Kind::Windowed);
     registerGameComponents(registry_);
     scenes_ = std::make_unique<SceneFiles>(assetDir, registry_);
@@ -48,7 +58,9 @@ GameSession::GameSession(const std::string& assetDir, std::optional<std::string>
     GameSettings settings = readGameSettings(assetDir + "/settings.json");
     // A network that must not be asked (the test machines, a closed office network) points the
     // online check somewhere else without editing the game's files.
-    if (const char* env = std::getenv("CRESTLINE_PROBE_ADDRESS"); env && *env) settings.probe.address = env;
+    const char* probeAddress = std::getenv("CRESTLINE_PROBE_ADDRESS");
+    const bool probeAddressGiven = probeAddress && *probeAddress;
+    if (probeAddressGiven) settings.probe.address = probeAddress;
     physics_ = std::make_unique<PhysicsWorld>(*engine_);
     engine_->addSystem(*physics_);
     // Headless game time runs far ahead of the wall clock: an answer taken whenever the
@@ -65,11 +77,17 @@ GameSession::GameSession(const std::string& assetDir, std::optional<std::string>
         captures_->setScreenDrawn(false);
         captures_->attach(*engine_);
     }
-    probes_ = std::make_unique<ConnectivityProbes>(*engine_, *web_, settings.probe);
-    menuSettings_ = std::make_unique<MenuSettingsSlot>(*engine_, settings.menu);
+    // A headless run waits for each answer between two frames. Not told where to look, it asks
+    // the real probe host once a launch and takes that answer for every later probe (the
+    // monkey's restarts included): a host that answers slowly or not at all would otherwise
+    // hold every probe up to its timeout. Pointed somewhere, it asks there every time.
+    static const auto launchAnswer = std::make_shared<LaunchProbeAnswer>();
+    probes_ = std::make_unique<ConnectivityProbes>(
+        *web_, settings.probe, kind == Kind::Headless && !probeAddressGiven ? launchAnswer : nullptr);
+    menuSettings_ = std::make_unique<MenuSettingsSlot>(MenuSettingsSlot{settings.menu});
     const HouseAdSettings& ads = settings.ads;
-    adIds_ = std::make_unique<AdIdentifiersSlot>(
-        *engine_, AdIdentifiers{ads.appId, ads.bannerId, ads.interstitialId, ads.rewardedVideoId, ads.videoGameId});
+    adIds_ = std::make_unique<AdIdentifiersSlot>(AdIdentifiersSlot{
+        AdIdentifiers{ads.appId, ads.bannerId, ads.interstitialId, ads.rewardedVideoId, ads.videoGameId}});
     ads_ = std::make_unique<HouseAds>(*engine_, ads);
     // The game under a full-screen ad is silent, and comes back as loud as it was.
     ads_->setSilencer([mixer = mixer_.get(), before = 1.f](bool silent) mutable {
@@ -80,12 +98,13 @@ GameSession::GameSession(const std::string& assetDir, std::optional<std::string>
             mixer->setMasterVolume(before);
         }
     });
-    display_ = std::make_unique<DisplayChoice>(*engine_);
+    display_ = std::make_unique<DisplayChoice>();
     // Headless runs are tests and tools: they must never open a browser on their machine.
     shell_ = std::make_unique<SystemShell>(
         *engine_, kind == Kind::Windowed ? SystemShell::Links::System : SystemShell::Links::LogOnly);
     if (storePath) {
         file_ = std::make_unique<ProgressFile>(*storePath, store_, log_);
+        if (std::string line = keys::forgetMistyped(store_, "progress: " + *storePath); !line.empty()) log_.write(line);
         // Every scene change is a moment to put progress on disk.
         engine_->onSceneSwitched([this] { file_->flushSoon(); });
     }
@@ -93,19 +112,35 @@ GameSession::GameSession(const std::string& assetDir, std::optional<std::string>
     // with no file keeps none, so a test or a replay never leaves one behind.
     std::string folder;
     if (storePath) folder = folderOf(*storePath);
-    bestRuns_ = std::make_unique<BestRuns>(*engine_, folder, log_);
+    bestRuns_ = std::make_unique<BestRuns>(folder, log_);
     if (storePath) {
         recorder_ = std::make_unique<ReplayRecorder>(*engine_, CRESTLINE_VERSION);
         recorder_->keepWorldRuns([this](const Replay& run) { bestRuns_->offer(run); });
     }
     // A quit from the menu may be the process's last moment: the progress goes to disk first.
     shell_->setLastWords([this] { flush(); });
+    // What the components find from their engine, all provided here (a second of any one is
+    // refused) and withdrawn first thing in the destructor.
+    provided_.push_back(engine_->provide(*physics_));
+    provided_.push_back(engine_->provide(*probes_));
+    provided_.push_back(engine_->provide(*menuSettings_));
+    provided_.push_back(engine_->provide(*adIds_));
+    provided_.push_back(engine_->provide<AdNetworks>(*ads_));
+    provided_.push_back(engine_->provide(*display_));
+    provided_.push_back(engine_->provide(*shell_));
+    provided_.push_back(engine_->provide(*bestRuns_));
 }
 
-GameSession::~GameSession() {
+GameSession::~GameSession() { close(); }
+
+void GameSession::close() {
+    if (!engine_) return;
     // The world run still going ends with the session, and may be the world's best.
     if (recorder_) recorder_->finish();
     recorder_.reset();
+    // From here on components find none of the session's services: the objects the engine
+    // removes below let go of what they already hold.
+    provided_.clear();
     // The request pool leaves the frame before the engine goes (a probe still waiting finds
     // its request cancelled); the engine then removes every object, and whatever they wrote
     // while going is flushed last.
@@ -144,6 +179,8 @@ void GameSession::startReplay(const Replay& replay, const CommandLine& commandLi
     // A run on a course of its own (--scenes) is played back from the same folder.
     if (commandLine.sceneDir) scenes_->addSceneFolder(*commandLine.sceneDir);
     store_.load(replay.store);
+    if (std::string line = keys::forgetMistyped(store_, "replay: the store of " + replay.scene); !line.empty())
+        log_.write(line);
     engine_->seedRandom(replay.seed);
     engine_->openScene(replay.scene);
 }
@@ -164,7 +201,11 @@ void GameSession::frame(double seconds) {
     // before the frame presses or draws anything.
     CanvasAnchor::layOut(*engine_);
     engine_->frame(seconds);
-    if (file_) file_->tick();
+    if (file_) {
+        file_->tick();
+        // Said once a session, over whatever screen is up.
+        if (auto notice = file_->takeNotice()) Toast::show(*engine_, *notice, kNoticeSeconds);
+    }
 }
 
 void GameSession::flush() {

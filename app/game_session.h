@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "data_folders.h"
 #include "core/coin_ledger.h"
@@ -60,6 +61,10 @@ public:
     void frame(double seconds);
     // Writes everything still in memory; blocks until it is on disk.
     void flush();
+    // Ends the launch the way quitting does: the world run going on ends (its records are
+    // written), every object goes, and the progress is flushed. Only store() and log() may be
+    // used after it: the store then holds what the file holds at exit.
+    void close();
     // Out of sight (minimised, an app in the background): the sound stops until it is back.
     void setOutOfSight(bool outOfSight);
 
@@ -96,6 +101,7 @@ private:
     std::unique_ptr<ProgressFile> file_;
     std::unique_ptr<BestRuns> bestRuns_;
     std::unique_ptr<ReplayRecorder> recorder_;
+    std::vector<Provision> provided_;  // last: on a failed start they are withdrawn first
 };
 
 // Every component class the game's scene files may name.

@@ -65,7 +65,7 @@ int runHeadless(const CommandLine& given, const std::atomic<bool>& stop) {
     const long long framesPerSample = std::max(1LL, std::llround(cl.sampleEvery * rate));
     EngineInputSink sink(engine);
     Autopilot autopilot;
-    RunReport report(cl.watch);
+    RunReport report(cl.reportFile, cl.watch);
     report.sample(0, engine);
     // The screenshot shows the frame that ends at its time (or the last frame).
     const long long screenshotFrame =
@@ -86,8 +86,13 @@ int runHeadless(const CommandLine& given, const std::atomic<bool>& stop) {
     // The state at exit is always the last sample.
     if (frame % framesPerSample != 0) report.sample(static_cast<double>(frame) / rate, engine);
     session.flush();
-    if (cl.reportFile) writeReport(report.finish(engine, static_cast<double>(frame) / rate, frame), *cl.reportFile);
-    if (cl.recordFile) saveReplay(*session.finishRecording(), *cl.recordFile);
+    report.finishRun(engine, static_cast<double>(frame) / rate, frame);
+    std::optional<Replay> recording;
+    if (cl.recordFile) recording = session.finishRecording();
+    // What the run's end writes (its records) is in the report's store, as in the file.
+    session.close();
+    report.finish(session.store());
+    if (recording) saveReplay(*recording, *cl.recordFile);
     return stop.load() ? 130 : 0;
 }
 

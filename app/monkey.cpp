@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 
@@ -11,6 +13,7 @@
 #include "core/saved_keys.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/widget.h"
+#include "platform/render/picture_files.h"
 #include "platform/store/progress_file.h"
 #include "platform/store/saved_progress.h"
 #include "run/game_manager.h"
@@ -24,13 +27,11 @@ namespace {
 // Long enough for a press to reach what it pays for: a purchase's window, a scene that loads
 // a second after the tap and then gives the first start's coins.
 constexpr double kCoinsFollowPress = 5;
-// Memory steps up once when a launch first reads a world's pictures, and a quit and a new
-// start settle it again; a leak instead rises stretch after stretch. So the peak of each half
-// hour of play is kept (of memory and of the objects alike), and the figure keeps growing when
-// that peak rose by more than a little in each of the last few.
+// Objects come and go with the scenes; a scene that leaves some behind instead makes their
+// count rise stretch after stretch. So the peak of each half hour of play is kept, and the
+// count keeps growing when that peak rose by more than a few in each of the last few.
 constexpr double kStretchSeconds = 1800;
 constexpr std::size_t kRisingStretches = 4;
-constexpr long kRiseKb = 2 * 1024;
 constexpr long kRiseObjects = 8;
 
 long residentKb() {
@@ -151,7 +152,7 @@ void Monkey::broken(double now, const Engine& engine, const std::string& what) c
                           what);
 }
 
-void Monkey::checkFrame(double now, const Engine& engine) {
+void Monkey::checkFrame(double now, const Engine& engine, const PictureFiles* pictures) {
     int coins = engine.store().readInt(keys::Coins);
     if (coins < 0) broken(now, engine, "the stored coins are negative (" + std::to_string(coins) + ")");
     const GameManager* run = engine.findFirst<GameManager>();
@@ -183,12 +184,14 @@ void Monkey::checkFrame(double now, const Engine& engine) {
         std::size_t count = engine.objects().size();
         ++visits_[engine.activeScene()];
         auto [first, added] = objectsAtLoad_.emplace(engine.activeScene(), count);
+        if (launchScenes_.insert(engine.activeScene()).second) launchPictures_ = static_cast<std::size_t>(-1);
         if (!added && count > first->second + std::max<std::size_t>(64, first->second / 4))
             broken(now, engine, "the scene loads with " + std::to_string(count) + " objects, " +
                                     std::to_string(first->second) + " the first time: something is left behind");
     }
     // Once a game second is plenty for counts and memory.
     if (engine.time().frame % 60 != 0) return;
+    noteContent(now, pictures);
     long resident = residentKb();
     if (resident > peakResidentKb_) {
         peakResidentKb_ = resident;
@@ -197,25 +200,76 @@ void Monkey::checkFrame(double now, const Engine& engine) {
     }
     std::size_t objects = engine.objects().size();
     peakObjects_ = std::max(peakObjects_, objects);
-    if (std::string rises = memoryPeaks_.add(now, resident, kRiseKb); !rises.empty())
-        broken(now, engine, "memory keeps growing: the peak of each of the last half hours rose (" + rises + " kB)");
+    if (std::string grown = memory_.add(now, resident); !grown.empty()) broken(now, engine, grown);
     if (std::string rises = objectPeaks_.add(now, static_cast<long>(objects), kRiseObjects); !rises.empty())
         broken(now, engine, "the objects keep growing: the peak of each of the last half hours rose (" + rises + ")");
 }
 
-std::string RisingPeaks::add(double now, long value, long rise) {
-    auto stretch = static_cast<std::size_t>(now / kStretchSeconds);
-    if (peaks_.size() <= stretch) peaks_.resize(stretch + 1, 0);
-    peaks_[stretch] = std::max(peaks_[stretch], value);
-    // Finished stretches only: the one going on may not have peaked yet.
-    if (stretch < kRisingStretches + 1 || stretch == judged_) return "";
-    judged_ = stretch;
-    std::string rises;
-    for (std::size_t i = stretch - kRisingStretches; i < stretch; ++i) {
-        if (peaks_[i] <= peaks_[i - 1] + rise) return "";
-        rises += (rises.empty() ? "" : ", ") + std::to_string(peaks_[i]);
+void Monkey::noteContent(double now, const PictureFiles* pictures) {
+    const std::size_t read = pictures ? pictures->loaded() : 0;
+    if (read == launchPictures_) return;
+    launchPictures_ = read;
+    std::string whole;
+    for (const std::string& scene : launchScenes_) whole += scene + "\n";
+    if (pictures) {
+        std::vector<std::string> names = pictures->loadedNames();
+        std::sort(names.begin(), names.end());
+        for (const std::string& name : names) whole += "|" + name;
     }
+    if (contentShown_.insert(std::hash<std::string>{}(whole)).second) memory_.newContent(now);
+}
+
+std::string RisingPeaks::add(double now, long value, long rise) {
+    const auto stretch = static_cast<std::size_t>(now / kStretchSeconds);
+    std::string rises;
+    if (stretch != current_) {
+        // The stretches between are over; a gap of more than the few judged leaves none to judge.
+        for (std::size_t n = 0; current_ < stretch && n <= kRisingStretches; ++current_, ++n) {
+            finished_.push_back(currentPeak_);
+            currentPeak_ = 0;
+        }
+        current_ = stretch;
+        while (finished_.size() > kRisingStretches + 1) finished_.pop_front();
+        // Finished stretches only: the one going on may not have peaked yet.
+        if (finished_.size() == kRisingStretches + 1) {
+            for (std::size_t i = 1; i < finished_.size(); ++i) {
+                if (finished_[i] <= finished_[i - 1] + rise) {
+                    rises.clear();
+                    break;
+                }
+                rises += (rises.empty() ? "" : ", ") + std::to_string(finished_[i]);
+            }
+        }
+    }
+    currentPeak_ = std::max(currentPeak_, value);
     return rises;
+}
+
+std::string SettledPeak::add(double now, long valueKb) {
+    if (now < settlesAt_) {
+        settledPeakKb_ = std::max(settledPeakKb_, valueKb);
+        stretch_ = static_cast<std::size_t>(now / kStretchSeconds);
+        stretchPeakKb_ = 0;
+        over_.clear();
+        return "";
+    }
+    const auto stretch = static_cast<std::size_t>(now / kStretchSeconds);
+    std::string grown;
+    if (stretch != stretch_) {
+        if (stretchPeakKb_ > settledPeakKb_ + kMarginKb) over_.push_back(stretchPeakKb_);
+        else over_.clear();
+        if (over_.size() == static_cast<std::size_t>(kOverStretches)) {
+            std::string peaks;
+            for (long kb : over_) peaks += (peaks.empty() ? "" : ", ") + std::to_string(kb);
+            grown = "memory grew: the peak of each of the last half hours (" + peaks + " kB) stood more than " +
+                    std::to_string(kMarginKb) + " kB over its peak of " + std::to_string(settledPeakKb_) +
+                    " kB while play settled";
+        }
+        stretch_ = stretch;
+        stretchPeakKb_ = 0;
+    }
+    stretchPeakKb_ = std::max(stretchPeakKb_, valueKb);
+    return grown;
 }
 
 void Monkey::checkStoreFile(double now, const Engine& engine) {
@@ -227,9 +281,18 @@ void Monkey::checkStoreFile(double now, const Engine& engine) {
         broken(now, engine, std::string("the store file does not open: ") + e.what());
     }
     auto inMemory = engine.store().snapshot();
-    if (onDisk == inMemory) return;
+    // The file keeps a float bit for bit, so a float is the same when its bits are: a stored
+    // NaN equals itself, and 0 and -0 are told apart.
+    auto same = [](const std::pair<std::string, StoredValue>& a, const std::pair<std::string, StoredValue>& b) {
+        if (a.first != b.first) return false;
+        auto* fa = std::get_if<float>(&a.second);
+        auto* fb = std::get_if<float>(&b.second);
+        if (fa && fb) return std::bit_cast<std::uint32_t>(*fa) == std::bit_cast<std::uint32_t>(*fb);
+        return a.second == b.second;
+    };
     // The first key that differs, so the line says what was lost.
-    auto [disk, memory] = std::mismatch(onDisk.begin(), onDisk.end(), inMemory.begin(), inMemory.end());
+    auto [disk, memory] = std::mismatch(onDisk.begin(), onDisk.end(), inMemory.begin(), inMemory.end(), same);
+    if (disk == onDisk.end() && memory == inMemory.end()) return;
     std::string key = disk != onDisk.end() ? disk->first : memory != inMemory.end() ? memory->first : "";
     broken(now, engine, "the store file differs from the game's progress at key \"" + key + "\" after a flush");
 }

@@ -4,9 +4,12 @@
 // same for the same seed. After every frame it checks what must always hold; the first
 // broken rule ends the run with one line naming it and the seed.
 
+#include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <random>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -19,6 +22,7 @@ namespace crestline {
 
 class Engine;
 class InputSink;
+class PictureFiles;
 class Widget;
 
 // A rule the game broke under the monkey's hands; what() names it.
@@ -28,7 +32,8 @@ public:
 };
 
 // The peak of a figure over each stretch of play. A figure that steps up once and stays is
-// settling; one whose peak rises stretch after stretch keeps growing.
+// settling; one whose peak rises stretch after stretch keeps growing. Only the last few
+// stretches are kept, however long the play.
 class RisingPeaks {
 public:
     // Notes `value` at game time `now`; once a stretch is over, returns the last few peaks
@@ -36,8 +41,34 @@ public:
     std::string add(double now, long value, long rise);
 
 private:
-    std::vector<long> peaks_;
-    std::size_t judged_ = 0;
+    std::deque<long> finished_;  // the peaks of the stretches just before the current one
+    std::size_t current_ = 0;
+    long currentPeak_ = 0;
+};
+
+// Memory that must not grow: once play has settled, the peak of the half hours of play stays
+// within kMarginKb of the peak while play settled; a moment's spike (a load, a snapshot) may
+// pass it, but growth passes it in every half hour from then on, so kOverStretches in a row
+// over it is growth. Play settles kSettleSeconds after it starts and as long after each time
+// a launch shows what no launch showed before (a launch keeps what it read until it quits, so
+// a launch that shows a new whole may hold more, and that is no growth).
+class SettledPeak {
+public:
+    static constexpr double kSettleSeconds = 1800;
+    static constexpr long kMarginKb = 2 * 1024;
+    static constexpr int kOverStretches = 4;
+
+    // Something no launch had shown before, shown at game time `now`.
+    void newContent(double now) { settlesAt_ = std::max(settlesAt_, now + kSettleSeconds); }
+    // Notes `valueKb` at game time `now`; returns why the memory broke the rule, else "".
+    std::string add(double now, long valueKb);
+
+private:
+    double settlesAt_ = kSettleSeconds;
+    long settledPeakKb_ = 0;
+    std::size_t stretch_ = 0;
+    long stretchPeakKb_ = 0;
+    std::vector<long> over_;  // the peaks of the last half hours in a row over the margin
 };
 
 class Monkey {
@@ -57,9 +88,12 @@ public:
         switched_ = true;
         coinsKnown_ = false;
         ledgerWrites_ = 0;
+        launchScenes_.clear();
+        launchPictures_ = 0;
     }
-    // After a frame: coins, object counts and memory. Throws BrokenInvariant.
-    void checkFrame(double now, const Engine& engine);
+    // After a frame: coins, object counts and memory; `pictures`, the launch's art files, tell
+    // what it has read. Throws BrokenInvariant.
+    void checkFrame(double now, const Engine& engine, const PictureFiles* pictures = nullptr);
     // The file on disk against the store in memory, once everything is flushed. Throws
     // BrokenInvariant.
     void checkStoreFile(double now, const Engine& engine);
@@ -113,7 +147,15 @@ private:
     long peakResidentKb_ = 0;
     double peakAt_ = 0;
     std::string peakScene_;
-    RisingPeaks memoryPeaks_, objectPeaks_;
+    SettledPeak memory_;
+    // What this launch has shown (its scenes, the pictures it read), and a key of each such
+    // whole a launch has shown: a launch holds what it read until it quits, so a launch that
+    // shows a new whole may hold more, and that is new content, not growth.
+    std::set<std::string> launchScenes_;
+    std::size_t launchPictures_ = 0;
+    std::set<std::size_t> contentShown_;
+    void noteContent(double now, const PictureFiles* pictures);
+    RisingPeaks objectPeaks_;
     int starts_ = 1;
     std::map<std::string, long long> moves_;
     long long storeChecks_ = 0;

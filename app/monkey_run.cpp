@@ -71,12 +71,12 @@ int runMonkey(const CommandLine& cl, const std::atomic<bool>& stop) {
     const double step = GameTime::kFixedStepSeconds;
     const double rate = GameTime::kStepsPerSecond;
     const long long frames = std::llround(cl.seconds * rate);
-    // Hours of play sampled every second would make the report the thing that grows.
+    // Hours of play sampled every second would make a long report.
     const double sampleEvery = cl.sampleGiven ? cl.sampleEvery : 60;
     const long long framesPerSample = std::max(1LL, std::llround(sampleEvery * rate));
     // The file is read back once a game minute and after every start.
     const long long framesPerStoreCheck = 60 * GameTime::kStepsPerSecond;
-    RunReport report(cl.watch);
+    RunReport report(cl.reportFile, cl.watch);
     std::string brokenLine;
 
     long long frame = 0;
@@ -86,8 +86,12 @@ int runMonkey(const CommandLine& cl, const std::atomic<bool>& stop) {
         session = std::make_unique<GameSession>(assetDir, storePath);
         session->engine().onSceneSwitched([&monkey] { monkey.sceneSwitched(); });
         session->start(cl);
-        if (frame == 0) report.sample(0, session->engine());
-        else monkey.gameStarted();
+        if (frame == 0) {
+            report.sample(0, session->engine());
+        } else {
+            monkey.gameStarted();
+            report.engineChanged();
+        }
         EngineInputSink sink(session->engine());
         try {
             for (; frame < frames && !stop.load() && !session->shell().quitRequested(); ++frame) {
@@ -95,7 +99,7 @@ int runMonkey(const CommandLine& cl, const std::atomic<bool>& stop) {
                 monkey.play(now, session->engine(), sink);
                 session->frame(step);
                 report.afterFrame(session->engine(), step);
-                monkey.checkFrame(now + step, session->engine());
+                monkey.checkFrame(now + step, session->engine(), &session->pictureFiles());
                 if ((frame + 1) % framesPerStoreCheck == 0) {
                     session->flush();
                     monkey.checkStoreFile(now + step, session->engine());
@@ -116,13 +120,11 @@ int runMonkey(const CommandLine& cl, const std::atomic<bool>& stop) {
     }
     const double end = static_cast<double>(frame) / rate;
     if (frame % framesPerSample != 0) report.sample(end, session->engine());
-    if (cl.reportFile) {
-        nlohmann::ordered_json out = report.finish(session->engine(), end, frame);
-        nlohmann::ordered_json summary = monkey.summary();
-        summary["broken"] = brokenLine.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(brokenLine);
-        out["monkey"] = std::move(summary);
-        writeReport(out, *cl.reportFile);
-    }
+    report.finishRun(session->engine(), end, frame);
+    session->close();
+    nlohmann::ordered_json summary = monkey.summary();
+    summary["broken"] = brokenLine.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(brokenLine);
+    report.finish(session->store(), {{"monkey", std::move(summary)}});
     session.reset();
     if (!brokenLine.empty()) {
         std::cerr << "crestline: " << validUtf8(brokenLine) << "\n" << std::flush;

@@ -2,8 +2,7 @@
 
 #include <charconv>
 #include <cstdlib>
-#include <fstream>
-#include <iostream>
+#include <functional>
 #include <stdexcept>
 
 #include "object_paths.h"
@@ -25,7 +24,42 @@ double shortest(float value) {
     return std::strtod(buffer, nullptr);
 }
 
+namespace {
+
+// `value` as it reads `depth` levels into the report: two spaces a level. Texts come from
+// anywhere (stored values, names on the command line, file paths) and need not be UTF-8; the
+// report shows a bad byte as U+FFFD and leaves the source alone.
+std::string jsonText(const nlohmann::ordered_json& value, int depth) {
+    const std::string text = value.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    // A line break inside the dump is always the layout's: texts escape theirs.
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        out += c;
+        if (c == '\n') out.append(2 * static_cast<std::size_t>(depth), ' ');
+    }
+    return out;
+}
+
+// One entry of a list the report holds as a field: two levels in.
+std::string listEntry(const nlohmann::ordered_json& value) { return "    " + jsonText(value, 2); }
+
+}  // namespace
+
+RunReport::RunReport(std::optional<std::string> target, std::vector<std::string> watch)
+    : target_(std::move(target)), watch_(std::move(watch)) {}
+
+RunReport::~RunReport() {
+    if (out_ && out_ != stdout) std::fclose(out_);
+}
+
+void RunReport::engineChanged() {
+    playsSeen_.clear();
+    carId_ = 0;
+}
+
 void RunReport::afterFrame(const Engine& engine, double frameSeconds) {
+    if (!target_) return;
     noteSounds(engine);
     GameObject* car = engine.findWithTag("Player");
     if (!car) {
@@ -45,16 +79,20 @@ void RunReport::afterFrame(const Engine& engine, double frameSeconds) {
 }
 
 void RunReport::noteSounds(const Engine& engine) {
+    const std::uint64_t frame = engine.time().frame;
     for (const AudioSource* source : engine.components<AudioSource>()) {
-        int& seen = playsSeen_[{source->object().id(), source}];
+        Seen& seen = playsSeen_[{source->object().id(), source}];
+        seen.frame = frame;
         // A source started twice in one frame is heard once.
-        if (source->plays() == seen) continue;
-        seen = source->plays();
-        sounds_.push_back({{"t", shortest(static_cast<float>(engine.time().unscaledNow))},
-                           {"clip", source->clip},
-                           {"volume", shortest(source->volume)},
-                           {"pitch", shortest(source->pitch)}});
+        if (source->plays() == seen.plays) continue;
+        seen.plays = source->plays();
+        sounds_.append(listEntry({{"t", shortest(static_cast<float>(engine.time().unscaledNow))},
+                                  {"clip", source->clip},
+                                  {"volume", shortest(source->volume)},
+                                  {"pitch", shortest(source->pitch)}}));
     }
+    // A source leaves the list only when it is destroyed, and never comes back.
+    std::erase_if(playsSeen_, [frame](const auto& entry) { return entry.second.frame != frame; });
 }
 
 namespace {
@@ -66,6 +104,7 @@ bool onCanvas(const GameObject& object) {
 }  // namespace
 
 void RunReport::sample(double t, const Engine& engine) {
+    if (!target_) return;
     nlohmann::ordered_json s;
     s["t"] = shortest(static_cast<float>(t));
     s["scene"] = engine.activeScene();
@@ -112,52 +151,82 @@ void RunReport::sample(double t, const Engine& engine) {
     // and labels stand on the canvas, not in the world, so a run watching only those reports
     // no such field.
     if (!at.empty()) s["at"] = std::move(at);
-    samples_.push_back(std::move(s));
+    samples_.append(listEntry(s));
 }
 
-nlohmann::ordered_json RunReport::finish(const Engine& engine, double seconds, long long frames) const {
-    nlohmann::ordered_json report;
-    report["scene"] = engine.activeScene();
-    report["seconds"] = seconds;
-    report["frames"] = frames;
-    report["samples"] = samples_;
-    nlohmann::ordered_json log = nlohmann::ordered_json::array();
-    for (auto& line : engine.log().lines())
-        log.push_back({{"t", shortest(static_cast<float>(line.time))}, {"text", line.text}});
-    report["log"] = std::move(log);
-    // The snapshot's keys are unique and in order already: appended as they come, since the
-    // ordered object's own insert looks every earlier key over (a million keys would never end).
-    nlohmann::ordered_json store = nlohmann::ordered_json::object();
-    auto& entries = store.get_ref<nlohmann::ordered_json::object_t&>();
-    for (auto& [key, value] : engine.store().snapshot()) {
-        if (auto* i = std::get_if<int>(&value)) entries.emplace_back(key, *i);
-        else if (auto* f = std::get_if<float>(&value)) entries.emplace_back(key, shortest(*f));
-        else entries.emplace_back(key, std::get<std::string>(value));
+void RunReport::field(const char* name) {
+    std::fputs(firstField_ ? "{\n  " : ",\n  ", out_);
+    firstField_ = false;
+    std::fputs(jsonText(name, 1).c_str(), out_);
+    std::fputs(": ", out_);
+}
+
+void RunReport::block(const char* name, const char* brackets, bool empty, const std::function<void()>& entries) {
+    field(name);
+    if (empty) {
+        std::fputc(brackets[0], out_);
+        std::fputc(brackets[1], out_);
+        return;
     }
-    report["store"] = std::move(store);
+    std::fputc(brackets[0], out_);
+    std::fputs("\n", out_);
+    entries();
+    std::fputs("\n  ", out_);
+    std::fputc(brackets[1], out_);
+}
+
+void RunReport::value(const char* name, const nlohmann::ordered_json& v) {
+    field(name);
+    std::fputs(jsonText(v, 1).c_str(), out_);
+}
+
+void RunReport::finishRun(const Engine& engine, double seconds, long long frames) {
+    if (!target_) return;
+    out_ = *target_ == "-" ? stdout : std::fopen(target_->c_str(), "wb");
+    if (!out_) throw std::invalid_argument("cannot write the report to " + *target_);
+    value("scene", engine.activeScene());
+    value("seconds", seconds);
+    value("frames", frames);
+    block("samples", "[]", samples_.empty(), [this] { samples_.copyTo(out_); });
+    const auto& lines = engine.log().lines();
+    block("log", "[]", lines.empty(), [&] {
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (i > 0) std::fputs(",\n", out_);
+            std::fputs(listEntry({{"t", shortest(static_cast<float>(lines[i].time))}, {"text", lines[i].text}}).c_str(), out_);
+        }
+    });
+}
+
+void RunReport::finish(const SavedProgress& store, const nlohmann::ordered_json& more) {
+    if (!target_) return;
+    const auto entries = store.snapshot();
+    block("store", "{}", entries.empty(), [&] {
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            const auto& [key, stored] = entries[i];
+            nlohmann::ordered_json v;
+            if (auto* n = std::get_if<int>(&stored)) v = *n;
+            else if (auto* f = std::get_if<float>(&stored)) v = shortest(*f);
+            else v = std::get<std::string>(stored);
+            std::fputs(i > 0 ? ",\n    " : "    ", out_);
+            std::fputs((jsonText(key, 2) + ": " + jsonText(v, 2)).c_str(), out_);
+        }
+    });
     // Every sound started: when, which clip, how loud and at what pitch, as it was at the
     // end of the frame it started in.
-    report["sounds"] = sounds_;
+    block("sounds", "[]", sounds_.empty(), [this] { sounds_.copyTo(out_); });
     // A wall-clock figure: only a windowed run has one, so a headless report stays the same
     // byte for byte on every machine.
-    if (firstFrameSeconds_ >= 0) report["firstFrameSeconds"] = firstFrameSeconds_;
-    return report;
+    if (firstFrameSeconds_ >= 0) value("firstFrameSeconds", firstFrameSeconds_);
+    for (const auto& [name, v] : more.items()) value(name.c_str(), v);
+    std::fputs(firstField_ ? "{}\n" : "\n}\n", out_);
+    const bool written = std::fflush(out_) == 0 && !std::ferror(out_);
+    if (out_ != stdout) std::fclose(out_);
+    out_ = nullptr;
+    if (!written) throw std::invalid_argument("cannot write the report to " + *target_);
 }
 
 void RunReport::firstFrameDrawn(double secondsSinceStart) {
     if (firstFrameSeconds_ < 0) firstFrameSeconds_ = secondsSinceStart;
-}
-
-void writeReport(const nlohmann::ordered_json& report, const std::string& target) {
-    // Texts come from anywhere (stored values, names on the command line, file paths) and
-    // need not be UTF-8; the report shows a bad byte as U+FFFD and leaves the source alone.
-    std::string text = report.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
-    if (target == "-") {
-        std::cout << text << std::flush;
-        return;
-    }
-    std::ofstream out(target, std::ios::binary | std::ios::trunc);
-    if (!out || !(out << text)) throw std::invalid_argument("cannot write the report to " + target);
 }
 
 }  // namespace crestline

@@ -92,8 +92,11 @@ void BM_ReportStore(benchmark::State& state) {
     cl.scene = "Level0";
     session.start(cl);
     for (int i = 0; i < state.range(0); ++i) session.store().writeInt("Key" + std::to_string(i), i);
-    RunReport report({});
-    for (auto _ : state) benchmark::DoNotOptimize(report.finish(session.engine(), 0, 0));
+    for (auto _ : state) {
+        RunReport report(std::string("/dev/null"), {});
+        report.finishRun(session.engine(), 0, 0);
+        report.finish(session.store());
+    }
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_ReportStore)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond)->Complexity();

@@ -4,6 +4,7 @@
 
 #include "ads/ad_identifiers.h"
 #include "core/coin_ledger.h"
+#include "core/online_consent.h"
 #include "core/saved_keys.h"
 #include "core/coin_text.h"
 #include "menus/carousel/item_select.h"
@@ -78,7 +79,10 @@ void AdsManager::initialise() {
     if (initialised_) return;
     initialised_ = true;
     _instance = this;
-    becomeLive(this);
+    // The run and the menus are served by their engine's first manager; a second one (a scene
+    // written with two) serves only what is asked of it by name.
+    if (AdService::of(engine())) log().write("ads: this engine already has an ad manager for the run and the menus");
+    else asService_ = engine().provide<AdService>(*this);
     if (const AdIdentifiersSlot* slot = AdIdentifiersSlot::of(engine())) {
         const AdIdentifiers& ids = slot->ids;
         for (auto [field, value] : {std::pair{&AdmobAppID, &ids.appId}, std::pair{&BannerIDAndroid, &ids.bannerId},
@@ -124,10 +128,20 @@ void AdsManager::onRemove() {
     bannerView.reset();
     interstitial.reset();
     if (_instance == this) _instance = nullptr;
-    leave(this);
+    asService_ = {};
+}
+
+void AdsManager::onFrame() {
+    // The prompt answered in this scene: the ads start now, as they would have at start-up.
+    if (waitingForAnswer_ && privacyPromptAnswered(store())) requestads();
 }
 
 void AdsManager::requestads() {
+    waitingForAnswer_ = !privacyPromptAnswered(store());
+    if (waitingForAnswer_) {
+        log().write("ads: none asked for until the privacy prompt is answered");
+        return;
+    }
     if (AutoloadBanner) schedule("ShowBanner", kBannerDelay);
     RequestInterstitial();
     RequestRewardBasedVideo();
@@ -155,7 +169,7 @@ AdRequest AdsManager::CreateAdRequest() const {
 }
 
 void AdsManager::ShowBanner() {
-    if (!units_) return;
+    if (!units_ || waitingForAnswer_) return;
     if (bannerView) bannerView->Destroy();
     bannerView = units_->CreateBanner(bannerId(), BannerSize::standard(), bannerTopLeft);
     AdEvents& e = bannerView->events;
@@ -178,7 +192,7 @@ void AdsManager::HideBanner() {
 }
 
 void AdsManager::RequestInterstitial() {
-    if (!units_) return;
+    if (!units_ || waitingForAnswer_) return;
     // A load on its way is kept: a second request would throw the first one away. The one on
     // the screen is kept too: the next is asked for when it closes.
     if (interstitialState_ != Interstitial::Idle) return;
@@ -220,11 +234,11 @@ void AdsManager::loadInterstialAd() {
 }
 
 void AdsManager::RequestRewardBasedVideo() {
-    if (rewardBasedVideo) rewardBasedVideo->LoadAd(CreateAdRequest(), rewardedVideoId());
+    if (rewardBasedVideo && !waitingForAnswer_) rewardBasedVideo->LoadAd(CreateAdRequest(), rewardedVideoId());
 }
 
 void AdsManager::RequestOrvexAds() {
-    if (videos_ && !videos_->IsInitialized()) videos_->Initialize(OrvexID, OrvexTestAds);
+    if (videos_ && !waitingForAnswer_ && !videos_->IsInitialized()) videos_->Initialize(OrvexID, OrvexTestAds);
 }
 
 void AdsManager::ShowRewardBasedVideo() {

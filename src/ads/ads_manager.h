@@ -6,8 +6,10 @@
 // Only a finished rewarded video of the second pays: 100 coins in the main menu, a continue
 // of the lost run in a level (or the coins, when there is no lost run to continue).
 //
-// One manager per scene; it starts its networks once, when it is created. Others reach it
-// through `_instance` (or, from the run and the menus, through AdService).
+// One manager per scene; it starts its networks once, when it is created, or once the privacy
+// prompt is answered: before that it asks for no ad at all. The ad components reach it
+// through `_instance`, the one class-wide slot the game's components know it by; the run and
+// the menus find it as their engine's AdService, which it provides while it is in the scene.
 
 #include <memory>
 #include <string>
@@ -25,7 +27,7 @@ class AdsManager : public ComponentOf<AdsManager>, public AdService {
 public:
     static constexpr const char* kClassName = "AdsManager";
     static ClassTable describe();
-    unsigned frameHooks() const override { return 0; }
+    unsigned frameHooks() const override { return FrameHook; }
 
     static AdsManager* _instance;
 
@@ -67,6 +69,7 @@ public:
     void HandleShowResult(ShowResult result);
 
     void onCreate() override;
+    void onFrame() override;
     void onRemove() override;
 
 private:
@@ -86,6 +89,8 @@ private:
     // while it is on the screen.
     enum class Interstitial { Idle, Loading, Showing };
     Interstitial interstitialState_ = Interstitial::Idle;
+    bool waitingForAnswer_ = false;  // the privacy prompt not answered yet: no ad is asked for
+    Provision asService_;  // the engine's AdService while this manager is in the scene
 };
 
 }  // namespace crestline

@@ -1,9 +1,11 @@
 #pragma once
 // What the run and the menus ask of the ad manager, without knowing it: the ad manager sits
 // above them (it continues a lost run and pays coins in the menu), so they reach it through
-// this interface, which the live manager fills in while its scene runs.
+// this interface, which the manager provides to its engine while its scene runs.
 //
-//   if (AdService* ads = AdService::live()) ads->ShowInterstitial();
+//   if (AdService* ads = AdService::of(engine())) ads->ShowInterstitial();
+
+#include "platform/engine/engine.h"
 
 namespace crestline {
 
@@ -15,18 +17,11 @@ public:
     // one not ready or failed stores "rewardvdo" = 2.
     virtual void ShowOrvexRewardedvideo() = 0;
 
-    // The ad manager of the running scene, or null when it has none.
-    static AdService* live() { return live_; }
+    // The ad manager of the engine's running scene, or null when it has none.
+    static AdService* of(const Engine& engine) { return engine.find<AdService>(); }
 
 protected:
     ~AdService() = default;
-    static void becomeLive(AdService* service) { live_ = service; }
-    static void leave(AdService* service) {
-        if (live_ == service) live_ = nullptr;
-    }
-
-private:
-    static inline AdService* live_ = nullptr;
 };
 
 }  // namespace crestline

@@ -3,7 +3,9 @@
 // new total through writeCoins() or addToCoins(), naming itself. The ledger of a store (each
 // launch of the game keeps one beside its store) remembers the last total written and by
 // which path, so a check from outside the game (the monkey) can tell the coins the game paid
-// or charged from coins that changed any other way.
+// or charged from coins that changed any other way. It is found from its store, not among the
+// engine's services: a coin write is a store's, and some pay paths (the start bonus, the
+// cheat grants) hold only the store.
 //
 //   CoinLedger ledger(store);
 //   addToCoins(store, -3000, "continue bought");

@@ -4,9 +4,6 @@
 
 namespace crestline {
 
-MenuSettingsSlot::MenuSettingsSlot(const Engine& engine, MenuSettings s)
-    : OnePerEngine(engine, "menu settings"), settings(std::move(s)) {}
-
 const MenuSettings& MenuSettingsSlot::settingsOf(const Engine& engine) {
     static const MenuSettings defaults;
     const MenuSettingsSlot* slot = of(engine);

@@ -3,17 +3,15 @@
 // whether the developer keys work. Addresses and package names change with each release and
 // each store, so they are configuration, not code.
 //
-// The game setup makes one MenuSettingsSlot per engine; components read it with
+// The game setup provides one MenuSettingsSlot per engine; components read it with
 // MenuSettingsSlot::settingsOf(engine), which gives the defaults when there is none.
 
 #include <string>
 #include <vector>
 
-#include "platform/engine/one_per_engine.h"
+#include "platform/engine/engine.h"
 
 namespace crestline {
-
-class Engine;
 
 struct StoreLinks {
     // The store's web pages for apps: base + "store/apps/details?id=" + package name.
@@ -41,13 +39,10 @@ struct MenuSettings {
     std::vector<std::string> cheatCodes;
 };
 
-class MenuSettingsSlot : public OnePerEngine<MenuSettingsSlot> {
-public:
-    // Throws std::logic_error if the engine already has one.
-    MenuSettingsSlot(const Engine& engine, MenuSettings settings);
-
+struct MenuSettingsSlot {
     MenuSettings settings;
 
+    static MenuSettingsSlot* of(const Engine& engine) { return engine.find<MenuSettingsSlot>(); }
     static const MenuSettings& settingsOf(const Engine& engine);
 };
 

@@ -46,6 +46,9 @@ inline std::string boundKeys(std::string_view action) { return std::string(actio
 // Keys of our own, beside the ones above (never changing what those mean).
 // 3 hides the ghost of the world's best run; absent or anything else shows it.
 inline constexpr std::string_view HideGhost = "HideGhost";
+// The Online switch of the settings: 3 (or absent) lets the game check whether it is online,
+// once the privacy prompt is answered (online_consent.h); anything else keeps it off the network.
+inline constexpr std::string_view Online = "Online";
 
 // The settings the first start writes. A reader that finds its key absent (a store that has
 // never seen the main menu) takes these too, so such a level is neither silent nor without

@@ -150,7 +150,7 @@ void MenuTools::Ok() {
 
 void MenuTools::RewardAd() {
     // The ad manager pays the coins (and refreshes the label) once the video has finished.
-    if (AdService* ads = AdService::live()) ads->ShowOrvexRewardedvideo();
+    if (AdService* ads = AdService::of(engine())) ads->ShowOrvexRewardedvideo();
     else log().write("no ad manager: no rewarded video to show");
 }
 

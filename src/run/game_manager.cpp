@@ -140,7 +140,7 @@ void GameManager::AddCoin(int value) {
     Coins = addCoins(Coins, value);
     show(CoinTXT, coinText(Coins));
     if (value > 0) {
-        tally_.coins += value;
+        tally_.coins = addCoins(tally_.coins, value);
         const std::string earned = coinText(tally_.coins);
         show(winEarnedLabel, earned);
         show(lostEarnedLabel, earned);

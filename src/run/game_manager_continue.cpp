@@ -60,7 +60,7 @@ void GameManager::CallingVideoAd() { askForRewardedVideo(); }
 
 void GameManager::askForRewardedVideo() {
     // The ad manager shows the video and calls StartRewardAd back; without one nothing happens.
-    if (AdService* ads = AdService::live()) ads->ShowOrvexRewardedvideo();
+    if (AdService* ads = AdService::of(engine())) ads->ShowOrvexRewardedvideo();
     else log().write("rewarded video: no ad manager in this scene");
 }
 

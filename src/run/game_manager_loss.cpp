@@ -64,7 +64,7 @@ void GameManager::offerInterstitialOnce() {
 }
 
 void GameManager::showInterstitial() {
-    if (AdService* ads = AdService::live()) ads->ShowInterstitial();
+    if (AdService* ads = AdService::of(engine())) ads->ShowInterstitial();
     else log().write("interstitial: no ad manager in this scene");
 }
 

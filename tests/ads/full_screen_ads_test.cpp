@@ -33,10 +33,11 @@ private:
 };
 
 // The upgraded jeep on its roof behind the dune of the tests' jump course: the lost panel is
-// up from 7.6 s, and online its interstitial with it.
+// up from 7.6 s, and online its interstitial with it (the privacy prompt answered, or no ad
+// is asked for).
 ScriptedPlay crash(const std::string& script) {
     return ScriptedPlay("JumpCourse",
-                        {{"Engine0", 5}, {"Speed0", 5}, {"Suspension0", 5}, {"Coins", 500}},
+                        {{"Agree", 1}, {"Engine0", 5}, {"Speed0", 5}, {"Suspension0", 5}, {"Coins", 500}},
                         "0.2 down GasPedal\n9.5 up GasPedal\n" + script);
 }
 

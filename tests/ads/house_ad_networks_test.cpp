@@ -25,6 +25,7 @@ struct Networks {
     DebugLog log;
     Engine engine{store, log};
     std::unique_ptr<HouseAds> ads;
+    Provision provided;
 
     explicit Networks(double fillRate, std::vector<HouseCampaign> campaigns = {HouseCampaign{}}) {
         log.setEcho(false);
@@ -35,9 +36,13 @@ struct Networks {
         settings.bannerId = "banner";
         settings.campaigns = std::move(campaigns);
         ads = std::make_unique<HouseAds>(engine, settings);
+        provided = engine.provide<AdNetworks>(*ads);
         ads->adUnits().Initialize("app");
     }
-    ~Networks() { ads.reset(); }
+    ~Networks() {
+        provided = {};
+        ads.reset();
+    }
     Networks(const Networks&) = delete;
     Networks& operator=(const Networks&) = delete;
 

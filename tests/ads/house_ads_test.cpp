@@ -111,7 +111,8 @@ TEST(HouseAds, TheVideoCountsDownForItsLengthAndThePaidToastShowsAfterIt) {
 const std::vector<std::string> kCrash{"--scenes", CRESTLINE_TEST_SCENES, "--scene",  "JumpCourse", "--seconds", "17",
                                       "--set",
                                       "Engine0=5", "--set",      "Speed0=5",  "--set",      "Suspension0=5",
-                                      "--set",    "Coins=500",   "--watch",   "LostPanel,AdOverlay"};
+                                      "--set",    "Coins=500",   "--set",     "Agree=1",
+                                      "--watch",  "LostPanel,AdOverlay"};
 
 TEST(HouseAds, AVideoWatchedToItsEndContinuesTheLostRunFreeAndASkippedOneDoesNot) {
     struct Case {

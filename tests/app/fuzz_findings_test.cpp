@@ -16,12 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::runGame;
 
-std::string slurp(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
+using testing::slurp;
 
 TEST(FuzzFindings, EachIsPlayedOrRefusedWithOneLine) {
     const fs::path findings = fs::path(CRESTLINE_ASSET_DIR).parent_path() / "tests" / "fuzz_findings";
@@ -45,6 +40,14 @@ TEST(FuzzFindings, EachIsPlayedOrRefusedWithOneLine) {
              a.copyShipped();
              a.write("settings.json", bytes);
              return std::vector<std::string>{"--scene", "Level0"};
+         }},
+        // As the world's best run beside the progress, read at the world's start for the ghost
+        // with no version check, so every line of it is read.
+        {"replay_file",
+         [](const testing::TempAssets& a, const std::string& bytes) {
+             a.copyShipped();
+             a.write("best-Level0.replay", bytes);
+             return std::vector<std::string>{"--scene", "Level0", "--store", a.path("progress.db")};
          }}};
     int tried = 0;
     for (const auto& [target, place] : targets) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
+#include <sstream>
 #include <nlohmann/json.hpp>
 
 #include "../support/process.h"
@@ -11,6 +13,7 @@
 #include "monkey.h"
 #include "platform/engine/debug_log.h"
 #include "platform/engine/engine.h"
+#include "../support/store_file.h"
 #include "../support/temp_assets.h"
 
 namespace crestline {
@@ -20,7 +23,7 @@ using testing::runGame;
 
 TEST(Monkey, PlaysEveryWorldForMinutesAndBreaksNothing) {
     // Coins enough for every world: the child buys them by tapping, as it taps everything.
-    auto r = runGame({"--headless", "--monkey", "6", "--seconds", "300", "--set", "Coins=100000000", "--sample", "300",
+    auto r = runGame({"--headless", "--monkey", "6", "--seconds", "600", "--set", "Coins=100000000", "--sample", "300",
                       "--report", "-"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     auto monkey = nlohmann::json::parse(r.out)["monkey"];
@@ -52,17 +55,50 @@ TEST(Monkey, OnlyAPeakThatRisesHalfHourAfterHalfHourKeepsGrowing) {
     }
 }
 
-TEST(Monkey, TheSameSeedMakesTheSameMoves) {
+// Long enough for the child to quit and start the game again: each start is a new engine,
+// whose sounds must be heard as the last one's were.
+TEST(Monkey, TheSameSeedGivesTheSameReportByteForByte) {
     auto play = [](const char* seed) {
-        auto r = runGame({"--headless", "--monkey", seed, "--seconds", "60", "--report", "-"});
+        auto r = runGame({"--headless", "--monkey", seed, "--seconds", "1800", "--report", "-"});
         EXPECT_EQ(r.exitCode, 0) << r.err;
-        auto report = nlohmann::json::parse(r.out);
+        EXPECT_GE(nlohmann::json::parse(r.out)["monkey"]["starts"].get<int>(), 2);
         // The machine's figures, not the game's: where memory peaked moves with them.
-        for (const char* figure : {"peakMemoryKb", "peakMemoryAt", "peakMemoryScene"}) report["monkey"].erase(figure);
-        return report.dump();
+        std::string text;
+        std::istringstream lines(r.out);
+        for (std::string line; std::getline(lines, line);)
+            if (line.find("\"peakMemory") == std::string::npos) text += line + "\n";
+        return text;
     };
-    EXPECT_EQ(play("5"), play("5"));
-    EXPECT_NE(play("5"), play("6"));
+    const std::string five = play("5");
+    EXPECT_TRUE(play("5") == five) << "the same seed reported something else";
+    EXPECT_FALSE(play("6") == five);
+}
+
+// Memory fed once a game second for hours, as the monkey feeds it, in kB.
+TEST(Monkey, MemoryOncePlayHasSettledStaysWithinAMarginOfItsPeak) {
+    struct Case {
+        const char* what;
+        std::function<long(double)> kb;
+        std::vector<double> newContent;
+        bool broken;
+    };
+    const double hour = 3600;
+    for (const Case& c : {Case{"flat", [](double) { return 40000L; }, {}, false},
+                          Case{"a step up while settling", [](double t) { return t < 900 ? 30000L : 40000L; }, {}, false},
+                          Case{"up and down with the scenes", [](double t) { return 40000L + (static_cast<long>(t) / 700 % 3) * 600; }, {}, false},
+                          Case{"a launch first showing a new set of scenes at 5 h steps it up", [=](double t) { return t < 5 * hour ? 40000L : 46000L; }, {5 * hour}, false},
+                          Case{"a step up at 5 h with no new scene", [=](double t) { return t < 5 * hour ? 40000L : 42100L; }, {}, true},
+                          Case{"a spike of 7 MB now and then", [](double t) { return static_cast<long>(t) % 5000 < 20 ? 47000L : 40000L; }, {}, false},
+                          Case{"rising by half a megabyte an hour", [=](double t) { return 40000L + static_cast<long>(t / hour * 512); }, {}, true}}) {
+        SettledPeak memory;
+        std::string grown;
+        std::size_t visit = 0;
+        for (double t = 0; t < 8 * hour && grown.empty(); t += 1) {
+            if (visit < c.newContent.size() && t >= c.newContent[visit]) memory.newContent(c.newContent[visit++]);
+            grown = memory.add(t, c.kb(t));
+        }
+        EXPECT_EQ(!grown.empty(), c.broken) << c.what << ": " << grown;
+    }
 }
 
 TEST(Monkey, SamplesOnceAGameMinuteUnlessToldOtherwise) {
@@ -107,6 +143,15 @@ TEST(Monkey, CoinsChangeOnlyThroughTheGamesPayAndChargePaths) {
 }
 
 // A button that takes more coins than there are: the coins go below zero.
+// The file keeps a float bit for bit: a stored NaN read back is the same value, not a loss.
+TEST(Monkey, AStoredNotANumberIsNoDifferenceBetweenTheFileAndTheGame) {
+    testing::TempAssets dir;
+    const std::string file = dir.path("progress.db");
+    testing::writeStoreFile(file, [](SavedProgress& store) { store.writeFloat("Pet", std::numeric_limits<float>::quiet_NaN()); });
+    auto r = runGame({"--headless", "--monkey", "1", "--seconds", "2", "--store", file});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+}
+
 TEST(Monkey, NamesTheBrokenRuleAndTheSeed) {
     testing::TempAssets assets;
     assets.scene("Level0", R"({ "objects": [

@@ -183,6 +183,31 @@ TEST_F(SettingsScreen, AToggleChangedAsThePanelClosesIsKept) {
     EXPECT_EQ(store().readInt(keys::ShowDistance), 0);
 }
 
+// Never switched, the game may check whether it is online (once the prompt is answered); the
+// switch shows the stored state and stores each change at once.
+TEST_F(SettingsScreen, TheOnlineSwitchShowsAndStoresWhetherTheGameMayGoOnline) {
+    struct Case {
+        const char* name;
+        std::vector<StoreSetting> store;
+        bool on;
+    };
+    const Case cases[] = {
+        {"never switched", {}, true},
+        {"switched off", {{"Online", 0}}, false},
+        {"switched on", {{"Online", 3}}, true},
+        {"a value other than 3", {{"Online", 1}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(c.store, "0.2 click OnlineToggle\n0.4 click OnlineToggle\n");
+        EXPECT_EQ(widget<Toggle>("OnlineToggle").isOn, c.on);
+        play->until(0.3);
+        EXPECT_EQ(store().readInt(keys::Online, -1), c.on ? 0 : 3);
+        play->until(0.5);
+        EXPECT_EQ(store().readInt(keys::Online, -1), c.on ? 3 : 0);
+    }
+}
+
 TEST_F(SettingsScreen, ResolutionAndQualityButtonsStoreLabelAndApply) {
     struct Case {
         const char* button;

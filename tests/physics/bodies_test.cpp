@@ -223,6 +223,7 @@ TEST(Bodies, WorldMadeAfterTheObjectsTakesThemIn) {
     EXPECT_EQ(box.position().y, 3);  // no world yet
 
     PhysicsWorld world(engine);
+    Provision provided = engine.provide(world);
     engine.addSystem(world);
     for (int i = 0; i < 180; ++i) engine.frame(GameTime::kFixedStep);
     EXPECT_NEAR(box.position().y, 0.5f, 0.02f);

@@ -72,6 +72,7 @@ struct PhysicsScene {
     DebugLog log;
     Engine engine{store, log};
     PhysicsWorld world{engine};
+    Provision provided = engine.provide(world);
 
     PhysicsScene() {
         log.setEcho(false);

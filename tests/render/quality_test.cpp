@@ -14,7 +14,8 @@ TEST_F(DrawingQuality, ALayerIsDrawnFromItsLowestQualityUp) {
     addSprite({0, 0, 1}, {4, 4}, {1, 0, 0, 1});
     addSprite({0, 0, 0}, {4, 4}, {0, 0, 1, 1}, "Default", 1).minQuality = DisplayChoice::kMedium;
     EXPECT_TRUE(near(at(frame(), 640, 360), kBlue)) << "without a choice everything is drawn";
-    DisplayChoice choice(engine);
+    DisplayChoice choice;
+    Provision provided = engine.provide(choice);
     struct Case { int quality; Rgba seen; };
     for (Case c : {Case{DisplayChoice::kLow, kRed}, Case{1, kRed}, Case{DisplayChoice::kMedium, kBlue},
                    Case{DisplayChoice::kHigh, kBlue}}) {
@@ -43,7 +44,8 @@ TEST_F(DrawingQuality, EffectsDrawHalfTheirParticlesBelowTheTopQuality) {
             for (int x = 0; x < p.width; ++x) n += p.at(x, y)[0] > 40;
         return n;
     };
-    DisplayChoice choice(engine);
+    DisplayChoice choice;
+    Provision provided = engine.provide(choice);
     const int high = lit(frame());
     choice.quality = DisplayChoice::kMedium;
     const int medium = lit(frame());

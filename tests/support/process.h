@@ -13,6 +13,14 @@
 
 namespace crestline::testing {
 
+// The whole of a file's bytes; empty when it cannot be read.
+inline std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
 struct ProcessResult {
     int exitCode = -1;
     std::string out, err;
@@ -64,12 +72,6 @@ public:
     std::string errSoFar() const { return slurp(errFile_); }
 
 private:
-    static std::string slurp(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
     static std::string tempName(const char* what) {
         static int counter = 0;
         return "/tmp/crestline-proc-" + std::to_string(getpid()) + "-" + std::to_string(counter++) + "." + what;

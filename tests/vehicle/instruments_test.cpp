@@ -89,6 +89,7 @@ struct Level {
     Engine engine;
     SceneFiles files;
     PhysicsWorld world{engine};
+    Provision provided = engine.provide(world);
 };
 
 class Dashboard : public ::testing::Test {

@@ -143,6 +143,7 @@ public:
     // The world goes first and lets go of every body; the engine then removes the objects.
     Engine engine{store, log};
     PhysicsWorld world{engine};
+    Provision provided = engine.provide(world);
 };
 
 }  // namespace crestline::vehicle_test

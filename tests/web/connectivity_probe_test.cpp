@@ -26,7 +26,11 @@ public:
 
 class ConnectivityProbeTest : public ::testing::Test {
 protected:
-    ConnectivityProbeTest() { log.setEcho(false); }
+    ConnectivityProbeTest() {
+        log.setEcho(false);
+        // The privacy prompt answered: the game may go online.
+        store.writeInt("Agree", 1);
+    }
 
     // Starts a probe whose answers land in `into`.
     void probe(std::vector<bool>& into) {
@@ -71,7 +75,8 @@ protected:
     DebugLog log;
     Engine engine{store, log};
     WebRequests web{engine};
-    ConnectivityProbes probes{engine, web, {server.url("/ok"), 5}};
+    ConnectivityProbes probes{web, {server.url("/ok"), 5}};
+    Provision provided = engine.provide(probes);
     GameObject& object = engine.createObject("Menu");
     Owner& owner = object.add<Owner>();
 };
@@ -163,6 +168,42 @@ TEST_F(ConnectivityProbeTest, HiddenOwnerStartsNothing) {
     EXPECT_EQ(server.requests(), 0);
 }
 
+// Before the player has answered the privacy prompt, or with Online switched off in the
+// settings, nothing goes out: the answer is offline, and the log says why.
+TEST_F(ConnectivityProbeTest, AsksNothingUntilThePromptIsAnsweredNorWithOnlineOff) {
+    struct Case {
+        const char* name;
+        int agree, online;  // -1: the key is absent
+        const char* why;
+    };
+    const Case cases[] = {
+        {"a fresh store", -1, -1, "the privacy prompt is not answered yet"},
+        {"prompt shown, not answered", 0, 3, "the privacy prompt is not answered yet"},
+        {"Online off", 1, 0, "Online is off in the settings"},
+        {"Online neither on nor off", 1, 1, "Online is off in the settings"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        store.eraseAll();
+        if (c.agree >= 0) store.writeInt("Agree", c.agree);
+        if (c.online >= 0) store.writeInt("Online", c.online);
+        std::vector<bool> answers;
+        probe(answers);
+        EXPECT_TRUE(answers.empty()) << "called back from inside startRoutine";
+        ASSERT_TRUE(frameUntil([&] { return !answers.empty(); }));
+        EXPECT_EQ(answers, std::vector<bool>{false});
+        EXPECT_TRUE(log.contains(c.why));
+    }
+    EXPECT_EQ(server.requests(), 0);
+    // Switched on again, the next probe goes out.
+    store.writeInt("Online", 3);
+    std::vector<bool> answers;
+    probe(answers);
+    ASSERT_TRUE(frameUntil([&] { return !answers.empty(); }));
+    EXPECT_EQ(answers, std::vector<bool>{true});
+    EXPECT_EQ(server.requests(), 1);
+}
+
 // Settled between frames, as a headless run does: the answer comes in the frame after the
 // probe went out, however long the server or the refusal takes.
 TEST(ConnectivityProbeLockstep, AnswersInTheNextFrameWhateverTheNetworksSpeed) {
@@ -176,11 +217,13 @@ TEST(ConnectivityProbeLockstep, AnswersInTheNextFrameWhateverTheNetworksSpeed) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         SavedProgress store;
+        store.writeInt("Agree", 1);
         DebugLog log;
         log.setEcho(false);
         Engine engine(store, log);
         WebRequests web(engine, WebRequests::Pace::Lockstep);
-        ConnectivityProbes probes(engine, web, {c.path, 5});
+        ConnectivityProbes probes(web, {c.path, 5});
+        Provision provided = engine.provide(probes);
         Owner& owner = engine.createObject("Menu").add<Owner>();
         engine.frame(1.0 / 60);
         std::vector<std::uint64_t> answeredIn;
@@ -197,6 +240,43 @@ TEST(ConnectivityProbeLockstep, AnswersInTheNextFrameWhateverTheNetworksSpeed) {
         EXPECT_EQ(answers, std::vector<bool>{c.online});
         EXPECT_EQ(answeredIn, std::vector<std::uint64_t>{nextFrame});
     }
+}
+
+// A launch that asks once: the engines after the first one (the monkey's restarts) are told
+// the first answer, in the frame a real answer would have landed in, and send nothing.
+TEST(ConnectivityProbeLockstep, ALaunchAnswerIsAskedForOnceAndLandsWhenARealOneWould) {
+    LocalServer server;
+    auto launch = std::make_shared<LaunchProbeAnswer>();
+    std::vector<std::string> logs;
+    for (int engineNumber = 0; engineNumber < 3; ++engineNumber) {
+        SCOPED_TRACE(engineNumber);
+        SavedProgress store;
+        store.writeInt("Agree", 1);  // the privacy prompt answered: the game may go online
+        DebugLog log;
+        log.setEcho(false);
+        Engine engine(store, log);
+        WebRequests web(engine, WebRequests::Pace::Lockstep);
+        ConnectivityProbes probes(web, {server.url("/busy"), 5}, launch);
+        Provision provided = engine.provide(probes);
+        Owner& owner = engine.createObject("Menu").add<Owner>();
+        std::vector<std::uint64_t> answeredIn;
+        std::vector<bool> answers;
+        owner.startRoutine(checkInternetConnection(owner, [&](bool online) {
+            answers.push_back(online);
+            answeredIn.push_back(engine.time().frame);
+        }));
+        for (int i = 0; i < 3; ++i) {
+            web.settle();
+            engine.frame(1.0 / 60);
+        }
+        EXPECT_EQ(answers, std::vector<bool>{false});
+        EXPECT_EQ(answeredIn, std::vector<std::uint64_t>{0});
+        EXPECT_EQ(web.inFlight(), 0u);
+        ASSERT_EQ(log.lines().size(), 1u);
+        logs.push_back(log.lines()[0].text);
+    }
+    EXPECT_EQ(server.requests(), 1);
+    EXPECT_EQ(logs, std::vector<std::string>(3, "internet check: offline (" + server.url("/busy") + ": HTTP 503)"));
 }
 
 TEST(ConnectivityProbeSetup, EngineWithoutProbesAnswersOffline) {
@@ -218,9 +298,10 @@ TEST(ConnectivityProbeSetup, OnePerEngine) {
     DebugLog log;
     Engine engine(store, log);
     WebRequests web(engine);
-    ConnectivityProbes probes(engine, web);
+    ConnectivityProbes probes(web), second(web);
+    Provision provided = engine.provide(probes);
     EXPECT_EQ(ConnectivityProbes::of(engine), &probes);
-    EXPECT_THROW(ConnectivityProbes(engine, web), std::logic_error);
+    EXPECT_THROW((void)engine.provide(second), std::logic_error);
     EXPECT_EQ(ConnectivityProbes::of(engine), &probes);
 }
 

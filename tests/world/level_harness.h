@@ -97,6 +97,7 @@ public:
     SceneFiles files;
     Engine engine{store, log};
     PhysicsWorld world{engine};
+    Provision provided = engine.provide(world);
 };
 
 }  // namespace crestline::testing

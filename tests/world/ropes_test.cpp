@@ -34,6 +34,7 @@ struct RopeWorld {
     DebugLog log;
     Engine engine{store, log};
     PhysicsWorld world{engine};
+    Provision provided = engine.provide(world);
     GameObject* camera = nullptr;
 
     RopeWorld() {

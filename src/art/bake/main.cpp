@@ -1,7 +1,7 @@
 // crestline_bake OUT: draws every picture and makes every sound of the game into files the
 // game reads at start: OUT/pictures/<name>.png with OUT/pictures/pictures.json (how each
 // picture is drawn), OUT/sounds/<name>.wav, and the desktop icon at each size in the hicolor
-// theme's own layout, OUT/icons/<N>x<N>/apps/crestline.png. The build runs it whenever the
+// theme's own layout, OUT/icons/<N>x<N>/apps/<app id>.png. The build runs it whenever the
 // art changes.
 #include <algorithm>
 #include <atomic>
@@ -90,7 +90,7 @@ void bakeIcons(const fs::path& folder) {
         fs::path place = folder / (side + "x" + side) / "apps";
         fs::create_directories(place);
         std::vector<std::uint8_t> png = encodePng(icon(size));
-        writeFile(place / "crestline.png", png.data(), png.size());
+        writeFile(place / (std::string(CRESTLINE_APP_ID) + ".png"), png.data(), png.size());
     }
 }
 

@@ -21,6 +21,7 @@ ClassTable SettingsMenu::describe() {
         .field("musicVolume", &SettingsMenu::musicVolume)
         .field("showDistance", &SettingsMenu::showDistance)
         .field("coinAudio", &SettingsMenu::coinAudio)
+        .field("online", &SettingsMenu::online)
         .field("cheatBox", &SettingsMenu::cheatBox)
         .field("cheatButton", &SettingsMenu::cheatButton)
         .field("currentResolution", &SettingsMenu::currentResolution)
@@ -30,6 +31,7 @@ ClassTable SettingsMenu::describe() {
         .op("SetMusicVolume", &SettingsMenu::SetMusicVolume)
         .op("SetShowDistance", &SettingsMenu::SetShowDistance)
         .op("SetCoinAudio", &SettingsMenu::SetCoinAudio)
+        .op("SetOnline", &SettingsMenu::SetOnline)
         .op("SetResolution", &SettingsMenu::SetResolution)
         .op("SetQualityLevel", &SettingsMenu::SetQualityLevel)
         .op("EnterCheat", &SettingsMenu::EnterCheat);
@@ -53,6 +55,7 @@ void SettingsMenu::onFirstFrame() {
     const SavedProgress& s = store();
     if (showDistance) showDistance->isOn = s.readInt(keys::ShowDistance, keys::firstStart::ShowDistance) == keys::kYes;
     if (coinAudio) coinAudio->isOn = s.readInt(keys::CoinAudio, keys::firstStart::CoinAudio) == keys::kYes;
+    if (online) online->isOn = s.readInt(keys::Online, keys::kYes) == keys::kYes;
     showLabels();
     if (engineVolume) engineVolume->setValue(s.readFloat(keys::EngineVolume, keys::firstStart::EngineVolume));
     if (musicVolume) musicVolume->setValue(s.readFloat(keys::MusicVolume, keys::firstStart::MusicVolume));
@@ -98,6 +101,10 @@ void SettingsMenu::SetShowDistance() {
 
 void SettingsMenu::SetCoinAudio() {
     if (coinAudio) store().writeInt(keys::CoinAudio, coinAudio->isOn ? keys::kYes : 0);
+}
+
+void SettingsMenu::SetOnline() {
+    if (online) store().writeInt(keys::Online, online->isOn ? keys::kYes : 0);
 }
 
 void SettingsMenu::SetResolution(int val) {

@@ -22,6 +22,7 @@ public:
     Slider* musicVolume = nullptr;
     Toggle* showDistance = nullptr;
     Toggle* coinAudio = nullptr;
+    Toggle* online = nullptr;  // the online check, once the privacy prompt is answered
     TextBox* cheatBox = nullptr;
     GameObject* cheatButton = nullptr;  // the box's Enter, shown and hidden with it
     TextLabel* currentResolution = nullptr;  // the window's size as it is now, "1280 × 720"
@@ -36,6 +37,7 @@ public:
     // Store the toggle's state.
     void SetShowDistance();
     void SetCoinAudio();
+    void SetOnline();
     // Stored for the next level start, which a toast says ("900 × 506 from the next world
     // on"); the label keeps saying the size the window has.
     void SetResolution(int val);

@@ -464,7 +464,7 @@ struct HouseAdsNetworks {
 };
 
 HouseAds::HouseAds(Engine& engine, HouseAdSettings settings)
-    : AdNetworks(engine), state_(std::make_unique<State>(engine, *this, std::move(settings))) {
+    : state_(std::make_unique<State>(engine, *this, std::move(settings))) {
     networks_ = std::make_unique<HouseAdsNetworks>(*state_);
     state_->clock = &buildClock(engine, *this);
     engine.onSceneSwitched([state = state_.get(), alive = std::weak_ptr<char>(state_->alive)] {

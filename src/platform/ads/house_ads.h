@@ -74,7 +74,7 @@ public:
     static constexpr const char* kDefaultPlacement = "video";
     static constexpr const char* kRewardedPlacement = "rewardedVideo";
 
-    // Throws std::logic_error if the engine already has one. Must go before the engine.
+    // Must go before the engine.
     HouseAds(Engine& engine, HouseAdSettings settings);
     ~HouseAds();
 

@@ -30,6 +30,7 @@
 #include "platform/engine/component_kinds.h"
 #include "platform/engine/debug_log.h"
 #include "platform/engine/drawn_poses.h"
+#include "platform/engine/engine_services.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/game_time.h"
 #include "platform/engine/input.h"
@@ -200,6 +201,12 @@ public:
     void removeSystem(FrameSystem& system);
     // The widget a press at this canvas point reaches (the input phase's own hit test), or null.
     Widget* topmostWidgetAt(Vec2 point) const;
+    // The one T of this engine (its physics world, its ad networks ...), provided by whoever
+    // owns it (the game session) and found by components (engine_services.h).
+    template <class T>
+    Provision provide(T& service) { return services_.provide<T>(service); }
+    template <class T>
+    T* find() const { return services_.find<T>(); }
 
 private:
     friend class GameObject;
@@ -246,6 +253,7 @@ private:
 
     SavedProgress& store_;
     DebugLog& log_;
+    EngineServices services_;  // before the objects: a component may let go of its provision as it goes
     Input input_;
     CanvasShape canvas_;
     PictureBank pictures_;

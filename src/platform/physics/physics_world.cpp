@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdint>
 #include <iterator>
-#include <stdexcept>
 
 #include "platform/engine/game_object.h"
 #include "platform/physics/collider_2d.h"
@@ -15,13 +14,6 @@
 namespace crestline {
 
 namespace {
-
-// Which world serves which engine. The engine knows nothing of physics, so the link lives
-// here, set and cleared by the world itself.
-std::unordered_map<const Engine*, PhysicsWorldImpl*>& worlds() {
-    static std::unordered_map<const Engine*, PhysicsWorldImpl*> map;
-    return map;
-}
 
 b2BodyType toB2(BodyType type) {
     switch (type) {
@@ -139,7 +131,6 @@ void ShapeBuilder::warn(const std::string& what) {
 // ---------------------------------------------------------------- PhysicsWorld
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
-    if (worlds().count(&engine)) throw std::logic_error("this engine already has a physics world");
     impl_ = std::make_unique<PhysicsWorldImpl>(*this, engine);
 }
 
@@ -147,10 +138,7 @@ PhysicsWorld::~PhysicsWorld() = default;
 
 b2World& PhysicsWorld::box2dWorld() { return impl_->world(); }
 
-PhysicsWorld* PhysicsWorld::of(const Engine& engine) {
-    auto it = worlds().find(&engine);
-    return it == worlds().end() ? nullptr : &it->second->owner();
-}
+PhysicsWorld* PhysicsWorld::of(const Engine& engine) { return engine.find<PhysicsWorld>(); }
 
 void PhysicsWorld::physicsStep(float step) { impl_->step(step); }
 void PhysicsWorld::sceneUnloading() { impl_->sceneUnloading(); }
@@ -173,7 +161,6 @@ PhysicsWorldImpl::PhysicsWorldImpl(PhysicsWorld& owner, Engine& engine)
     : owner_(owner), engine_(engine), world_(b2Vec2(0, -PhysicsWorld::kGravity)) {
     world_.SetContactListener(this);
     world_.SetDestructionListener(this);
-    worlds()[&engine] = this;
     raw_.reserve(64);
     // Nodes for the touching pairs of a busy stretch, made up front: a pair that starts (a
     // pickup coming into range) takes a ready node, and the table never grows mid-run.
@@ -189,11 +176,11 @@ PhysicsWorldImpl::PhysicsWorldImpl(PhysicsWorld& owner, Engine& engine)
     // Objects already in the scene joined no world: take them in, bodies before the
     // colliders that hang on them, joints last.
     for (RigidBody2D* b : engine.components<RigidBody2D>())
-        if (!b->object().removed() && b->shownNow_ && join(*b)) showBody(*b);
+        if (!b->object().removed() && b->shownNow_ && join(*b, this) == this) showBody(*b);
     for (Collider2D* col : engine.components<Collider2D>())
-        if (!col->object().removed() && col->shownNow_ && join(*col)) attach(*col);
+        if (!col->object().removed() && col->shownNow_ && join(*col, this) == this) attach(*col);
     for (Joint2D* j : engine.components<Joint2D>())
-        if (!j->object().removed() && j->shownNow_ && join(*j)) makeJoint(*j);
+        if (!j->object().removed() && j->shownNow_ && join(*j, this) == this) makeJoint(*j);
 }
 
 PhysicsWorldImpl::~PhysicsWorldImpl() {
@@ -214,29 +201,28 @@ PhysicsWorldImpl::~PhysicsWorldImpl() {
     }
     world_.SetContactListener(nullptr);
     world_.SetDestructionListener(nullptr);
-    worlds().erase(&engine_);
 }
 
 PhysicsWorldImpl* PhysicsWorldImpl::of(const Engine& engine) {
-    auto it = worlds().find(&engine);
-    return it == worlds().end() ? nullptr : it->second;
+    PhysicsWorld* world = engine.find<PhysicsWorld>();
+    return world ? world->impl_.get() : nullptr;
 }
 
-PhysicsWorldImpl* PhysicsWorldImpl::join(RigidBody2D& b) {
+PhysicsWorldImpl* PhysicsWorldImpl::join(RigidBody2D& b, PhysicsWorldImpl* world) {
     if (b.gone_) return nullptr;
-    if (!b.world_ && (b.world_ = of(b.engine()))) b.world_->bodies_.push_back(&b);
+    if (!b.world_ && (b.world_ = world ? world : of(b.engine()))) b.world_->bodies_.push_back(&b);
     return b.world_;
 }
 
-PhysicsWorldImpl* PhysicsWorldImpl::join(Collider2D& c) {
+PhysicsWorldImpl* PhysicsWorldImpl::join(Collider2D& c, PhysicsWorldImpl* world) {
     if (c.gone_) return nullptr;
-    if (!c.world_ && (c.world_ = of(c.engine()))) c.world_->colliders_.push_back(&c);
+    if (!c.world_ && (c.world_ = world ? world : of(c.engine()))) c.world_->colliders_.push_back(&c);
     return c.world_;
 }
 
-PhysicsWorldImpl* PhysicsWorldImpl::join(Joint2D& j) {
+PhysicsWorldImpl* PhysicsWorldImpl::join(Joint2D& j, PhysicsWorldImpl* world) {
     if (j.gone_) return nullptr;
-    if (!j.world_ && (j.world_ = of(j.engine()))) j.world_->joints_.push_back(&j);
+    if (!j.world_ && (j.world_ = world ? world : of(j.engine()))) j.world_->joints_.push_back(&j);
     return j.world_;
 }
 

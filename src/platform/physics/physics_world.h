@@ -35,9 +35,10 @@
 //   - Contacts that end between steps (an object hidden in onFrame) are delivered after the
 //     next step; with the time scale at 0 there is no step, so they wait.
 //
-// Give it to the engine with engine.addSystem(world); if the engine lives on after the world,
-// take it out first with engine.removeSystem(world). Components find the world of their
-// engine through PhysicsWorld::of; a world made after some objects exist adopts them.
+// Give it to the engine with engine.addSystem(world) and provide it (engine.provide(world));
+// if the engine lives on after the world, take it out first with engine.removeSystem(world)
+// and let its provision go. Components find the world of their engine through
+// PhysicsWorld::of; a world made after some objects exist adopts them.
 
 #include <memory>
 #include <optional>
@@ -67,13 +68,13 @@ public:
     static constexpr int kPositionIterations = 3;
     static constexpr float kGravity = 9.81f;  // m/s², downwards
 
-    // One world per engine: a second one for the same engine throws std::logic_error.
+    // One world per engine: the engine refuses a second one provided to it.
     explicit PhysicsWorld(Engine& engine);
     ~PhysicsWorld() override;
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-    // The world of that engine, or null when it has none.
+    // The world provided to that engine, or null when it has none.
     static PhysicsWorld* of(const Engine& engine);
 
     void physicsStep(float step) override;
@@ -100,6 +101,7 @@ public:
     b2World& box2dWorld();
 
 private:
+    friend class PhysicsWorldImpl;
     Engine& engine_;
     std::unique_ptr<PhysicsWorldImpl> impl_;
 };

@@ -6,18 +6,14 @@
 
 #include <optional>
 
-#include "platform/engine/one_per_engine.h"
+#include "platform/engine/engine.h"
 
 namespace crestline {
 
-class Engine;
-
-class DisplayChoice : public OnePerEngine<DisplayChoice> {
+class DisplayChoice {
 public:
     // The named levels; any other value still draws, at the nearest cost below it.
     static constexpr int kLow = 0, kMedium = 3, kHigh = 5;
-
-    explicit DisplayChoice(const Engine& engine) : OnePerEngine(engine, "display choice") {}
 
     struct Size {
         int width = 0, height = 0;
@@ -31,6 +27,7 @@ public:
     static void requestSize(const Engine& engine, Size size);
     // kHigh when the engine has no choice.
     static int qualityOf(const Engine& engine);
+    static DisplayChoice* of(const Engine& engine) { return engine.find<DisplayChoice>(); }
 };
 
 }  // namespace crestline

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/render/detail/ground_columns.h"
+#include "platform/render/text_font.h"
 
 namespace crestline::gpu {
 
@@ -292,7 +293,8 @@ TTF_Font* Gpu::font(int pixelSize) {
         fontMissing_ = true;
         return nullptr;
     }
-    TTF_Font* f = TTF_OpenFont(kFontPath, pixelSize);
+    const std::optional<std::string>& file = textFontFile();
+    TTF_Font* f = file ? TTF_OpenFont(file->c_str(), pixelSize) : nullptr;
     if (!f) {
         fontMissing_ = true;
         return nullptr;

@@ -8,7 +8,7 @@
 namespace crestline {
 
 SystemShell::SystemShell(Engine& engine, Links links)
-    : OnePerEngine(engine, "SystemShell"), engine_(engine), links_(links) {}
+    : engine_(engine), links_(links) {}
 
 bool SystemShell::openUrl(const std::string& address) {
     if (address.empty()) {

@@ -2,24 +2,25 @@
 // The parts of the operating system a game reaches outside its window: the system's address
 // handler (a web page, the app store's own link scheme), which platform this is, and quitting.
 //
-// One per engine, made by the game setup and found with SystemShell::of(engine). Headless
+// One per engine, provided by the game setup and found with SystemShell::of(engine). Headless
 // launches and tests never hand an address to the system: they log it instead, so a test run
 // cannot open a browser on the machine it runs on.
 
 #include <functional>
 #include <string>
 
-#include "platform/engine/one_per_engine.h"
+#include "platform/engine/engine.h"
 
 namespace crestline {
 
-class Engine;
-
-class SystemShell : public OnePerEngine<SystemShell> {
+class SystemShell {
 public:
     enum class Links { System, LogOnly };
-    // Throws std::logic_error if the engine already has one.
     SystemShell(Engine& engine, Links links);
+    SystemShell(const SystemShell&) = delete;
+    SystemShell& operator=(const SystemShell&) = delete;
+
+    static SystemShell* of(const Engine& engine) { return engine.find<SystemShell>(); }
 
     // Hands the address to the system's handler as one argument (no shell sees it). False,
     // with one line in the debug log, when no handler takes it.

@@ -141,7 +141,27 @@ std::unique_ptr<WebRequest> WebRequests::get(std::string address, double timeout
     return r;
 }
 
+std::unique_ptr<WebRequest> WebRequests::answered(std::string address, std::string error, long status) {
+    std::unique_ptr<WebRequest> r(new WebRequest(std::move(address)));
+    r->error_ = std::move(error);
+    r->status_ = status;
+    r->pool_ = this;
+    active_.push_back(r.get());
+    return r;
+}
+
 void WebRequests::poll() {
+    if (active_.empty()) return;
+    // Known answers land now; only real transfers are left to move on.
+    for (std::size_t i = 0; i < active_.size();) {
+        WebRequest& r = *active_[i];
+        if (r.transfer_) {
+            ++i;
+            continue;
+        }
+        release(r);
+        r.done_ = true;
+    }
     if (active_.empty()) return;
     int running = 0;
     if (CURLMcode m = curl_multi_perform(multi_->handle, &running); m != CURLM_OK) {

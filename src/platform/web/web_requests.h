@@ -87,6 +87,10 @@ public:
     // Starts a GET of `address` that fails after `timeoutSeconds` in all (connecting included).
     // An address that is not http:// comes back already done, with an error, and sends nothing.
     std::unique_ptr<WebRequest> get(std::string address, double timeoutSeconds);
+    // A request whose answer is known already (`error`, empty for none, and `status`): it
+    // sends nothing and finishes when the pool next moves its transfers on, which is when a
+    // real one sent now would have answered at the soonest (in lockstep: the next settle).
+    std::unique_ptr<WebRequest> answered(std::string address, std::string error, long status);
 
     // Moves every transfer on without waiting and finishes those that are over.
     void poll();
@@ -111,7 +115,7 @@ private:
     Pace pace_;
     Engine* engine_ = nullptr;
     std::unique_ptr<Multi> multi_;
-    std::vector<WebRequest*> active_;
+    std::vector<WebRequest*> active_;  // real transfers and known answers alike
 };
 
 }  // namespace crestline

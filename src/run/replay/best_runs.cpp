@@ -6,8 +6,7 @@
 
 namespace crestline {
 
-BestRuns::BestRuns(const Engine& engine, std::string folder, DebugLog& log)
-    : OnePerEngine(engine, "best runs"), folder_(std::move(folder)), log_(log) {}
+BestRuns::BestRuns(std::string folder, DebugLog& log) : folder_(std::move(folder)), log_(log) {}
 
 std::string BestRuns::fileOf(int world) const { return folder_ + "/best-" + worldScene(world) + ".replay"; }
 

@@ -4,25 +4,27 @@
 // replaces it; the ghost of a world retraces the kept one. Without a folder (a headless run
 // without --store) nothing is kept and there is no ghost.
 //
-// The game setup makes at most one per engine; components find it with BestRuns::of(engine).
+// The game setup provides at most one per engine; components find it with BestRuns::of(engine).
 
 #include <map>
 #include <optional>
 #include <string>
 
-#include "platform/engine/one_per_engine.h"
+#include "platform/engine/engine.h"
 #include "run/replay/replay.h"
 
 namespace crestline {
 
 class DebugLog;
-class Engine;
 
-class BestRuns : public OnePerEngine<BestRuns> {
+class BestRuns {
 public:
-    // `folder` empty: nothing is read or kept. Throws std::logic_error if the engine already
-    // has one.
-    BestRuns(const Engine& engine, std::string folder, DebugLog& log);
+    // `folder` empty: nothing is read or kept.
+    BestRuns(std::string folder, DebugLog& log);
+    BestRuns(const BestRuns&) = delete;
+    BestRuns& operator=(const BestRuns&) = delete;
+
+    static BestRuns* of(const Engine& engine) { return engine.find<BestRuns>(); }
 
     // The kept run of the world; nothing when there is none or its file is broken (left where
     // it is, logged once). A run kept by another version of the game still counts: its ghost

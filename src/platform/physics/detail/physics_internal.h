@@ -119,11 +119,12 @@ public:
     ~PhysicsWorldImpl() override;
 
     static PhysicsWorldImpl* of(const Engine& engine);
-    // The world of the component's engine, enlisting the component on first use; null when
-    // the engine has no world or the component has been removed.
-    static PhysicsWorldImpl* join(RigidBody2D& body);
-    static PhysicsWorldImpl* join(Collider2D& collider);
-    static PhysicsWorldImpl* join(Joint2D& joint);
+    // The world of the component's engine (or `world`, which takes in what the scene held
+    // before it was provided), enlisting the component on first use; null when the engine
+    // has no world or the component has been removed.
+    static PhysicsWorldImpl* join(RigidBody2D& body, PhysicsWorldImpl* world = nullptr);
+    static PhysicsWorldImpl* join(Collider2D& collider, PhysicsWorldImpl* world = nullptr);
+    static PhysicsWorldImpl* join(Joint2D& joint, PhysicsWorldImpl* world = nullptr);
 
     PhysicsWorld& owner() const { return owner_; }
     Engine& engine() const { return engine_; }

@@ -271,7 +271,4 @@ private:
     int outW_ = 0, outH_ = 0;
 };
 
-// Where the game's text face lives on a Debian machine.
-inline constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-
 }  // namespace crestline::gpu
