@@ -74,10 +74,15 @@ const std::vector<Screen>& screens() {
 // Pairs of widgets drawn one over the other on purpose, by the end of their paths: a value
 // on its own row's plate, a caption's bold copy over it, a backdrop behind a panel.
 const Allowed kIntended[] = {
-    {"Shade", "*"},
-    {"Frame", "*"},
-    {"RecordsShade", "*"},
-    {"RecordsFrame", "*"},
+    {"Shade", "*", true},
+    {"Frame", "*", true},
+    {"RecordsShade", "*", true},
+    {"RecordsFrame", "*", true},
+    // The end panels' and the pause menu's own image is the dim over the whole screen: the
+    // toast shows over the dim, under the panel's frame.
+    {"Canvas/LostPanel", "Toast"},
+    // The win panel's confetti flies over everything.
+    {"Confetti/*", "*"},
     {"DistanceRow", "Distance"},
     {"EarnedRow", "CoinsEarned"},
     {"CoinsRow", "Coins"},
@@ -118,7 +123,11 @@ TEST_P(ScreenLayout, TextFitsItsBoxWidgetsKeepApartAndEveryTextIsReadable) {
     ScriptedPlay play(screen.scene, screen.settings, screen.script);
     play.engine().canvas() = CanvasShape::forOutput(shape.width, shape.height);
     play.until(screen.seconds);
-    if (std::string(screen.name) == "Win") showWinPanel(play.engine());
+    if (std::string(screen.name) == "Win") {
+        showWinPanel(play.engine());
+        // Its confetti has flown by then, off the words it is meant to fly over.
+        play.until(screen.seconds + 4);
+    }
 
     auto renderer = Renderer::createHeadless(shape.width, shape.height);
     renderer->usePictures(play.session().pictureFiles());

@@ -57,10 +57,12 @@ struct Overlap {
 };
 
 // Two widgets drawn one over the other on purpose, named by the ends of their paths; "*"
-// stands for any widget.
+// stands for any widget. `inItsPanel`: only a widget of a's own panel (under a's parent), as a
+// panel's frame stands behind the panel's contents but not behind another panel's.
 struct Allowed {
     const char* a;
     const char* b;
+    bool inItsPanel = false;
 };
 
 namespace screen_pixels {
@@ -76,6 +78,13 @@ inline double contrast(double a, double b) { return (std::max(a, b) + 0.05) / (s
 
 inline bool endsWith(const std::string& path, std::string_view end) {
     if (end == "*") return true;
+    // "Confetti/*": any widget under an object whose path ends so.
+    if (end.ends_with("/*")) {
+        const std::string_view owner = end.substr(0, end.size() - 2);
+        for (std::size_t slash = path.find('/'); slash != std::string::npos; slash = path.find('/', slash + 1))
+            if (endsWith(path.substr(0, slash), owner)) return true;
+        return false;
+    }
     if (path.size() < end.size() || path.compare(path.size() - end.size(), end.size(), end) != 0) return false;
     return path.size() == end.size() || path[path.size() - end.size() - 1] == '/';
 }
@@ -142,9 +151,13 @@ public:
                 if (a.rect.empty() || b.rect.empty() || !a.rect.overlaps(b.rect)) continue;
                 const GameObject &oa = a.widget->object(), &ob = b.widget->object();
                 if (under(oa, ob) || under(ob, oa)) continue;  // a part of a widget sits on it
+                auto fits = [&](const PlacedWidget& x, const PlacedWidget& y, const Allowed& k) {
+                    if (!endsWith(x.path, k.a) || !endsWith(y.path, k.b)) return false;
+                    const GameObject* panel = x.widget->object().parent();
+                    return !k.inItsPanel || (panel && under(y.widget->object(), *panel));
+                };
                 bool allowed = std::any_of(intended.begin(), intended.end(), [&](const Allowed& k) {
-                    return (endsWith(a.path, k.a) && endsWith(b.path, k.b)) ||
-                           (endsWith(b.path, k.a) && endsWith(a.path, k.b));
+                    return fits(a, b, k) || fits(b, a, k);
                 });
                 if (!allowed) found.push_back({a.path, b.path, a.rect, b.rect});
             }
