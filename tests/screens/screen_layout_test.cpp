@@ -145,6 +145,32 @@ TEST_P(ScreenLayout, TextFitsItsBoxWidgetsKeepApartAndEveryTextIsReadable) {
 
 std::string shapeName(Shape s) { return std::to_string(s.width) + "x" + std::to_string(s.height); }
 
+// The award's words stay on the gold plate of its banner, not out on the ribbon's tails: on
+// the words' middle row the plate goes on either side of them.
+TEST(AwardBanner, TheWordsStayOnTheGoldPlate) {
+    for (Shape shape : {Shape{1280, 720}, Shape{2520, 1080}, Shape{1024, 768}}) {
+        SCOPED_TRACE(shapeName(shape));
+        ScriptedPlay play("Level0", {}, "0.2 down GasPedal\n");
+        play.engine().canvas() = CanvasShape::forOutput(shape.width, shape.height);
+        play.until(53.5);
+        auto renderer = Renderer::createHeadless(shape.width, shape.height);
+        renderer->usePictures(play.session().pictureFiles());
+        ScreenPixels pixels(play.engine(), *renderer, {"Canvas/AwardBox"});
+        auto words = std::find_if(pixels.texts().begin(), pixels.texts().end(),
+                                  [](const DrawnText& t) { return t.path.ends_with("AwardText"); });
+        ASSERT_NE(words, pixels.texts().end()) << "the award is on screen";
+        const Picture& shot = pixels.picture();
+        auto gold = [&](int x, int y) {
+            auto p = shot.at(x, y);
+            // Gold to its pale gloss; not the ribbon's red, its dark rim or the sky.
+            return p[0] > 180 && p[1] > 120 && p[0] > p[2] + 30;
+        };
+        const int y = (words->ink.top + words->ink.bottom) / 2;
+        EXPECT_TRUE(gold(words->ink.left - 3, y)) << "the plate goes on left of the words " << describe(words->ink);
+        EXPECT_TRUE(gold(words->ink.right + 2, y)) << "and right of them";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryPanel, ScreenLayout,
                          ::testing::Combine(::testing::Range<std::size_t>(0, screens().size()),
                                             ::testing::Values(Shape{1280, 720}, Shape{2520, 1080}, Shape{1024, 768})),

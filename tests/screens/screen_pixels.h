@@ -141,6 +141,7 @@ public:
 
     const std::vector<PlacedWidget>& widgets() const { return widgets_; }
     const std::vector<DrawnText>& texts() const { return texts_; }
+    const Picture& picture() const { return frame_; }
 
     std::vector<Overlap> overlaps(std::span<const Allowed> intended) const {
         using namespace screen_pixels;
