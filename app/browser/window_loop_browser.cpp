@@ -16,7 +16,7 @@
 #include "core/saved_keys.h"
 #include "failure_line.h"
 #include "game_session.h"
-#include "object_paths.h"
+#include "harness/object_paths.h"
 #include "platform/engine/widget.h"
 #include "platform/render/camera.h"
 #include "platform/render/renderer.h"
