@@ -189,9 +189,9 @@ int runWindowed(const CommandLine& given, const std::atomic<bool>& stop) {
         renderer->setOverlay(overlay ? times.text() : "");
         session.frame(seconds);
         if (playback && playback->drift()) throw ReplayError(*playback->drift());
-        // On a desktop the resolution choice is the window's size: the game never takes the
-        // whole screen by itself; F11 does that.
-        if (auto size = std::exchange(session.display().requested, std::nullopt))
+        // On a desktop the resolution chosen in the settings is the window's size: the game
+        // never takes the whole screen by itself; F11 does that.
+        if (auto size = session.display().takeChosenSize())
             renderer->setWindowSize(size->width, size->height);
         renderer->present();
         if (frames++ == 0) {

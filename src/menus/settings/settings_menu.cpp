@@ -81,6 +81,7 @@ void SettingsMenu::SetCoinAudio() {
 void SettingsMenu::SetResolution(int val) {
     store().writeInt(keys::Resolution, val);
     showLabels();
+    DisplayChoice::noteSizeChosen(engine());
 }
 
 void SettingsMenu::SetQualityLevel(int val) {

@@ -119,8 +119,9 @@ public:
     bool plugVirtualController();
     bool moveVirtualController(const std::string& control, float value);
     void unplugVirtualController();
-    // A window's size in window points; a full-screen window leaves full screen first, so a
-    // size chosen in the settings is seen. Nothing off-screen.
+    // A window's size in window points, shrunk and moved so the window lies wholly on its
+    // screen, title bar included; a full-screen window stays so and takes the size when it
+    // leaves full screen. Nothing off-screen.
     void setWindowSize(int width, int height);
     bool fullscreen() const;
     // Minimised, or (a phone) the app in the background: nobody sees or hears the game.
