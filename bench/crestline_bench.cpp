@@ -98,6 +98,22 @@ void BM_ReportStore(benchmark::State& state) {
 }
 BENCHMARK(BM_ReportStore)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond)->Complexity();
 
+// A renderer that draws what the game draws: the session's pictures, as the window's has.
+std::unique_ptr<Renderer> gameRenderer(GameSession& session, int width = 1280, int height = 720) {
+    auto renderer = Renderer::createHeadless(width, height);
+    renderer->usePictures(session.pictureFiles());
+    return renderer;
+}
+
+// The pictures one timed frame took (`pictures_drawn`); a frame with none drew the sky and
+// the text without the game's art, which is not the frame the game draws, and fails the run.
+void countPictures(benchmark::State& state, const Renderer& renderer, const DrawCounts& before) {
+    const double perFrame =
+        static_cast<double>(renderer.drawCounts().picturesDrawn - before.picturesDrawn) / std::max<double>(1, state.iterations());
+    state.counters["pictures_drawn"] = perFrame;
+    if (perFrame < 1) state.SkipWithError("the frame draws no picture");
+}
+
 // Drawing only: one frame of Level0 drawn by the software renderer, as the headless runner
 // and a phone without a GPU draw it.
 void BM_RenderFrame(benchmark::State& state) {
@@ -106,11 +122,13 @@ void BM_RenderFrame(benchmark::State& state) {
     cl.scene = "Level0";
     session.start(cl);
     for (int i = 0; i < 60; ++i) session.frame(GameTime::kFixedStepSeconds);
-    auto renderer = Renderer::createHeadless(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    auto renderer = gameRenderer(session, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     // The art is drawn on first use, and each picture is made at its drawn size once that
     // size has held for two frames.
     for (int i = 0; i < 3; ++i) renderer->draw(session.engine());
+    const DrawCounts before = renderer->drawCounts();
     for (auto _ : state) renderer->draw(session.engine());
+    countPictures(state, *renderer, before);
 }
 BENCHMARK(BM_RenderFrame)->Args({1280, 720})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
 
@@ -124,9 +142,11 @@ void BM_RenderWorld(benchmark::State& state) {
     session.frame(GameTime::kFixedStepSeconds);
     session.engine().findFirst<CarController>()->Acceleration();
     for (int i = 0; i < 300; ++i) session.frame(GameTime::kFixedStepSeconds);
-    auto renderer = Renderer::createHeadless(1280, 720);
+    auto renderer = gameRenderer(session);
     for (int i = 0; i < 3; ++i) renderer->draw(session.engine());
+    const DrawCounts before = renderer->drawCounts();
     for (auto _ : state) renderer->draw(session.engine());
+    countPictures(state, *renderer, before);
 }
 BENCHMARK(BM_RenderWorld)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
@@ -141,9 +161,11 @@ void BM_RenderQuality(benchmark::State& state) {
     session.engine().findFirst<CarController>()->Acceleration();
     for (int i = 0; i < 300; ++i) session.frame(GameTime::kFixedStepSeconds);
     session.display().quality = static_cast<int>(state.range(0));
-    auto renderer = Renderer::createHeadless(1280, 720);
+    auto renderer = gameRenderer(session);
     for (int i = 0; i < 3; ++i) renderer->draw(session.engine());
+    const DrawCounts before = renderer->drawCounts();
     for (auto _ : state) renderer->draw(session.engine());
+    countPictures(state, *renderer, before);
 }
 BENCHMARK(BM_RenderQuality)->Arg(0)->Arg(3)->Arg(5)->Unit(benchmark::kMillisecond);
 
@@ -184,7 +206,7 @@ BENCHMARK(BM_BareBox2DStep);
 // Physics, game logic and drawing of Level0 at 1280x720, as the window runs it.
 void BM_FullFrame(benchmark::State& state) {
     auto session = drivingLevel();
-    auto renderer = Renderer::createHeadless(1280, 720);
+    auto renderer = gameRenderer(*session);
     renderer->attach(session->engine());
     // The art is drawn on first use, and pictures settle at their drawn size.
     for (int i = 0; i < 3; ++i) session->frame(GameTime::kFixedStepSeconds);
@@ -201,6 +223,7 @@ void BM_FullFrame(benchmark::State& state) {
     state.counters["uploaded_bytes_per_frame_besides_text"] =
         static_cast<double>((after.uploadedBytes - after.uploadedTextBytes) - (before.uploadedBytes - before.uploadedTextBytes)) / kFrames;
     for (auto _ : state) session->frame(GameTime::kFixedStepSeconds);
+    countPictures(state, *renderer, after);
     renderer->detach();
 }
 BENCHMARK(BM_FullFrame)->Unit(benchmark::kMillisecond);
@@ -251,14 +274,16 @@ void BM_RopeFrame(benchmark::State& state) {
     CommandLine cl;
     cl.scene = "Level4";
     session.start(cl);
-    auto renderer = Renderer::createHeadless(1280, 720);
+    auto renderer = gameRenderer(session);
     renderer->attach(session.engine());
     // Past the start-up frames and the settings' reload; the ropes come to rest.
     for (int i = 0; i < 120; ++i) session.frame(GameTime::kFixedStepSeconds);
     int ropes = 0;
     for (GameObject* o : session.engine().objects()) ropes += o->get<RopeRenderer>() != nullptr && !o->removed();
     state.counters["ropes"] = ropes;
+    const DrawCounts before = renderer->drawCounts();
     for (auto _ : state) session.frame(GameTime::kFixedStepSeconds);
+    countPictures(state, *renderer, before);
     renderer->detach();
 }
 BENCHMARK(BM_RopeFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -55,6 +55,9 @@ struct DrawCounts {
     std::uint64_t uploadedBytes = 0;
     // Of those, the glyphs of text drawn for the first time (a counter that changed).
     std::uint64_t uploadedTextBytes = 0;
+    // Named pictures (art or the picture bank's) taken for drawing, each time one is: a
+    // frame drawn without its art counts none.
+    std::uint64_t picturesDrawn = 0;
 };
 
 class Renderer : public FrameSystem {

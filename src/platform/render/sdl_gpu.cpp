@@ -104,7 +104,9 @@ const Texture* Gpu::texture(const std::string& name) {
     auto it = textures_.find(name);
     if (it != textures_.end() && it->second.revision == revision) {
         it->second.lastUsed = frame_;
-        return it->second.texture ? &it->second : nullptr;
+        if (!it->second.texture) return nullptr;
+        ++counts_.picturesDrawn;
+        return &it->second;
     }
     // New, or the bank has a newer picture (a fresh snapshot) under this name.
     Texture t;
@@ -129,7 +131,9 @@ const Texture* Gpu::texture(const std::string& name) {
     } else {
         it = textures_.emplace(name, t).first;
     }
-    return it->second.texture ? &it->second : nullptr;
+    if (!it->second.texture) return nullptr;
+    ++counts_.picturesDrawn;
+    return &it->second;
 }
 
 const Picture* Gpu::pixels(const std::string& name) {
@@ -179,6 +183,7 @@ Gpu::FittedEntry* Gpu::findFitted(const std::string& name, int width, int height
             continue;
         if (e.revision != revision) break;  // a fresh snapshot under this name: made again below
         e.lastUsed = frame_;
+        ++counts_.picturesDrawn;
         return &e;
     }
     const Picture* source = pixels(name);
@@ -231,6 +236,7 @@ Gpu::FittedEntry* Gpu::findFitted(const std::string& name, int width, int height
         fitted_.erase(oldest);
     }
     fitted_.push_back(std::move(made));
+    ++counts_.picturesDrawn;
     return &fitted_.back();
 }
 
@@ -248,6 +254,7 @@ const Texture* Gpu::fittedAnySize(const std::string& name, Color tint, Wrap wrap
             best = &e;
     if (!best) return nullptr;
     best->lastUsed = frame_;
+    ++counts_.picturesDrawn;
     return &best->texture;
 }
 
