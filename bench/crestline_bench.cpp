@@ -169,20 +169,24 @@ void BM_RenderQuality(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderQuality)->Arg(0)->Arg(3)->Arg(5)->Unit(benchmark::kMillisecond);
 
-// Level0 with the default car driving, gas held, 5 s into the run; no drawing.
-std::unique_ptr<GameSession> drivingLevel() {
+// World N with the default car driving, gas held from its first frame, `frames` frames into
+// the run; no drawing.
+std::unique_ptr<GameSession> drivingStart(int world, int frames) {
     auto session = std::make_unique<GameSession>(CRESTLINE_ASSET_DIR, std::nullopt);
     CommandLine cl;
-    cl.scene = "Level0";  // without a scene the game opens on its main menu
+    cl.scene = "Level" + std::to_string(world);  // without a scene the game opens on its main menu
     // A player's profile has its coins from the first start on; an empty one would make
     // the first coin picked up a new key.
     session->store().writeInt("Coins", 2000);
     session->start(cl);
     session->frame(GameTime::kFixedStepSeconds);
     session->engine().findFirst<CarController>()->Acceleration();
-    for (int i = 0; i < 300; ++i) session->frame(GameTime::kFixedStepSeconds);
+    for (int i = 0; i < frames; ++i) session->frame(GameTime::kFixedStepSeconds);
     return session;
 }
+
+// Level0, 5 s into the drive.
+std::unique_ptr<GameSession> drivingLevel() { return drivingStart(0, 300); }
 
 void BM_LevelFrame(benchmark::State& state) {
     auto session = drivingLevel();
@@ -202,6 +206,45 @@ void BM_BareBox2DStep(benchmark::State& state) {
     for (auto _ : state) bare->Step(GameTime::kFixedStep, PhysicsWorld::kVelocityIterations, PhysicsWorld::kPositionIterations);
 }
 BENCHMARK(BM_BareBox2DStep);
+
+// The fair pair: a world's own Box2D world stepped bare against the game's frames over the
+// same ten seconds of driving (the stock jeep, gas held from the start, timed from its
+// second second on), each iteration from a fresh start. The bare steps keep the motor as
+// the drive left it, so the car takes the same road; their ratio is what the game adds to
+// the physics. Range: the world.
+constexpr int kDrivingFrames = 600;
+
+
+// Each iteration one fresh start of the world in range 0, its ten seconds driven by `drive`.
+template <class Drive>
+void timeFreshDrives(benchmark::State& state, Drive drive) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto session = drivingStart(static_cast<int>(state.range(0)), 60);
+        state.ResumeTiming();
+        drive(*session);
+        state.PauseTiming();
+        session.reset();
+        state.ResumeTiming();
+    }
+    state.counters["frames"] = kDrivingFrames;
+}
+
+void BM_DrivingFrames(benchmark::State& state) {
+    timeFreshDrives(state, [](GameSession& session) {
+        for (int i = 0; i < kDrivingFrames; ++i) session.frame(GameTime::kFixedStepSeconds);
+    });
+}
+BENCHMARK(BM_DrivingFrames)->DenseRange(0, 4)->Iterations(30)->Unit(benchmark::kMillisecond);
+
+void BM_DrivingBareSteps(benchmark::State& state) {
+    timeFreshDrives(state, [](GameSession& session) {
+        b2World& world = PhysicsWorld::of(session.engine())->box2dWorld();
+        for (int i = 0; i < kDrivingFrames; ++i)
+            world.Step(GameTime::kFixedStep, PhysicsWorld::kVelocityIterations, PhysicsWorld::kPositionIterations);
+    });
+}
+BENCHMARK(BM_DrivingBareSteps)->DenseRange(0, 4)->Iterations(30)->Unit(benchmark::kMillisecond);
 
 // Physics, game logic and drawing of Level0 at 1280x720, as the window runs it.
 void BM_FullFrame(benchmark::State& state) {

@@ -99,6 +99,7 @@ private:
 
     PhysicsWorldImpl* world_ = nullptr;
     b2Body* body_ = nullptr;
+    std::uint64_t placementSeen_ = 0;  // the engine's placement clock when last compared
     Vec2 writtenPosition_;   // the placement last exchanged with the object, as the object reads it
     float writtenRotation_ = 0;
     bool shownNow_ = false;
