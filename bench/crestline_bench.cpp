@@ -169,6 +169,24 @@ void BM_RenderQuality(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderQuality)->Arg(0)->Arg(3)->Arg(5)->Unit(benchmark::kMillisecond);
 
+// One drawn frame of the main menu at 1280x720, a second after it opened: on a first start
+// with the privacy prompt over it (first range 0), or with the prompt answered (1); its
+// panels stretched piece by piece as the off-screen output draws them (second range 0), or
+// copied from nine-slices put together at their size, as a window draws them (1).
+void BM_MenuFrame(benchmark::State& state) {
+    GameSession session(CRESTLINE_ASSET_DIR, std::nullopt);
+    if (state.range(0) == 1) session.store().writeInt("Agree", 1);
+    session.start(CommandLine{});
+    for (int i = 0; i < 60; ++i) session.frame(GameTime::kFixedStepSeconds);
+    auto renderer = gameRenderer(session);
+    renderer->setPanelsComposed(state.range(1) == 1);
+    for (int i = 0; i < 3; ++i) renderer->draw(session.engine());
+    const DrawCounts before = renderer->drawCounts();
+    for (auto _ : state) renderer->draw(session.engine());
+    countPictures(state, *renderer, before);
+}
+BENCHMARK(BM_MenuFrame)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
+
 // World N with the default car driving, gas held from its first frame, `frames` frames into
 // the run; no drawing.
 std::unique_ptr<GameSession> drivingStart(int world, int frames) {

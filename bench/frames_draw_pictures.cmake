@@ -1,7 +1,7 @@
 # Fails when a drawing benchmark's timed frame draws none of the game's pictures (it would
 # time a blue sky with text), or does not say how many it drew. Run as:
 #   cmake -DBENCH=<crestline_bench> -P frames_draw_pictures.cmake
-set(drawing "BM_RenderFrame|BM_RenderWorld|BM_RenderQuality|BM_FullFrame|BM_RopeFrame")
+set(drawing "BM_RenderFrame|BM_RenderWorld|BM_RenderQuality|BM_FullFrame|BM_RopeFrame|BM_MenuFrame")
 execute_process(COMMAND "${BENCH}" "--benchmark_filter=^(${drawing})" --benchmark_min_time=0.001
                         --benchmark_format=json
                 OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE code)

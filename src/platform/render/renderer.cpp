@@ -147,6 +147,7 @@ std::unique_ptr<Renderer> Renderer::createWindow(const std::string& title, int w
     impl->ownsTtf = initTtf();
     impl->gpu = std::make_unique<gpu::Gpu>(impl->sdl, blueFirst(impl->window));
     impl->gpu->watchRepeats();
+    impl->gpu->composePanels(true);
     impl->refreshOutputSize();
     impl->stepBlending = true;
     std::unique_ptr<Renderer> r(new Renderer(std::move(impl)));
@@ -186,6 +187,7 @@ void Renderer::setScreenDrawn(bool drawn) {
     impl_->gpu->drawFromCopiesOnly(!drawn);
 }
 void Renderer::setStepBlending(bool blending) { impl_->stepBlending = blending; }
+void Renderer::setPanelsComposed(bool composed) { impl_->gpu->composePanels(composed); }
 
 void Renderer::render() {
     if (impl_->engine) draw(*impl_->engine);

@@ -88,6 +88,10 @@ public:
     // (drawn_poses.h), so a display faster than the step rate shows even motion. On for a
     // window; off-screen drawings show the steps themselves, as a headless run steps once a
     // frame.
+    // Nine-sliced panels drawn from copies put together at their size, as a window draws
+    // them, rather than stretched piece by piece as the off-screen output draws its
+    // snapshots (once each). On for a window.
+    void setPanelsComposed(bool composed);
     void setStepBlending(bool blending);
 
     // Shows the frame drawn last (the window), then, where the display does not hold frames

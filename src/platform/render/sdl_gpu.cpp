@@ -173,13 +173,14 @@ Color Gpu::deepTint(const std::string& name) const {
     return files_ && !(bank_ && bank_->find(name)) ? files_->look(name).deepTint : Color{1, 1, 1, 1};
 }
 
-Gpu::FittedEntry* Gpu::findFitted(const std::string& name, int width, int height, Color tint, Wrap wrap, bool onCpu) {
+Gpu::FittedEntry* Gpu::findFitted(const std::string& name, int width, int height, Color tint, Wrap wrap, bool onCpu,
+                                  int corner) {
     if (width <= 0 || height <= 0) return nullptr;
     const SDL_Color key = gpu::toSdl(tint);
     const std::uint64_t revision = bankRevision(name);
     for (FittedEntry& e : fitted_) {
         if (e.width != width || e.height != height || e.onCpu != onCpu || e.wrap.x != wrap.x || e.wrap.y != wrap.y ||
-            !sameColor(e.tint, key) || e.name != name)
+            e.corner != corner || !sameColor(e.tint, key) || e.name != name)
             continue;
         if (e.revision != revision) break;  // a fresh snapshot under this name: made again below
         e.lastUsed = frame_;
@@ -195,12 +196,16 @@ Gpu::FittedEntry* Gpu::findFitted(const std::string& name, int width, int height
     made.height = height;
     made.tint = key;
     made.wrap = wrap;
+    made.corner = corner;
     made.onCpu = onCpu;
     made.lastUsed = frame_;
     // Art fitted ahead on a worker while the window opened is taken as it is.
     std::optional<Picture> ahead;
-    if (files_ && !(bank_ && bank_->find(name))) ahead = files_->takeFitted(name, width, height, tint, wrap);
-    Picture fit = ahead ? std::move(*ahead) : resample(*source, width, height, tint, wrap);
+    if (corner == 0 && files_ && !(bank_ && bank_->find(name))) ahead = files_->takeFitted(name, width, height, tint, wrap);
+    Shape look;
+    Picture fit = ahead                          ? std::move(*ahead)
+                  : corner > 0 && shape(name, look) ? crestline::nineSliced(*source, look.slice, width, height, corner, tint)
+                                                    : resample(*source, width, height, tint, wrap);
     if (copiesOnly_ && files_ && files_->release(name)) sourcesAsked_.erase(name);
     if (onCpu) {
         made.pixels = std::move(fit);
@@ -219,7 +224,7 @@ Gpu::FittedEntry* Gpu::findFitted(const std::string& name, int width, int height
     // longest-unused one when full.
     std::erase_if(fitted_, [&](FittedEntry& e) {
         bool stale = e.name == name && e.width == width && e.height == height && e.onCpu == onCpu &&
-                     e.wrap.x == wrap.x && e.wrap.y == wrap.y && sameColor(e.tint, key);
+                     e.wrap.x == wrap.x && e.wrap.y == wrap.y && e.corner == corner && sameColor(e.tint, key);
         if (stale && e.texture.texture) SDL_DestroyTexture(e.texture.texture);
         return stale;
     });
@@ -245,11 +250,16 @@ const Texture* Gpu::fitted(const std::string& name, int width, int height, Color
     return e ? &e->texture : nullptr;
 }
 
+const Texture* Gpu::nineSliced(const std::string& name, int width, int height, int corner, Color tint) {
+    FittedEntry* e = findFitted(name, width, height, tint, {}, false, std::max(1, corner));
+    return e ? &e->texture : nullptr;
+}
+
 const Texture* Gpu::fittedAnySize(const std::string& name, Color tint, Wrap wrap) {
     const SDL_Color key = gpu::toSdl(tint);
     FittedEntry* best = nullptr;
     for (FittedEntry& e : fitted_)
-        if (!e.onCpu && e.name == name && sameColor(e.tint, key) && e.wrap.x == wrap.x && e.wrap.y == wrap.y &&
+        if (!e.onCpu && e.corner == 0 && e.name == name && sameColor(e.tint, key) && e.wrap.x == wrap.x && e.wrap.y == wrap.y &&
             (!best || e.lastUsed > best->lastUsed))
             best = &e;
     if (!best) return nullptr;

@@ -106,6 +106,16 @@ public:
     // The same, as pixels for drawing done on the CPU.
     const Picture* fittedPixels(const std::string& name, int width, int height, Color tint, Wrap wrap);
     std::size_t cachedFitted() const { return fitted_.size(); }
+    // A nine-sliced picture put together at exactly width x height with corners `corner`
+    // pixels, tinted, to be copied 1:1 as it is (a tinted copy is several times slower
+    // without a GPU): a panel's stretched pieces are most of what a menu frame costs a
+    // window. Made once per size and tint and kept as fitted() copies are; null for an
+    // unknown name or an empty size.
+    const Texture* nineSliced(const std::string& name, int width, int height, int corner, Color tint);
+    // Whether panels are drawn from such copies (a window) or stretched piece by piece (the
+    // off-screen output, whose snapshots are drawn once).
+    bool composesPanels() const { return composesPanels_; }
+    void composePanels(bool on) { composesPanels_ = on; }
 
     // Every drawing call and texture upload goes through these, so that a frame's cost can be
     // counted (drawCounts()), and a frame that repeats the one before can be told.
@@ -226,6 +236,7 @@ private:
         int width = 0, height = 0;
         SDL_Color tint{};
         Wrap wrap;
+        int corner = 0;  // a nine-sliced picture's corner in pixels; 0 for a plain copy
         bool onCpu = false;
         Texture texture;
         Picture pixels;
@@ -237,7 +248,8 @@ private:
         std::uint64_t lastUsed = 0;
     };
     bool drawTurned(const Picture& picture, SDL_FPoint centre, float clockwise, SDL_Color tint, int flip);
-    FittedEntry* findFitted(const std::string& name, int width, int height, Color tint, Wrap wrap, bool onCpu);
+    FittedEntry* findFitted(const std::string& name, int width, int height, Color tint, Wrap wrap, bool onCpu,
+                            int corner = 0);
 
     SDL_Renderer* sdl_;
     bool bgra_ = false;
@@ -261,6 +273,7 @@ private:
     std::unordered_map<std::string, Shape> shapes_;
     bool sweepAfterFrame_ = false;
     bool copiesOnly_ = false;
+    bool composesPanels_ = false;
     std::string key_;
     std::uint64_t frame_ = 0;
     DrawCounts counts_;
