@@ -243,35 +243,53 @@ void Renderer::draw(Engine& engine) {
         g.endFrame();
         return;
     }
-    g.setOutput(m.outW, m.outH);
-    SDL_RenderSetClipRect(m.sdl, nullptr);
-    SDL_SetRenderDrawColor(m.sdl, 0, 0, 0, 255);
-    SDL_RenderClear(m.sdl);
+    auto drawScreen = [&] {
+        g.setOutput(m.outW, m.outH);
+        SDL_RenderSetClipRect(m.sdl, nullptr);
+        SDL_SetRenderDrawColor(m.sdl, 0, 0, 0, 255);
+        if (!g.dry()) SDL_RenderClear(m.sdl);
 
-    auto poses = blended();
-    bool drewWorld = false;
-    for (Camera* cam : cameras) {
-        // Checked again: a snapshot handler may have switched its camera off or cleared its target.
-        bool onScreen = cam->enabled && (!cam->hasTarget() || cam == main);
-        if (!onScreen) continue;
-        gpu::WorldView v = viewOf(*cam);
-        v.rect = canvas;  // a main camera with a target still draws the whole screen
-        v.clear = !drewWorld;
-        gpu::drawWorld(g, engine, v);
-        drewWorld = true;
+        auto poses = blended();
+        bool drewWorld = false;
+        for (Camera* cam : cameras) {
+            // Checked again: a snapshot handler may have switched its camera off or cleared its target.
+            bool onScreen = cam->enabled && (!cam->hasTarget() || cam == main);
+            if (!onScreen) continue;
+            gpu::WorldView v = viewOf(*cam);
+            v.rect = canvas;  // a main camera with a target still draws the whole screen
+            v.clear = !drewWorld;
+            gpu::drawWorld(g, engine, v);
+            drewWorld = true;
+        }
+        if (!drewWorld) {
+            Vec2 c{};
+            if (GameObject* named = engine.findByName("Main Camera")) c = {named->position().x, named->position().y};
+            float hh = kFallbackOrthographicSize, hw = hh * canvas.w / std::max(1.f, canvas.h);
+            gpu::drawWorld(g, engine, {{c.x - hw, c.y - hh}, {c.x + hw, c.y + hh}, canvas, kFallbackBackground, true});
+        }
+        poses.reset();
+        gpu::drawCanvas(g, engine, shape);
+        if (!m.overlay.empty()) gpu::drawOverlay(g, m.overlay, shape);
+        SDL_RenderSetClipRect(m.sdl, nullptr);
+    };
+    // Shortly after a frame that repeated the one before (an idle screen, where only now and
+    // then a counter or a needle moves), a frame is first gone through dry: if it repeats,
+    // nothing is drawn (SDL's software renderer keeps the pixels drawn last, where a graphics
+    // device's back buffer is gone once shown). A screen in motion is drawn straight away.
+    if (m.window && m.framesSinceRepeat < Impl::kDryAfterRepeat && !g.hardware()) {
+        g.beginDry();
+        drawScreen();
+        if (g.endDry()) {
+            g.endFrame();
+            ++m.unchangedFrames;
+            m.framesSinceRepeat = 0;
+            return;
+        }
     }
-    if (!drewWorld) {
-        Vec2 c{};
-        if (GameObject* named = engine.findByName("Main Camera")) c = {named->position().x, named->position().y};
-        float hh = kFallbackOrthographicSize, hw = hh * canvas.w / std::max(1.f, canvas.h);
-        gpu::drawWorld(g, engine, {{c.x - hw, c.y - hh}, {c.x + hw, c.y + hh}, canvas, kFallbackBackground, true});
-    }
-    poses.reset();
-    gpu::drawCanvas(g, engine, shape);
-    if (!m.overlay.empty()) gpu::drawOverlay(g, m.overlay, shape);
-    SDL_RenderSetClipRect(m.sdl, nullptr);
+    drawScreen();
     g.endFrame();
     m.unchangedFrames = g.frameRepeated() ? m.unchangedFrames + 1 : 0;
+    m.framesSinceRepeat = m.unchangedFrames > 0 ? 0 : m.framesSinceRepeat + 1;
 }
 
 void Renderer::present() {

@@ -58,6 +58,8 @@ struct DrawCounts {
     // Named pictures (art or the picture bank's) taken for drawing, each time one is: a
     // frame drawn without its art counts none.
     std::uint64_t picturesDrawn = 0;
+    // Frames a window did not draw at all: gone through dry, they looked like the last one.
+    std::uint64_t framesSkipped = 0;
 };
 
 class Renderer : public FrameSystem {

@@ -371,7 +371,7 @@ const TextTexture* Gpu::text(const std::string& text, int pixelSize, Color color
 }
 
 void Gpu::noteCopy(SDL_Texture* t, const SDL_Rect* src, const void* dst, std::size_t dstBytes) {
-    ++counts_.drawCalls;
+    if (!dry_) ++counts_.drawCalls;
     if (!watchRepeats_) return;
     struct {
         SDL_Texture* texture;
@@ -393,7 +393,7 @@ void Gpu::noteCopy(SDL_Texture* t, const SDL_Rect* src, const void* dst, std::si
 }
 
 void Gpu::noteFill(const void* rect, std::size_t bytes) {
-    ++counts_.drawCalls;
+    if (!dry_) ++counts_.drawCalls;
     if (!watchRepeats_) return;
     struct {
         Uint8 r, g, b, a;
@@ -406,6 +406,21 @@ void Gpu::noteFill(const void* rect, std::size_t bytes) {
     SDL_RenderGetClipRect(sdl_, &state.clip);
     mix(&state, sizeof state);
     if (rect) mix(rect, bytes);
+}
+
+void Gpu::beginDry() {
+    dry_ = true;
+    frameHash_ = 0;
+    uploadedThisFrame_ = false;
+}
+
+bool Gpu::endDry() {
+    dry_ = false;
+    const bool repeats = watchRepeats_ && !uploadedThisFrame_ && frameHash_ == lastFrameHash_;
+    if (repeats) ++counts_.framesSkipped;
+    // The real pass that may follow folds its own hash from the start.
+    frameHash_ = repeats ? lastFrameHash_ : 0;
+    return repeats;
 }
 
 void Gpu::endFrame() {

@@ -65,6 +65,9 @@ struct Renderer::Impl {
     // Frames in a row that looked exactly like the one before (an idle menu, a paused game):
     // not shown again, and past a moment drawn at a low rate until something happens.
     int unchangedFrames = 0;
+    // Frames drawn since the last one that repeated; a dry pass is tried below kDryAfterRepeat.
+    int framesSinceRepeat = 1 << 20;
+    static constexpr int kDryAfterRepeat = 8;
     FramePacer idlePacer{kIdleHertz};
     static constexpr double kIdleHertz = 12;
     static constexpr int kIdleAfterFrames = 30;

@@ -121,30 +121,30 @@ public:
     // counted (drawCounts()), and a frame that repeats the one before can be told.
     void copy(SDL_Texture* t, const SDL_Rect* src, const SDL_Rect* dst) {
         noteCopy(t, src, dst, sizeof(SDL_Rect));
-        SDL_RenderCopy(sdl_, t, src, dst);
+        if (!dry_) SDL_RenderCopy(sdl_, t, src, dst);
     }
     void copyF(SDL_Texture* t, const SDL_Rect* src, const SDL_FRect* dst) {
         noteCopy(t, src, dst, sizeof(SDL_FRect));
-        SDL_RenderCopyF(sdl_, t, src, dst);
+        if (!dry_) SDL_RenderCopyF(sdl_, t, src, dst);
     }
     void copyExF(SDL_Texture* t, const SDL_Rect* src, const SDL_FRect* dst, double clockwise, SDL_RendererFlip flip) {
         noteCopy(t, src, dst, sizeof(SDL_FRect));
         mix(&clockwise, sizeof clockwise);
         mix(&flip, sizeof flip);
-        SDL_RenderCopyExF(sdl_, t, src, dst, clockwise, nullptr, flip);
+        if (!dry_) SDL_RenderCopyExF(sdl_, t, src, dst, clockwise, nullptr, flip);
     }
     void geometry(SDL_Texture* t, const SDL_Vertex* vertices, int count) {
         noteCopy(t, nullptr, nullptr, 0);
         mix(vertices, sizeof(SDL_Vertex) * static_cast<std::size_t>(std::max(0, count)));
-        SDL_RenderGeometry(sdl_, t, vertices, count, nullptr, 0);
+        if (!dry_) SDL_RenderGeometry(sdl_, t, vertices, count, nullptr, 0);
     }
     void fill(const SDL_Rect* r) {
         noteFill(r, sizeof(SDL_Rect));
-        SDL_RenderFillRect(sdl_, r);
+        if (!dry_) SDL_RenderFillRect(sdl_, r);
     }
     void fillF(const SDL_FRect* r) {
         noteFill(r, sizeof(SDL_FRect));
-        SDL_RenderFillRectF(sdl_, r);
+        if (!dry_) SDL_RenderFillRectF(sdl_, r);
     }
     void noteUpload(std::size_t bytes) {
         counts_.uploadedBytes += bytes;
@@ -163,6 +163,13 @@ public:
     bool frameRepeated() const { return frameRepeated_; }
     // Only a window asks (frameRepeated() is false otherwise): off-screen, nothing is spent on it.
     void watchRepeats() { watchRepeats_ = true; }
+    // A dry pass goes through a frame's drawing as a real one does, handing SDL nothing and
+    // filling no pixels, only to tell whether the frame would look like the one before:
+    // beginDry() starts it, endDry() says whether it repeats the last frame drawn (and then
+    // the frame need not be drawn at all). Textures and copies it needs are made as usual.
+    void beginDry();
+    bool endDry();
+    bool dry() const { return dry_; }
 
     // A streaming texture at least that large for pixels written on the CPU each frame;
     // kept while used.
@@ -274,6 +281,7 @@ private:
     bool sweepAfterFrame_ = false;
     bool copiesOnly_ = false;
     bool composesPanels_ = false;
+    bool dry_ = false;
     std::string key_;
     std::uint64_t frame_ = 0;
     DrawCounts counts_;
