@@ -71,6 +71,7 @@ public:
     PictureFiles& pictureFiles() { return *pictureFiles_; }
     // The window size and drawing quality the settings ask for.
     DisplayChoice& display() { return *display_; }
+    Mixer& mixer() { return *mixer_; }
 
 private:
     Kind kind_;

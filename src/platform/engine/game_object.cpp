@@ -77,7 +77,12 @@ GameObject* GameObject::child(std::string_view name) const {
 
 Vec3 GameObject::position() const {
     if (!parent_) return localPosition_;
-    return parent_->position() + rotateScale(localPosition_, parent_->rotation(), parent_->scale());
+    // Worked out through every parent, so kept until the object or a parent is placed again.
+    if (positionKnown_ && !placedSince(positionAt_)) return position_;
+    position_ = parent_->position() + rotateScale(localPosition_, parent_->rotation(), parent_->scale());
+    positionAt_ = engine_.placementClock();
+    positionKnown_ = true;
+    return position_;
 }
 
 float GameObject::rotation() const { return parent_ ? parent_->rotation() + localRotation_ : localRotation_; }

@@ -124,6 +124,10 @@ private:
     float localRotation_ = 0;
     Vec3 localScale_{1, 1, 1};
     std::uint64_t placedAt_ = 0;  // the engine's placement clock when last placed
+    // The world position as last worked out, and the placement clock then.
+    mutable Vec3 position_{};
+    mutable std::uint64_t positionAt_ = 0;
+    mutable bool positionKnown_ = false;
     std::vector<std::unique_ptr<Component>> components_;
 };
 

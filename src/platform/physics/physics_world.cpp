@@ -561,8 +561,14 @@ void PhysicsWorldImpl::pullPlacements() {
     // step allocates nothing (a level has a handful of moving bodies).
     for (std::size_t i = 1; i < moving_.size(); ++i)
         for (std::size_t j = i; j > 0 && moving_[j].first < moving_[j - 1].first; --j) std::swap(moving_[j], moving_[j - 1]);
+    // A body asleep since before the step has not moved, and where neither its object nor a
+    // parent was placed since it was last read, the object still stands where an earlier
+    // step put it: written again, it would read back the same. (One that fell asleep in this
+    // step still moved in it; a parent written just above carries its children off.)
     for (auto& [depth, b] : moving_) {
         GameObject& o = b->object();
+        b->pulled_ = b->awakeBeforeStep_ || b->body_->IsAwake() || o.placedSince(b->placementSeen_);
+        if (!b->pulled_) continue;
         const b2Vec2& p = b->body_->GetPosition();
         o.setPosition({p.x, p.y, o.position().z});
         o.setRotation(b->body_->GetAngle() * kDegreesPerRadian);
@@ -573,6 +579,7 @@ void PhysicsWorldImpl::pullPlacements() {
     DrawnPoses& drawn = engine_.drawnPoses();
     drawn.beginStep();
     for (auto& [depth, b] : moving_) {
+        if (!b->pulled_) continue;
         GameObject& o = b->object();
         const Vec2 from = b->writtenPosition_;
         const float fromDegrees = b->writtenRotation_;
@@ -581,11 +588,13 @@ void PhysicsWorldImpl::pullPlacements() {
         drawn.moved(o, from, fromDegrees, b->writtenPosition_, b->writtenRotation_);
     }
     // What they read now is what Box2D has: nothing to push until the game moves them.
-    for (auto& [depth, b] : moving_) b->placementSeen_ = engine_.placementClock();
+    for (auto& [depth, b] : moving_)
+        if (b->pulled_) b->placementSeen_ = engine_.placementClock();
 }
 
 void PhysicsWorldImpl::step(float seconds) {
     prepare();
+    for (RigidBody2D* b : bodies_) b->awakeBeforeStep_ = b->body_ && b->body_->IsAwake();
     world_.Step(seconds, PhysicsWorld::kVelocityIterations, PhysicsWorld::kPositionIterations);
     for (b2Body* body : deferredDestroy_) world_.DestroyBody(body);
     deferredDestroy_.clear();
