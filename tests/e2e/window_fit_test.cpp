@@ -77,14 +77,16 @@ std::optional<Seen> look(const std::string& display, const std::string& window) 
     return s;
 }
 
-// Every place and size the game's window took while it ran, in order, looked at ten times
-// a second from the moment it showed until the game ended.
-std::vector<Seen> watchWindow(const std::string& display, const std::vector<std::string>& args) {
+// Every place and size the game's window took, in order, looked at ten times a second from
+// the moment it showed for `seconds` of wall time; the game (asked to run longer) is ended
+// then, so what it does on its way out (a full screen left) is not looked at.
+std::vector<Seen> watchWindow(const std::string& display, const std::vector<std::string>& args, std::chrono::seconds seconds) {
     testing::Process game(CRESTLINE_BINARY, args, {"DISPLAY=" + display, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"});
     const auto found = run(display, "/usr/bin/xdotool", {"search", "--sync", "--onlyvisible", "--pid", std::to_string(game.pid())});
     const std::string window = found.out.substr(0, found.out.find('\n'));
     std::vector<Seen> seen;
-    while (!window.empty() && kill(game.pid(), 0) == 0) {
+    const auto end = std::chrono::steady_clock::now() + seconds;
+    while (!window.empty() && std::chrono::steady_clock::now() < end) {
         if (auto s = look(display, window); s && (seen.empty() || !s->sameAs(seen.back()))) seen.push_back(*s);
         std::this_thread::sleep_for(100ms);
         int status = 0;
@@ -119,17 +121,18 @@ protected:
         wm_.emplace(display_->name());
         ASSERT_TRUE(WindowManager::running(display_->name())) << "openbox did not start";
     }
-    std::vector<Seen> play(std::vector<std::string> args) {
-        args.insert(args.begin(), {"--store", dir_.path("progress.db")});
-        return watchWindow(display_->name(), args);
+    // The game run for `seconds` of wall time (and asked for 30 of game time).
+    std::vector<Seen> play(std::vector<std::string> args, int seconds) {
+        args.insert(args.begin(), {"--store", dir_.path("progress.db"), "--seconds", "30"});
+        return watchWindow(display_->name(), args, std::chrono::seconds(seconds));
     }
     // The menu's first start answered, then the way to the desert with the jeep after
     // `before` (lines of an input script in the menu, up to 1.5 s).
-    std::vector<Seen> playToTheDesert(const std::string& before, double seconds) {
+    std::vector<Seen> playToTheDesert(const std::string& before, int seconds) {
         dir_.write("input.txt", before +
                                     "2.0 click MainPanel/PlayButton\n3.0 click WorldPanel/SelectButton\n"
                                     "4.0 click CarPanel/SelectButton\n");
-        return play({"--set", "Agree=1", "--input", dir_.path("input.txt"), "--seconds", std::to_string(seconds)});
+        return play({"--set", "Agree=1", "--input", dir_.path("input.txt")}, seconds);
     }
 
     Screen screen_{};
@@ -141,7 +144,7 @@ protected:
 // A fresh store asks for 1920x1080 at the level start, a size nobody chose.
 TEST_F(WindowFit, AFreshStoresLevelStartKeepsTheWindowItOpenedWith) {
     open({1920, 1080});
-    const std::vector<Seen> seen = play({"--scene", "Level0", "--seconds", "3"});
+    const std::vector<Seen> seen = play({"--scene", "Level0"}, 3);
     ASSERT_FALSE(seen.empty()) << "the window did not show";
     EXPECT_EQ(seen.size(), 1u) << "the window changed: last " << seen.back().width << "x" << seen.back().height << " at "
                                << seen.back().x << "," << seen.back().y;
@@ -155,7 +158,7 @@ TEST_F(WindowFit, AFreshStoresLevelStartKeepsTheWindowItOpenedWith) {
 TEST_F(WindowFit, ASizeChosenInTheSettingsFitsTheScreenWithItsTitleBar) {
     open({1366, 768});
     const std::vector<Seen> seen = playToTheDesert(
-        "0.5 click MainPanel/SettingsButton\n1.0 click SettingsPanel/Resolution2Button\n1.5 click SettingsPanel/BackButton\n", 7);
+        "0.5 click MainPanel/SettingsButton\n1.0 click SettingsPanel/Resolution2Button\n1.5 click SettingsPanel/BackButton\n", 8);
     ASSERT_FALSE(seen.empty()) << "the window did not show";
     EXPECT_EQ(seen.front().width, 1280) << "until the level starts";
     EXPECT_GT(seen.back().width, 1280) << "the chosen 1080P is as large as the screen allows";
@@ -166,7 +169,7 @@ TEST_F(WindowFit, ASizeChosenInTheSettingsFitsTheScreenWithItsTitleBar) {
 // F11 in the menu; the level start that follows leaves the screen full.
 TEST_F(WindowFit, FullScreenHoldsAcrossTheLevelStart) {
     open({1920, 1080});
-    const std::vector<Seen> seen = playToTheDesert("0.5 key f11 down\n0.6 key f11 up\n", 7);
+    const std::vector<Seen> seen = playToTheDesert("0.5 key f11 down\n0.6 key f11 up\n", 8);
     ASSERT_FALSE(seen.empty()) << "the window did not show";
     EXPECT_TRUE(seen.back().fullScreen) << "left full screen";
     EXPECT_EQ(seen.back().width, 1920);
