@@ -15,8 +15,8 @@
 #include <string>
 
 #include "core/ad_service.h"
-#include "platform/ads/ad_units.h"
-#include "platform/ads/video_placements.h"
+#include "platform/ad_networks/ad_units.h"
+#include "platform/ad_networks/video_placements.h"
 #include "platform/engine/component.h"
 
 namespace crestline {

@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/ads/house_ads.h"
+#include "platform/ad_networks/house_ads.h"
 #include "platform/engine/debug_log.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_time.h"

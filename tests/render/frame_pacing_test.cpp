@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "platform/render/frame_pacer.h"
-#include "platform/render/window_fit.h"
+#include "platform/window/frame_pacer.h"
+#include "platform/window/window_fit.h"
 
 namespace crestline::testing {
 namespace {

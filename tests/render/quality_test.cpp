@@ -3,7 +3,7 @@
 
 #include "command_line.h"
 #include "game_session.h"
-#include "platform/render/display_choice.h"
+#include "platform/window/display_choice.h"
 #include "platform/render/renderer.h"
 
 namespace crestline::testing {

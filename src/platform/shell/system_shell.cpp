@@ -1,4 +1,4 @@
-#include "platform/web/system_shell.h"
+#include "platform/shell/system_shell.h"
 
 #include <SDL.h>
 

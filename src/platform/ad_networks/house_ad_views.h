@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/ads/house_ads.h"
+#include "platform/ad_networks/house_ads.h"
 #include "platform/engine/component.h"
 
 namespace crestline {

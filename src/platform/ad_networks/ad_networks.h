@@ -9,8 +9,8 @@
 #include <map>
 #include <string>
 
-#include "platform/ads/ad_units.h"
-#include "platform/ads/video_placements.h"
+#include "platform/ad_networks/ad_units.h"
+#include "platform/ad_networks/video_placements.h"
 #include "platform/engine/engine.h"
 
 namespace crestline {

@@ -1,4 +1,4 @@
-#include "platform/render/display_choice.h"
+#include "platform/window/display_choice.h"
 
 #include <utility>
 

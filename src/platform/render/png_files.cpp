@@ -1,4 +1,4 @@
-#include "platform/render/picture.h"
+#include "platform/render/png_files.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

@@ -1,9 +1,9 @@
-#include "platform/ads/house_ads.h"
+#include "platform/ad_networks/house_ads.h"
 
 #include <algorithm>
 #include <optional>
 
-#include "platform/ads/house_ad_views.h"
+#include "platform/ad_networks/house_ad_views.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/ui/widgets.h"

@@ -30,7 +30,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/ads/ad_networks.h"
+#include "platform/ad_networks/ad_networks.h"
 
 namespace crestline {
 

@@ -1,4 +1,4 @@
-#include "platform/ads/ad_units.h"
+#include "platform/ad_networks/ad_units.h"
 
 namespace crestline {
 

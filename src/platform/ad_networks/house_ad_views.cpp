@@ -1,4 +1,4 @@
-#include "platform/ads/house_ad_views.h"
+#include "platform/ad_networks/house_ad_views.h"
 
 #include <algorithm>
 
