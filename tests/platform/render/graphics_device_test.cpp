@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "../support/private_display.h"
+#include "../../support/private_display.h"
 #include "command_line.h"
 #include "game_session.h"
 #include "platform/render/renderer.h"

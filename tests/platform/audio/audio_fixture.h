@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/audio/mixer.h"
-#include "../support/baked_art.h"
+#include "../../support/baked_art.h"
 #include "platform/engine/debug_log.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "../support/private_display.h"
+#include "../../support/private_display.h"
 #include "render_fixture.h"
 
 namespace crestline::testing {

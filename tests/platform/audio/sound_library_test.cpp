@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "../support/baked_art.h"
-#include "../support/temp_assets.h"
+#include "../../support/baked_art.h"
+#include "../../support/temp_assets.h"
 #include "art/sounds.h"
 #include "platform/audio/sound_library.h"
 #include "platform/engine/debug_log.h"

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../support/scenes_in_code.h"
+#include "../../support/scenes_in_code.h"
 
 #include <algorithm>
 #include <functional>

@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "local_server.h"
+#include "../support/local_server.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/store/saved_progress.h"

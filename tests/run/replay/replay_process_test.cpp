@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <unistd.h>
 
-#include "../support/process.h"
+#include "../../support/process.h"
 
 namespace crestline {
 namespace {

@@ -10,7 +10,7 @@
 #include "platform/engine/debug_log.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
-#include "../support/baked_art.h"
+#include "../../support/baked_art.h"
 #include "platform/render/picture_files.h"
 #include "platform/render/render_components.h"
 #include "platform/render/renderer.h"

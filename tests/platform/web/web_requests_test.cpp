@@ -5,7 +5,7 @@
 #include <chrono>
 #include <thread>
 
-#include "local_server.h"
+#include "../../support/local_server.h"
 #include "platform/engine/engine.h"
 #include "platform/store/saved_progress.h"
 

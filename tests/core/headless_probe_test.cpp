@@ -7,7 +7,7 @@
 
 #include "../support/process.h"
 #include "../support/temp_assets.h"
-#include "local_server.h"
+#include "../support/local_server.h"
 
 namespace crestline {
 namespace {
