@@ -29,22 +29,6 @@ Contour hills(float baseY, float height, float waves, float phase) {
     c.push_back({0, static_cast<float>(kPosterH)});
     return c;
 }
-
-void layCoin(Picture& under, const Picture& coinPicture, int cx, int cy) {
-    for (int y = 0; y < coinPicture.height; ++y)
-        for (int x = 0; x < coinPicture.width; ++x) {
-            int px = cx - coinPicture.width / 2 + x, py = cy - coinPicture.height / 2 + y;
-            if (px < 0 || py < 0 || px >= under.width || py >= under.height) continue;
-            auto over = coinPicture.at(x, y);
-            auto base = under.at(px, py);
-            float a = over[3] / 255.f;
-            std::array<std::uint8_t, 4> out{};
-            for (int k = 0; k < 3; ++k) out[k] = static_cast<std::uint8_t>(std::lround(base[k] * (1 - a) + over[k] * a));
-            out[3] = 255;
-            under.set(px, py, out);
-        }
-}
-
 }  // namespace
 
 Picture adPoster(WorldTheme theme) {
@@ -56,18 +40,29 @@ Picture adPoster(WorldTheme theme) {
     bool night = theme == WorldTheme::Night;
     s.fill(circle({w * 0.78f, h * 0.2f}, night ? 34.f : 46.f),
            radial({w * 0.78f, h * 0.2f}, 60, night ? hex(0xf4f1d8) : hex(0xfff4c2), night ? hex(0xd8d2b0) : hex(0xffd35a)));
-    s.fill(hills(h * 0.62f, h * 0.3f, 2.2f, 0.4f), t.farHills);
-    s.fill(hills(h * 0.78f, h * 0.26f, 1.4f, 2.1f), t.nearHills);
-    // The road the car drives on: the ground with its crust along the top.
+    if (theme == WorldTheme::City) {
+        // Towers behind, lower blocks in front, lit windows in both.
+        skyline(s, w, h * 0.8f, 150, 330, t.farHills, 5, withAlpha(hex(0xe8f2ff), 0.5f), 0.35f);
+        skyline(s, w, h * 0.8f, 60, 170, t.nearHills, 9, withAlpha(hex(0xcfe3f7), 0.85f), 0.5f);
+    } else {
+        s.fill(hills(h * 0.62f, h * 0.3f, 2.2f, 0.4f), t.farHills);
+        s.fill(hills(h * 0.78f, h * 0.26f, 1.4f, 2.1f), t.nearHills);
+    }
+    // The road the car drives on: the ground with its crust along the top (a street's dashed
+    // lane line on the city's).
     s.fill(roundRect(0, h * 0.80f, w, h * 0.2f, 0), linear({0, h * 0.8f}, t.ground, {0, h}, t.groundDeep));
     s.fill(roundRect(0, h * 0.79f, w, h * 0.03f, 0), t.edge);
+    if (theme == WorldTheme::City) {
+        s.fill(roundRect(0, h * 0.785f, w, h * 0.008f, 0), hex(0xc9c6bf));
+        for (float x = 20; x < w; x += 120) s.fill(roundRect(x, h * 0.802f, 60, 4, 2), hex(0xf1efe6));
+    }
     Picture poster = s.finish();
     // A trail of coins over the road, as a run lays them out.
     Picture c = resample(coin(), 44, 44);
     for (int i = 0; i < 7; ++i) {
         float x = w * (0.12f + 0.12f * i);
         float y = h * 0.62f - 40 * std::sin(kPi * i / 6.f);
-        layCoin(poster, c, static_cast<int>(x), static_cast<int>(y));
+        layCentred(poster, c, static_cast<int>(x), static_cast<int>(y));
     }
     return poster;
 }
@@ -79,7 +74,7 @@ Picture adBanner() {
     s.fill(roundRect(6, 6, w - 12, h - 12, 15), linear({0, 6}, hex(0x2e5fb8), {0, h - 6.f}, hex(0x1c3c7a)));
     s.fill(roundRect(12, 10, w - 24, (h - 20) * 0.35f, 10), withAlpha(hex(0xffffff), 0.15f));
     Picture banner = s.finish();
-    layCoin(banner, resample(coin(), 64, 64), 52, h / 2);
+    layCentred(banner, resample(coin(), 64, 64), 52, h / 2);
     return banner;
 }
 

@@ -61,6 +61,39 @@ Picture fuelCan() {
     return s.finish();
 }
 
+Picture mine() {
+    // A land mine half sunk in the road: a riveted steel dome on a ringed base, a band of
+    // warning stripes and a red lamp on its fuse. The bottom edge of the picture is the ground.
+    const int w = 160, h = 96;
+    Sheet s(w, h, 4);
+    const Color outline = hex(0x15171c), steel = hex(0x59606b);
+    s.fill(ellipse({80, 90}, 74, 7), withAlpha(hex(0x000000), 0.3f));
+    s.fill(roundRect(8, 66, 144, 28, 10), outline);
+    s.fill(roundRect(12, 69, 136, 22, 8), linear({0, 69}, tone(steel, 0.1f), {0, 91}, tone(steel, -0.35f)));
+    // The dome: the upper half of an ellipse standing on the base.
+    Contour dome;
+    for (int i = 0; i <= 48; ++i) {
+        float a = kPi * static_cast<float>(i) / 48;
+        dome.push_back({80 - 60 * std::cos(a), 72 - 46 * std::sin(a)});
+    }
+    s.fill(dome, outline);
+    for (auto& p : dome) p = {80 + (p.x - 80) * 0.93f, 72 + (p.y - 72) * 0.9f};
+    s.fill(dome, radial({62, 40}, 80, tone(steel, 0.35f), tone(steel, -0.3f)));
+    // Warning stripes across the dome's foot, clipped to it by drawing each as a slanted band.
+    Contour band{{24, 58}, {136, 58}, {140, 70}, {20, 70}};
+    s.fill(band, hex(0xf2c12e));
+    for (float x = 16; x < 144; x += 18)
+        s.fill(Contour{{x, 70}, {x + 8, 58}, {x + 16, 58}, {x + 8, 70}}, hex(0x1c1c1c));
+    for (float x : {30.f, 55.f, 80.f, 105.f, 130.f}) s.fill(circle({x, 80}, 3), tone(steel, 0.45f));
+    // The fuse and its lamp, glowing.
+    s.fill(roundRect(72, 16, 16, 14, 4), outline);
+    s.fill(circle({80, 14}, 16), withAlpha(hex(0xff3b2a), 0.25f));
+    s.fill(circle({80, 14}, 9), outline);
+    s.fill(circle({80, 14}, 7), radial({77, 11}, 9, hex(0xffb3a0), hex(0xe3160b)));
+    s.fill(ellipse({58, 38}, 14, 8), withAlpha(hex(0xffffff), 0.25f));
+    return s.finish();
+}
+
 Picture softDisc(int size, float hardness) {
     Sheet s(size, size, 2);
     float r = size / 2.f;

@@ -23,9 +23,9 @@ const ThemeArt& themeArt(WorldTheme theme) {
         // Desert: warm haze, sandstone and a sand crust.
         {hex(0x3f9be0), hex(0xffe3a6), hex(0xeab67a), hex(0xcf8a4a), hex(0xc27a3e), hex(0x7d4724), hex(0xf3d684),
          hex(0xd6a653), hex(0xe9cf9f)},
-        // City: clear blue over a hazy skyline, park grass over brown earth.
-        {hex(0x4fa8f5), hex(0xd9f0ff), hex(0xa9bfd6), hex(0x60799a), hex(0x6e5644), hex(0x3b2d24), hex(0x6fca45),
-         hex(0x3b8c2a), hex(0xbfb3a4)},
+        // City: clear blue over a hazy skyline, an asphalt street over its grey gravel bed.
+        {hex(0x4fa8f5), hex(0xd9f0ff), hex(0xa9bfd6), hex(0x60799a), hex(0x77726b), hex(0x3c3935), hex(0x4b4e56),
+         hex(0x2c2e33), hex(0xb9b4ac)},
         // Ice: pale sky, blue-white peaks, snow over frozen rock.
         {hex(0x6dbff0), hex(0xeef9ff), hex(0xc8e0f1), hex(0x95bfdb), hex(0x7fa6c4), hex(0x3f6283), hex(0xffffff),
          hex(0xc4def2), hex(0xf4fbff)},
@@ -57,13 +57,14 @@ const std::vector<std::string>& artNames() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> n;
         for (WorldTheme t : kWorldThemes)
-            for (const char* part : {"sky", "far", "near", "ground", "edge", "ad"}) n.push_back(themePicture(t, part));
+            for (const char* part : {"sky", "far", "near", "ground", "edge", "ad", "world"}) n.push_back(themePicture(t, part));
         for (const char* name :
              {"car_jeep", "car_truck", "car_buggy", "preview_jeep", "preview_truck", "preview_buggy", "wheel", "wheel_truck", "wheel_buggy", "coin", "fuel_can", "dust",
               "smoke", "panel", "panel_light", "button", "button_orange", "button_blue", "button_red", "pedal_gas",
               "pedal_brake", "pause", "dial_speed", "dial_boost", "dial_fuel", "needle", "fuel_gauge", "award_box", "loading",
-              "white", "circle", "pill", "ad_banner", "ad_close", "record_flag", "rope", "crate"})
+              "white", "circle", "pill", "ad_banner", "ad_close", "record_flag", "rope", "crate", "swipe_hint", "mine"})
             n.push_back(name);
+        for (const std::string& name : art::propNames()) n.push_back(name);
         return n;
     }();
     return names;
@@ -80,6 +81,7 @@ ArtPiece drawArt(std::string_view name) {
         if (part == "ground") return {art::groundTile(t), {.deepTint = groundDeepTint(t)}};
         if (part == "edge") return {art::edgeStrip(t), {}};
         if (part == "ad") return {art::adPoster(t), {}};
+        if (part == "world") return {art::worldPreview(t), {}};
     }
     if (name.starts_with("car_")) {
         std::string_view v = name.substr(4);
@@ -91,6 +93,7 @@ ArtPiece drawArt(std::string_view name) {
         if (v == "jeep" || v == "truck" || v == "buggy") return {art::carPreview(v), {}};
         return {};
     }
+    if (name.starts_with("prop_")) return {art::prop(name), {}};
     if (name == "wheel") return {art::wheel(""), {.keepAspect = true}};
     if (name == "wheel_truck") return {art::wheel("truck"), {.keepAspect = true}};
     if (name == "wheel_buggy") return {art::wheel("buggy"), {.keepAspect = true}};
@@ -102,6 +105,8 @@ ArtPiece drawArt(std::string_view name) {
     if (name == "ad_close") return {art::adClose(), {.keepAspect = true}};
     if (name == "rope") return {art::ropeStrip(), {}};
     if (name == "crate") return {art::crate(), {.keepAspect = true}};
+    if (name == "swipe_hint") return {art::swipeHint(), {.keepAspect = true}};
+    if (name == "mine") return {art::mine(), {.keepAspect = true}};
     return art::ui(name);
 }
 

@@ -44,3 +44,28 @@ Picture crate() {
 }
 
 }  // namespace crestline::art
+
+namespace crestline::art {
+
+Picture swipeHint() {
+    // A white hand, its index finger's tip at the top middle of the picture, with speed lines
+    // trailing to its left: the finger that cuts the rope it crosses.
+    const int size = 192;
+    Sheet s(size, size, 4);
+    const Color outline = hex(0x1b2233), skin = hex(0xffffff);
+    for (float y : {70.f, 92.f, 114.f}) s.line({20, y}, {58, y}, 7, withAlpha(hex(0xffffff), 0.75f));
+    auto hand = [&](float grow, Color c) {
+        s.fill(roundRect(84 - grow, 8 - grow, 28 + 2 * grow, 100 + 2 * grow, 14 + grow), c);    // the index finger
+        s.fill(roundRect(74 - grow, 84 - grow, 86 + 2 * grow, 80 + 2 * grow, 26 + grow), c);   // the palm
+        for (float x : {121.f, 141.f}) s.fill(circle({x, 92}, 13 + grow), c);                  // the folded fingers
+        s.fill(capsule({80, 128}, {58, 100}, 24 + 2 * grow), c);                                 // the thumb
+        s.fill(roundRect(86 - grow, 156 - grow, 64 + 2 * grow, 30 + 2 * grow, 8 + grow), c);  // the wrist
+    };
+    hand(5, outline);
+    hand(0, skin);
+    s.line({98, 86}, {98, 100}, 2.5f, withAlpha(outline, 0.4f));
+    s.fill(ellipse({98, 22}, 8, 6), withAlpha(hex(0xd9e4f5), 0.9f));
+    return s.finish();
+}
+
+}  // namespace crestline::art

@@ -401,10 +401,31 @@ Clip makeMusic() {
     return {std::move(s), kRate};
 }
 
+// A level won: the party popper's pop, then a bright fanfare climbing C - E - G to the high
+// C, held as a chord that rings out.
+Clip makeWin() {
+    const double length = 1.4;
+    std::vector<float> s(samplesFor(length), 0.f);
+    Noise noise(27);
+    LowPass body(2400);
+    for (int i = 0; i < samplesFor(0.06); ++i) s[i] += static_cast<float>(0.7 * std::exp(-i / (0.012 * kRate)) * body(noise.next()));
+    struct Note { double at; int midi; double hold; };
+    for (const Note& n : {Note{0.05, 72, 0.1}, Note{0.17, 76, 0.1}, Note{0.29, 79, 0.1}, Note{0.41, 84, 0.8},
+                          Note{0.41, 76, 0.8}, Note{0.41, 79, 0.8}}) {
+        const double f = noteHz(n.midi), ring = length - n.at;
+        addPartial(s, n.at, f, 0.5, n.hold * 0.6 + 0.08, ring, 0, 0.004);
+        addPartial(s, n.at, 2 * f, 0.22, n.hold * 0.35 + 0.05, ring, 0.7, 0.004);
+        addPartial(s, n.at, 3 * f, 0.1, n.hold * 0.2 + 0.03, ring, 1.3, 0.004);
+    }
+    fadeEdges(s, 0.001, 0.08);
+    scaleToPeak(s, 0.75f);
+    return {std::move(s), kRate};
+}
+
 }  // namespace
 
 const std::vector<std::string>& soundNames() {
-    static const std::vector<std::string> names{"engine", "rev", "coin", "fuel", "land", "crash", "click", "error", "break", "cut", "music"};
+    static const std::vector<std::string> names{"engine", "rev", "coin", "fuel", "land", "crash", "click", "error", "break", "cut", "win", "music"};
     return names;
 }
 
@@ -419,6 +440,7 @@ Clip makeSound(std::string_view name) {
     if (name == "error") return makeError();
     if (name == "break") return makeBreak();
     if (name == "cut") return makeCut();
+    if (name == "win") return makeWin();
     if (name == "music") return makeMusic();
     return Clip{{}, kRate};
 }

@@ -8,6 +8,7 @@
 //   music   the tune under the menus and the drive, a seamless loop of eight seconds
 //   land, crash   a car coming down on its wheels, and on its roof
 //   coin, fuel, click, error, break, cut   one-shots
+//   win     a level won: a pop and a fanfare under the win panel's confetti
 
 #include <string>
 #include <string_view>

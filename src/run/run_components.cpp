@@ -1,6 +1,7 @@
 #include "run/run_components.h"
 
 #include "run/ball_destroying_script.h"
+#include "run/confetti.h"
 #include "run/dead_collider.h"
 #include "run/dead_trigger.h"
 #include "run/demo_destroy.h"
@@ -28,6 +29,7 @@ void registerRunComponents(ComponentRegistry& registry) {
     registry.add(ToastScript::classTable());
     registry.add(NextGoal::classTable());
     registry.add(GhostCar::classTable());
+    registry.add(Confetti::classTable());
 }
 
 }  // namespace crestline

@@ -4,6 +4,7 @@
 #include "world/ground_feature.h"
 #include "world/hills_ground.h"
 #include "world/pickup_layout.h"
+#include "world/roadside_props.h"
 #include "world/show_near_player.h"
 
 namespace crestline {
@@ -14,6 +15,7 @@ void registerWorldComponents(ComponentRegistry& registry) {
     registry.add(PickupLayout::classTable());
     registry.add(AboveGround::classTable());
     registry.add(ShowNearPlayer::classTable());
+    registry.add(RoadsideProps::classTable());
 }
 
 }  // namespace crestline

@@ -129,5 +129,17 @@ TEST(RecordsPanel, NamesItsColumnsAsWhatTheyCount) {
     EXPECT_EQ(texts["RecordsHeaderCoins"], "Coins earned");
 }
 
+// The paid way on says what it does and what it costs; the button keeps its name.
+TEST(EndPanels, TheLostPanelsPaidButtonSaysContinueAndItsPrice) {
+    json report = testing::playHeadless({"--scene", "Level3", "--seconds", "30", "--sample", "1", "--watch",
+                                         "LostPanel,LostPanel/ContinueButton/Label,LostPanel/ContinueButton/Price"},
+                                        "0.2 down GasPedal\n");
+    ASSERT_FALSE(report.empty());
+    const json* up = firstShown(report, "LostPanel");
+    ASSERT_NE(up, nullptr);
+    EXPECT_EQ((*up)["texts"]["LostPanel/ContinueButton/Label"], "Continue");
+    EXPECT_EQ((*up)["texts"]["LostPanel/ContinueButton/Price"], "3,000");
+}
+
 }  // namespace
 }  // namespace crestline

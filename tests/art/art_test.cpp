@@ -1,6 +1,7 @@
 // The game's art as drawn at build time, and the brush it is drawn with.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "art/art.h"
@@ -74,6 +75,61 @@ TEST(Art, WorldsLookDifferent) {
             EXPECT_GT(d, 0.1f) << themeName(a) << " and " << themeName(b);
         }
     EXPECT_EQ(themePicture(WorldTheme::Night, "sky"), "sky_night");
+}
+
+// The mean colour of a picture's rows from `top` to `bottom` (fractions of its height),
+// weighted by alpha, and the share of its pixels there that are nearly white.
+struct Region {
+    Color mean;
+    double bright;
+};
+Region rows(const Picture& p, double top, double bottom) {
+    double c[3] = {0, 0, 0}, weight = 0, bright = 0, count = 0;
+    for (int y = static_cast<int>(top * p.height); y < static_cast<int>(bottom * p.height); ++y)
+        for (int x = 0; x < p.width; ++x) {
+            auto px = p.at(x, y);
+            double a = px[3] / 255.0;
+            for (int k = 0; k < 3; ++k) c[k] += px[k] / 255.0 * a;
+            weight += a;
+            bright += px[0] > 220 && px[1] > 220 && px[2] > 200 ? 1 : 0;
+            ++count;
+        }
+    if (weight <= 0) return {};
+    return {{static_cast<float>(c[0] / weight), static_cast<float>(c[1] / weight), static_cast<float>(c[2] / weight), 1},
+            bright / count};
+}
+
+TEST(Art, EachWorldsGroundAndPreviewAreItsOwn) {
+    struct Case {
+        const char* picture;
+        double top, bottom;
+        const char* what;
+        bool (*holds)(const Region&);
+    };
+    const Case cases[] = {
+        {"edge_city", 0.3, 0.6, "the city's road is grey asphalt, not grass",
+         [](const Region& r) { return std::max({r.mean.r, r.mean.g, r.mean.b}) - std::min({r.mean.r, r.mean.g, r.mean.b}) < 0.08f; }},
+        {"edge_forest", 0.3, 0.6, "the forest's edge is grass",
+         [](const Region& r) { return r.mean.g > r.mean.r + 0.15f && r.mean.g > r.mean.b + 0.15f; }},
+        {"world_night", 0, 0.33, "the night's preview has a dark sky with stars in it",
+         [](const Region& r) { return r.mean.r + r.mean.g + r.mean.b < 0.6f && r.bright > 0.002; }},
+        {"world_city", 0, 0.33, "the city's preview is under a day sky",
+         [](const Region& r) { return r.mean.b > 0.7f; }},
+        {"world_forest", 0.45, 0.8, "the forest's preview is green with its trees",
+         [](const Region& r) { return r.mean.g > r.mean.r + 0.1f; }},
+    };
+    for (const Case& c : cases) {
+        Picture p = drawArt(c.picture).picture;
+        ASSERT_FALSE(p.empty()) << c.picture;
+        EXPECT_TRUE(c.holds(rows(p, c.top, c.bottom))) << c.what;
+    }
+    // No two worlds share a preview, a ground or an edge.
+    for (const char* part : {"world", "ground", "edge"})
+        for (WorldTheme a : kWorldThemes)
+            for (WorldTheme b : kWorldThemes)
+                if (a < b)
+                    EXPECT_NE(drawArt(themePicture(a, part)).picture.rgba, drawArt(themePicture(b, part)).picture.rgba)
+                        << part << ": " << themeName(a) << " and " << themeName(b);
 }
 
 TEST(Art, CarLayoutsPutTheWheelsUnderTheBody) {

@@ -24,7 +24,7 @@ float largestStep(const std::vector<float>& s) {
 }
 
 TEST(Sounds, MakesEveryClipTheGameNames) {
-    const std::set<std::string> wanted{"engine", "rev", "coin", "fuel", "land", "crash", "click", "error", "break", "cut", "music"};
+    const std::set<std::string> wanted{"engine", "rev", "coin", "fuel", "land", "crash", "click", "error", "break", "cut", "win", "music"};
     EXPECT_EQ(std::set<std::string>(soundNames().begin(), soundNames().end()), wanted);
     for (const char* unknown : {"horn", "Coin", ""}) EXPECT_EQ(makeSound(unknown).length(), 0u) << unknown;
 }
@@ -61,7 +61,7 @@ TEST(Sounds, LoopsJoinSeamlessly) {
 
 // A one-shot starts and ends at rest, or the speaker clicks on it.
 TEST(Sounds, OneShotsStartAndEndAtRest) {
-    for (const char* name : {"coin", "fuel", "click", "error", "break", "cut"}) {
+    for (const char* name : {"coin", "fuel", "click", "error", "break", "cut", "win"}) {
         SCOPED_TRACE(name);
         const Clip clip = makeSound(name);
         EXPECT_FALSE(soundLoops(name));

@@ -3,6 +3,7 @@
 // swipe straight after the first cuts nothing, and a car collects what a cut crate carried.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "run/game_manager.h"
 #include "world/ropes/cuttable.h"
 #include "world/ropes/prize_crate.h"
+#include "world/ropes/swipe_hint.h"
 
 namespace crestline {
 namespace {
@@ -74,6 +76,34 @@ TEST(RopeWorlds, ASwipeAcrossACratesRopeDropsItAndOneThatMissesLeavesItHanging) 
         ScriptedPlay miss(level, {}, screen.swipeAcross(kSwipeAt, underCrate));
         miss.until(kSwipeAt + 1);
         EXPECT_NEAR(yOf(miss, "CrateRope0/Crate"), hanging, 0.05f);
+    }
+}
+
+TEST(RopeWorlds, TheFirstCrateShowsAHandSweepingAcrossItsRopeUntilTheRopeIsCut) {
+    for (const char* level : kRopeWorlds) {
+        SCOPED_TRACE(level);
+        ScreenAt screen(level);
+        ScriptedPlay probe(level, {});
+        probe.until(kSwipeAt);
+        const GameObject& hint = *probe.engine().findByPath("CrateRope0/SwipeHint");
+        ASSERT_NE(hint.get<SwipeHint>(), nullptr);
+        const float ropeX = probe.engine().findByPath("CrateRope0/Rope/Link4")->position().x;
+        float left = 1e9f, right = -1e9f;
+        for (double end = probe.now() + hint.get<SwipeHint>()->period; probe.now() < end; probe.frame()) {
+            EXPECT_TRUE(hint.shown());
+            left = std::min(left, hint.position().x);
+            right = std::max(right, hint.position().x);
+        }
+        EXPECT_LT(left, ropeX - 1) << "the hand starts well to the left of the rope";
+        EXPECT_GT(right, ropeX + 1) << "and ends well to its right";
+        EXPECT_LT(hint.position().y, yOf(probe, "CrateRope0/Rope/Link0"));
+        EXPECT_GT(hint.position().y, yOf(probe, "CrateRope0/Crate")) << "between the gallows and the crate";
+
+        ScriptedPlay cut(level, {}, screen.swipeAcross(kSwipeAt, yOf(probe, "CrateRope0/Rope/Link4")));
+        cut.until(kSwipeAt + 0.5);
+        EXPECT_FALSE(cut.engine().findByPath("CrateRope0/SwipeHint")->shown()) << "the cut rope needs no hint";
+        cut.until(kSwipeAt + 3);
+        EXPECT_FALSE(cut.engine().findByPath("CrateRope0/SwipeHint")->shown()) << "and it does not come back";
     }
 }
 

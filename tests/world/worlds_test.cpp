@@ -41,7 +41,7 @@ TEST(Worlds, NoCarTurnsOverInTheFirstHundredMetresWithTheGasHeld) {
     }
 }
 
-TEST(Worlds, MinesHangOverTheGroundAndThePostStandsOnIt) {
+TEST(Worlds, MinesSitOnTheGroundAndThePostStandsOnIt) {
     for (const char* world : kWorlds) {
         SCOPED_TRACE(world);
         ScriptedPlay play(world, {});
@@ -50,8 +50,9 @@ TEST(Worlds, MinesHangOverTheGroundAndThePostStandsOnIt) {
         for (int i = 0; i < 5; ++i) {
             const GameObject& mine = *play.engine().findByPath("Mines/Mine" + std::to_string(i));
             const Vec3 at = mine.position();
-            EXPECT_NEAR(at.y - ground.heightAt(at.x), 3.6f, 0.05f)
-                << "Mine" << i << " at x " << at.x << " belongs at y " << ground.heightAt(at.x) + 3.6f;
+            // Placed by its middle, the mine's picture 0.66 m tall, a little sunk into the road.
+            EXPECT_NEAR(at.y - ground.heightAt(at.x), 0.3f, 0.01f)
+                << "Mine" << i << " at x " << at.x << " belongs at y " << ground.heightAt(at.x) + 0.3f;
         }
         const Vec3 post = play.engine().findByName("TheEnd")->position();
         // The post is 5 m tall and placed by its middle.

@@ -4,6 +4,7 @@
 #include "world/ropes/gs2d_rope.h"
 #include "world/ropes/knife.h"
 #include "world/ropes/prize_crate.h"
+#include "world/ropes/swipe_hint.h"
 
 namespace crestline {
 
@@ -13,6 +14,7 @@ void registerRopeComponents(ComponentRegistry& registry) {
     registry.add(GS2DRope::classTable());
     registry.add(ItemSpawner::classTable());
     registry.add(PrizeCrate::classTable());
+    registry.add(SwipeHint::classTable());
 }
 
 }  // namespace crestline

@@ -1,0 +1,53 @@
+// The screen dims behind the pause menu and the end panels, on a screen of any shape: what
+// lies around the panel is drawn darker while the panel's own frame keeps its colour.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "../support/scripted_play.h"
+#include "platform/render/renderer.h"
+
+namespace crestline {
+namespace {
+
+int brightness(const Picture& shot, int x, int y) {
+    auto px = shot.at(x, y);
+    return px[0] + px[1] + px[2];
+}
+
+TEST(PanelShade, TheWorldAndTheHudDimBehindEachPanelToTheScreensEdges) {
+    struct Screen {
+        int width, height;
+    };
+    for (Screen screen : {Screen{1280, 720}, Screen{2520, 1080}, Screen{1024, 768}}) {
+        ScriptedPlay play("Level1", {});
+        Engine& engine = play.engine();
+        engine.canvas() = CanvasShape::forOutput(screen.width, screen.height);
+        play.until(1);
+        auto renderer = Renderer::createHeadless(screen.width, screen.height);
+        renderer->usePictures(play.session().pictureFiles());
+        renderer->draw(engine);
+        const Picture open = renderer->readPixels();
+        for (const char* panel : {"Canvas/PauseMenu", "Canvas/LostPanel", "Canvas/WinPanel"}) {
+            SCOPED_TRACE(std::string(panel) + " on " + std::to_string(screen.width) + "x" + std::to_string(screen.height));
+            GameObject& shown = *engine.findByPath(panel);
+            shown.setShown(true);
+            play.frame();
+            renderer->draw(engine);
+            const Picture dimmed = renderer->readPixels();
+            shown.setShown(false);
+            play.frame();
+            // The far corners, the sky over the middle and the gas pedal at the bottom right.
+            for (auto [x, y] : {std::pair{2, 2}, std::pair{screen.width - 3, 2}, std::pair{screen.width / 2, 2},
+                                std::pair{screen.width - 3, screen.height - 3}, std::pair{2, screen.height / 2}}) {
+                EXPECT_LT(brightness(dimmed, x, y), brightness(open, x, y) * 0.6) << "at " << x << "," << y;
+            }
+            const int mx = screen.width / 2, my = screen.height / 2;
+            auto frame = dimmed.at(mx, my - static_cast<int>(screen.height * 0.2));
+            EXPECT_GT(frame[2], 150) << "the panel's blue frame is drawn over the shade, undimmed";
+        }
+    }
+}
+
+}  // namespace
+}  // namespace crestline
