@@ -12,6 +12,7 @@
 #include "command_line.h"
 #include "game_session.h"
 #include "platform/render/renderer.h"
+#include "platform/ui/toast.h"
 #include "process_clock.h"
 #include "replay_files.h"
 #include "report.h"
@@ -96,7 +97,46 @@ void savePng(const Picture& picture, const std::string& file) {
 }
 }  // namespace
 
+namespace {
+// The reason the game cannot start, on a window of its own for a few seconds (or until it is
+// closed), for a player who started it from a menu and sees no terminal.
+void showRefusal(const CommandLine& cl, const std::string& message, const std::atomic<bool>& stop) {
+    GameSession session(findAssetDir(cl.assetDir), std::nullopt, GameSession::Kind::Windowed);
+    std::unique_ptr<Renderer> window;
+    try {
+        window = Renderer::createWindow("Crestline", 1280, 720);
+    } catch (const RenderError&) {
+        return;  // the terminal's line is all there is
+    }
+    window->usePictures(session.pictureFiles());
+    window->attach(session.engine());
+    constexpr double kShownSeconds = 6;
+    Toast::show(session.engine(), message, static_cast<float>(kShownSeconds));
+    const auto until = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kShownSeconds));
+    while (Clock::now() < until && !window->quitRequested() && !stop.load()) {
+        window->pollEvents(session.engine().input());
+        session.engine().canvas() = window->canvasShape();
+        session.frame(1.0 / 60);
+        window->present();
+    }
+    if (cl.screenshotFile) savePng(window->readPixels(), *cl.screenshotFile);
+    window->detach();
+}
+
+int playWindowed(const CommandLine& given, const std::atomic<bool>& stop);
+}  // namespace
+
 int runWindowed(const CommandLine& given, const std::atomic<bool>& stop) {
+    try {
+        return playWindowed(given, stop);
+    } catch (const StoreInUse& e) {
+        showRefusal(given, e.what(), stop);
+        throw;  // and the same one line on the terminal, with its exit code
+    }
+}
+
+namespace {
+int playWindowed(const CommandLine& given, const std::atomic<bool>& stop) {
     constexpr int kWidth = 1280, kHeight = 720;
     // A replay is watched, not played: it brings its own store and never writes the player's.
     std::optional<Replay> replay;
@@ -222,5 +262,6 @@ int runWindowed(const CommandLine& given, const std::atomic<bool>& stop) {
     if (recording) saveReplay(*recording, *cl.recordFile);
     return 0;
 }
+}  // namespace
 
 }  // namespace crestline

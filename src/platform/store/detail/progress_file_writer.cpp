@@ -4,8 +4,20 @@
 
 namespace crestline {
 
+namespace {
+// The kind of failure of opening the file again, apart from SQLite's codes of a commit.
+constexpr int kReopenFailed = -1;
+}  // namespace
+
 ProgressWriter::ProgressWriter(std::unique_ptr<ProgressDb> db, std::string path)
-    : db_(std::move(db)), path_(std::move(path)), thread_([this] { run(); }) {}
+    : db_(std::move(db)), path_(std::move(path)), saving_(db_ != nullptr) {
+    // The start already said why the file takes no writes; the line to come is that it does.
+    if (!db_) {
+        reportedKinds_.insert(kReopenFailed);
+        failedBefore_ = true;
+    }
+    thread_ = std::thread([this] { run(); });
+}
 
 ProgressWriter::~ProgressWriter() {
     {
@@ -50,9 +62,15 @@ void ProgressWriter::run() {
         // Everything queued so far goes out as one transaction; merging in order keeps the
         // result what applying each batch in turn would give.
         for (auto& batch : batches) pending_.merge(std::move(batch));
-        if (!pending_.empty()) {
-            if (auto failure = db_->commit(pending_)) report(*failure);
-            else pending_.clear();
+        if (givenUp_) pending_.clear();
+        if (!pending_.empty() && (db_ || reopen())) {
+            if (auto failure = db_->commit(pending_)) {
+                report(*failure);
+            } else {
+                pending_.clear();
+                if (std::exchange(failedBefore_, false)) say("progress: saving to " + path_ + " again");
+                saving_.store(true, std::memory_order_release);
+            }
         }
 
         lock.lock();
@@ -61,11 +79,35 @@ void ProgressWriter::run() {
     }
 }
 
+bool ProgressWriter::reopen() {
+    ProgressDb::Opened opened = ProgressDb::open(path_);
+    if (opened.db) {
+        db_ = std::move(opened.db);
+        return true;
+    }
+    if (opened.notAStore) {
+        // Something else took the file's place: writing our progress over it would destroy it.
+        givenUp_ = true;
+        pending_.clear();
+        saving_.store(false, std::memory_order_release);
+        say("progress: " + path_ + " is no longer a progress file (" + opened.error +
+            "); progress will not be saved this session");
+        return false;
+    }
+    report({kReopenFailed, opened.error});
+    return false;
+}
+
 void ProgressWriter::report(const ProgressDb::Failure& failure) {
+    failedBefore_ = true;
+    saving_.store(false, std::memory_order_release);
     // A full disk fails every flush the same way; one line per kind says it without flooding.
     if (!reportedKinds_.insert(failure.code).second) return;
-    std::string line = "progress: could not save to " + path_ + " (" + failure.message +
-                       "); keeping the changes in memory to retry at the next flush";
+    say("progress: could not save to " + path_ + " (" + failure.message +
+        "); keeping the changes in memory to retry at the next flush");
+}
+
+void ProgressWriter::say(std::string line) {
     std::lock_guard lock(mutex_);
     messages_.push_back(std::move(line));
     hasMessages_.store(true, std::memory_order_release);
