@@ -2,6 +2,9 @@
 
 #include <utility>
 
+#include "platform/engine/build_target.h"
+#include "platform/store/commit_hook.h"
+
 namespace crestline {
 
 namespace {
@@ -16,7 +19,8 @@ ProgressWriter::ProgressWriter(std::unique_ptr<ProgressDb> db, std::string path)
         reportedKinds_.insert(kReopenFailed);
         failedBefore_ = true;
     }
-    thread_ = std::thread([this] { run(); });
+    // Without threads every batch is written as it is handed over.
+    if constexpr (kHasThreads) thread_ = std::thread([this] { run(); });
 }
 
 ProgressWriter::~ProgressWriter() {
@@ -25,7 +29,8 @@ ProgressWriter::~ProgressWriter() {
         stop_ = true;
     }
     wake_.notify_one();
-    thread_.join();
+    if (thread_.joinable()) thread_.join();
+    else tryQueued();
 }
 
 void ProgressWriter::hand(SavedProgress::Changes changes) {
@@ -34,10 +39,15 @@ void ProgressWriter::hand(SavedProgress::Changes changes) {
         queue_.push_back(std::move(changes));
         ++requested_;
     }
+    if constexpr (!kHasThreads) tryQueued();
     wake_.notify_one();
 }
 
 void ProgressWriter::waitUntilTried() {
+    if constexpr (!kHasThreads) {
+        tryQueued();
+        return;
+    }
     std::unique_lock lock(mutex_);
     std::uint64_t ticket = ++requested_;
     wake_.notify_one();
@@ -55,27 +65,9 @@ void ProgressWriter::run() {
     for (;;) {
         wake_.wait(lock, [&] { return stop_ || requested_ > done_; });
         if (requested_ == done_) return;  // stopping, and nothing left to try
-        std::vector<SavedProgress::Changes> batches = std::exchange(queue_, {});
-        std::uint64_t upTo = requested_;
         lock.unlock();
-
-        // Everything queued so far goes out as one transaction; merging in order keeps the
-        // result what applying each batch in turn would give.
-        for (auto& batch : batches) pending_.merge(std::move(batch));
-        if (givenUp_) pending_.clear();
-        if (!pending_.empty() && (db_ || reopen())) {
-            if (auto failure = db_->commit(pending_)) {
-                report(*failure);
-            } else {
-                pending_.clear();
-                if (std::exchange(failedBefore_, false)) say("progress: saving to " + path_ + " again");
-                saving_.store(true, std::memory_order_release);
-            }
-        }
-
+        tryQueued();
         lock.lock();
-        done_ = upTo;
-        tried_.notify_all();
     }
 }
 
@@ -96,6 +88,32 @@ bool ProgressWriter::reopen() {
     }
     report({kReopenFailed, opened.error});
     return false;
+}
+
+void ProgressWriter::tryQueued() {
+    std::unique_lock lock(mutex_);
+    std::vector<SavedProgress::Changes> batches = std::exchange(queue_, {});
+    std::uint64_t upTo = requested_;
+    lock.unlock();
+
+    // Everything queued so far goes out as one transaction; merging in order keeps the
+    // result what applying each batch in turn would give.
+    for (auto& batch : batches) pending_.merge(std::move(batch));
+    if (givenUp_) pending_.clear();
+    if (!pending_.empty() && (db_ || reopen())) {
+        if (auto failure = db_->commit(pending_)) {
+            report(*failure);
+        } else {
+            pending_.clear();
+            if (std::exchange(failedBefore_, false)) say("progress: saving to " + path_ + " again");
+            saving_.store(true, std::memory_order_release);
+            afterProgressCommitted(path_);
+        }
+    }
+
+    lock.lock();
+    done_ = upTo;
+    tried_.notify_all();
 }
 
 void ProgressWriter::report(const ProgressDb::Failure& failure) {

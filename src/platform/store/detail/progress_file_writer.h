@@ -44,6 +44,8 @@ public:
 
 private:
     void run();
+    // Writes everything queued so far as one transaction (or tries to).
+    void tryQueued();
     void report(const ProgressDb::Failure& failure);
     void say(std::string line);
     bool reopen();
