@@ -1,6 +1,6 @@
 #pragma once
-// Room platform/ads: the two ad networks the game shows ads from, and the house networks of
-// our own that serve them (house_ads.h).
+// Room platform/ad_networks: the two ad networks the game shows ads from, and the house
+// networks of our own that serve them (house_ads.h).
 //
 // The first network: banners, interstitials and rewarded videos, each addressed by an ad-unit
 // identifier and loaded with a request; every step of an ad's life is an event. Events are

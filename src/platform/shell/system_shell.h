@@ -1,4 +1,6 @@
 #pragma once
+// Room platform/shell: what the game asks of the desktop around it.
+//
 // The parts of the operating system a game reaches outside its window: the system's address
 // handler (a web page, the app store's own link scheme), which platform this is, and quitting.
 //
