@@ -11,11 +11,19 @@
 namespace crestline {
 
 namespace {
+// As the player would write it: 9, 0.5, 1e+06.
+std::string seconds(double t) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", t);
+    return text;
+}
+
 double positiveNumber(const std::string& flag, const std::string& text) {
     double v = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc{} || end != text.data() + text.size() || !(v > 0) || v > 1e7)
-        throw std::invalid_argument(flag + " wants a positive number of seconds, not \"" + text + "\"");
+    if (ec != std::errc{} || end != text.data() + text.size() || !(v > 0) || v > GameTime::kLongestRunSeconds)
+        throw std::invalid_argument(flag + " wants a positive number of seconds up to " +
+                                    seconds(GameTime::kLongestRunSeconds) + ", not \"" + text + "\"");
     return v;
 }
 
@@ -23,16 +31,10 @@ double positiveNumber(const std::string& flag, const std::string& text) {
 double gameTime(const std::string& flag, const std::string& text) {
     double t = -1;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), t);
-    if (ec != std::errc{} || end != text.data() + text.size() || !(t >= 0) || t > 1e7)
-        throw std::invalid_argument(flag + " wants a game time in seconds, not \"" + text + "\"");
+    if (ec != std::errc{} || end != text.data() + text.size() || !(t >= 0) || t > GameTime::kLongestRunSeconds)
+        throw std::invalid_argument(flag + " wants a game time in seconds from 0 up to " +
+                                    seconds(GameTime::kLongestRunSeconds) + ", not \"" + text + "\"");
     return t;
-}
-
-// As the player would write it: 9, 0.5, 1e+06.
-std::string seconds(double t) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", t);
-    return text;
 }
 
 // A value the game reads as another type would read back as 0 or empty: refused by name.

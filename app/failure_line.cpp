@@ -32,6 +32,8 @@ int reportFailure(std::exception_ptr error, std::ostream& err) {
         return fail(err, e.what(), 2);
     } catch (const StorePathRefused& e) {
         return fail(err, std::string(e.what()) + " (--store or $CRESTLINE_STORE picks another)", 2);
+    } catch (const StoreInUse& e) {
+        return fail(err, e.what(), 2);
     } catch (const std::invalid_argument& e) {
         return fail(err, e.what(), 2);
     } catch (const MissingGameData& e) {

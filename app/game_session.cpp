@@ -5,11 +5,13 @@
 
 #include "command_line.h"
 #include "game_settings.h"
+#include "core/saved_key_types.h"
 #include "ads/ads_components.h"
 #include "menus/menu_components.h"
 #include "platform/physics/physics_components.h"
 #include "platform/ui/canvas_anchor.h"
 #include "platform/ui/platform_components.h"
+#include "platform/ui/toast.h"
 #include "platform/render/render_components.h"
 #include "platform/render/text_font.h"
 #include "platform/store/whole_file.h"
@@ -22,6 +24,11 @@
 #include "world/world_components.h"
 
 namespace crestline {
+
+namespace {
+// Long enough to be read on a busy screen.
+constexpr float kNoticeSeconds = 6;
+}  // namespace
 
 void registerGameComponents(ComponentRegistry& registry) {
     registerPlatformComponents(registry);
@@ -97,6 +104,7 @@ GameSession::GameSession(const std::string& assetDir, std::optional<std::string>
         *engine_, kind == Kind::Windowed ? SystemShell::Links::System : SystemShell::Links::LogOnly);
     if (storePath) {
         file_ = std::make_unique<ProgressFile>(*storePath, store_, log_);
+        if (std::string line = keys::forgetMistyped(store_, "progress: " + *storePath); !line.empty()) log_.write(line);
         // Every scene change is a moment to put progress on disk.
         engine_->onSceneSwitched([this] { file_->flushSoon(); });
     }
@@ -171,6 +179,8 @@ void GameSession::startReplay(const Replay& replay, const CommandLine& commandLi
     // A run on a course of its own (--scenes) is played back from the same folder.
     if (commandLine.sceneDir) scenes_->addSceneFolder(*commandLine.sceneDir);
     store_.load(replay.store);
+    if (std::string line = keys::forgetMistyped(store_, "replay: the store of " + replay.scene); !line.empty())
+        log_.write(line);
     engine_->seedRandom(replay.seed);
     engine_->openScene(replay.scene);
 }
@@ -191,7 +201,11 @@ void GameSession::frame(double seconds) {
     // before the frame presses or draws anything.
     CanvasAnchor::layOut(*engine_);
     engine_->frame(seconds);
-    if (file_) file_->tick();
+    if (file_) {
+        file_->tick();
+        // Said once a session, over whatever screen is up.
+        if (auto notice = file_->takeNotice()) Toast::show(*engine_, *notice, kNoticeSeconds);
+    }
 }
 
 void GameSession::flush() {

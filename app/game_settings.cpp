@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
+#include <optional>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
 #include "menus/settings/cheat_codes.h"
+#include "platform/store/whole_file.h"
 
 namespace crestline {
 
@@ -64,9 +65,15 @@ void readAdSettings(const nlohmann::json& ads, HouseAdSettings& to, Fail& fail) 
 
 GameSettings readGameSettings(const std::string& path) {
     GameSettings settings;
-    if (!std::filesystem::exists(path)) return settings;
-    std::ifstream in(path, std::ios::binary);
-    nlohmann::json json = nlohmann::json::parse(in, nullptr, false, true);
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return settings;
+    // A folder or a pipe under the name has no settings in it, and reading it as a stream
+    // fails deep in the library with a message that names nothing.
+    std::optional<std::string> text = readWholeFile(path);
+    if (!text)
+        throw std::invalid_argument(path + (std::filesystem::is_directory(path, ec) ? " is a folder" : " cannot be read") +
+                                    ", not a settings file");
+    nlohmann::json json = nlohmann::json::parse(*text, nullptr, false, true);
     if (json.is_discarded() || !json.is_object()) throw std::invalid_argument(path + ": not a JSON object");
     auto fail = [&](const std::string& key, const char* wanted) {
         throw std::invalid_argument(path + ": setting \"" + key + "\" must be " + wanted);

@@ -13,6 +13,15 @@
 
 namespace crestline {
 
+std::string quotedWord(const std::string& word) {
+    constexpr std::size_t kShown = 200;
+    if (word.size() <= kShown) return "\"" + word + "\"";
+    std::size_t cut = kShown;
+    // Not inside a character: the line stays valid text.
+    while (cut > 0 && (static_cast<unsigned char>(word[cut]) & 0xC0) == 0x80) --cut;
+    return "\"" + word.substr(0, cut) + "...\" (" + std::to_string(word.size()) + " bytes)";
+}
+
 namespace {
 std::string quoted(std::istream& in) {
     in >> std::ws;
@@ -43,7 +52,7 @@ Vec2 point(std::istream& in) {
         good = xc == std::errc{} && xe == word.data() + comma && yc == std::errc{} && ye == end;
     }
     if (!good || !std::isfinite(x) || !std::isfinite(y))
-        throw std::invalid_argument("\"" + word + "\" is not a point X,Y in pixels");
+        throw std::invalid_argument(quotedWord(word) + " is not a point X,Y in pixels");
     return {x, CanvasShape::kDesign.y - y};
 }
 
@@ -53,7 +62,7 @@ double duration(std::istream& in) {
     double s = 0;
     auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), s);
     if (ec != std::errc{} || end != word.data() + word.size() || !(s >= 0) || !std::isfinite(s))
-        throw std::invalid_argument("\"" + word + "\" is not a length in seconds");
+        throw std::invalid_argument(quotedWord(word) + " is not a length in seconds");
     return s;
 }
 }  // namespace
@@ -77,7 +86,7 @@ std::vector<ScriptedAction> parseInputScript(const std::string& content, const s
             // "nan" and "inf" parse as numbers, but no frame ever comes at such a time, and a
             // NaN among the times leaves the sort below without an order.
             if (ec != std::errc{} || end != time.data() + time.size() || !std::isfinite(a.time) || a.time < 0)
-                throw std::invalid_argument("\"" + time + "\" is not a time in seconds");
+                throw std::invalid_argument(quotedWord(time) + " is not a time in seconds");
             if (verb == "down" || verb == "up" || verb == "click" || verb == "text") {
                 if (!(in >> a.target)) throw std::invalid_argument(verb + " needs an object name");
                 a.kind = verb == "down" ? ScriptedAction::Kind::Down
@@ -90,7 +99,7 @@ std::vector<ScriptedAction> parseInputScript(const std::string& content, const s
                 if (!(in >> a.target >> value)) throw std::invalid_argument("slide needs a slider name and a value");
                 auto [vend, vec] = std::from_chars(value.data(), value.data() + value.size(), a.value);
                 if (vec != std::errc{} || vend != value.data() + value.size() || !std::isfinite(a.value))
-                    throw std::invalid_argument("\"" + value + "\" is not a slider value");
+                    throw std::invalid_argument(quotedWord(value) + " is not a slider value");
                 a.kind = ScriptedAction::Kind::Slide;
             } else if (verb == "key") {
                 std::string state;
@@ -112,10 +121,10 @@ std::vector<ScriptedAction> parseInputScript(const std::string& content, const s
                                          : ScriptedAction::Kind::PointerUp;
                 a.from = point(in);
             } else {
-                throw std::invalid_argument("unknown action \"" + verb + "\" (down, up, click, key, text, slide, swipe, pointer)");
+                throw std::invalid_argument("unknown action " + quotedWord(verb) + " (down, up, click, key, text, slide, swipe, pointer)");
             }
             std::string rest;
-            if (in >> rest) throw std::invalid_argument("unexpected \"" + rest + "\" at the end");
+            if (in >> rest) throw std::invalid_argument("unexpected " + quotedWord(rest) + " at the end");
             actions.push_back(std::move(a));
         } catch (const std::invalid_argument& e) {
             throw std::invalid_argument(fileName + ":" + std::to_string(number) + ": " + e.what());

@@ -40,4 +40,8 @@ struct ScriptedAction {
 std::vector<ScriptedAction> parseInputScript(const std::string& content, const std::string& fileName);
 std::vector<ScriptedAction> readInputScript(const std::string& path);
 
+// A word of a script as a message quotes it: in double quotes, and a long one cut to its first
+// few hundred bytes with its length said, so a 100 MB name makes a line, not 100 MB.
+std::string quotedWord(const std::string& word);
+
 }  // namespace crestline

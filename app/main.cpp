@@ -31,9 +31,11 @@ int main(int argc, char** argv) {
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     mallopt(M_ARENA_MAX, 2);
 #endif
-    // SIGINT and SIGTERM end the game the ordinary way, so progress is flushed first.
+    // SIGINT, SIGTERM and SIGHUP (the terminal closed) end the game the ordinary way, so
+    // progress is flushed first.
     std::signal(SIGINT, requestStop);
     std::signal(SIGTERM, requestStop);
+    std::signal(SIGHUP, requestStop);
     try {
         CommandLine cl = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
         if (cl.help) {

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 
@@ -279,9 +281,18 @@ void Monkey::checkStoreFile(double now, const Engine& engine) {
         broken(now, engine, std::string("the store file does not open: ") + e.what());
     }
     auto inMemory = engine.store().snapshot();
-    if (onDisk == inMemory) return;
+    // The file keeps a float bit for bit, so a float is the same when its bits are: a stored
+    // NaN equals itself, and 0 and -0 are told apart.
+    auto same = [](const std::pair<std::string, StoredValue>& a, const std::pair<std::string, StoredValue>& b) {
+        if (a.first != b.first) return false;
+        auto* fa = std::get_if<float>(&a.second);
+        auto* fb = std::get_if<float>(&b.second);
+        if (fa && fb) return std::bit_cast<std::uint32_t>(*fa) == std::bit_cast<std::uint32_t>(*fb);
+        return a.second == b.second;
+    };
     // The first key that differs, so the line says what was lost.
-    auto [disk, memory] = std::mismatch(onDisk.begin(), onDisk.end(), inMemory.begin(), inMemory.end());
+    auto [disk, memory] = std::mismatch(onDisk.begin(), onDisk.end(), inMemory.begin(), inMemory.end(), same);
+    if (disk == onDisk.end() && memory == inMemory.end()) return;
     std::string key = disk != onDisk.end() ? disk->first : memory != inMemory.end() ? memory->first : "";
     broken(now, engine, "the store file differs from the game's progress at key \"" + key + "\" after a flush");
 }

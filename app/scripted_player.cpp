@@ -62,8 +62,8 @@ void ScriptedPlayer::sendDue(double now, const Engine& engine, InputSink& sink) 
         if (a.kind == K::Slide) {
             auto* slider = widgetFor(a, engine).object().get<Slider>();
             if (!slider)
-                throw std::invalid_argument(fileName_ + ":" + std::to_string(a.line) + ": \"" + a.target +
-                                            "\" is not a slider");
+                throw std::invalid_argument(fileName_ + ":" + std::to_string(a.line) + ": " + quotedWord(a.target) +
+                                            " is not a slider");
             slider->slideTo(a.value);
             if (onSlide) onSlide(slider->object(), a.value);
             continue;
@@ -84,14 +84,14 @@ void ScriptedPlayer::sendDue(double now, const Engine& engine, InputSink& sink) 
 Widget& ScriptedPlayer::widgetFor(const ScriptedAction& a, const Engine& engine) const {
     auto found = findObjectsByPath(engine, a.target);
     std::string where = fileName_ + ":" + std::to_string(a.line) + ": ";
-    if (found.empty()) throw std::invalid_argument(where + "no object named \"" + a.target + "\"");
+    if (found.empty()) throw std::invalid_argument(where + "no object named " + quotedWord(a.target));
     if (found.size() > 1) {
         std::string paths;
         for (auto* o : found) paths += (paths.empty() ? "" : ", ") + o->path();
-        throw std::invalid_argument(where + "\"" + a.target + "\" is ambiguous (" + paths + "); give a path");
+        throw std::invalid_argument(where + quotedWord(a.target) + " is ambiguous (" + paths + "); give a path");
     }
     auto* widget = found.front()->get<Widget>();
-    if (!widget) throw std::invalid_argument(where + "\"" + a.target + "\" is not a widget");
+    if (!widget) throw std::invalid_argument(where + quotedWord(a.target) + " is not a widget");
     return *widget;
 }
 

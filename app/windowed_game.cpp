@@ -17,12 +17,11 @@
 #include "report.h"
 #include "run/replay/replay_player.h"
 #include "scripted_player.h"
-#include <thread>
 
 namespace crestline {
 
 namespace {
-using Clock = std::chrono::steady_clock;
+using Clock = WindowedGame::Clock;
 
 // A frame longer than this (the window dragged, the machine asleep) counts as this long, so
 // the game does not jump.
@@ -96,74 +95,64 @@ void savePng(const Picture& picture, const std::string& file) {
 }
 }  // namespace
 
-int runWindowed(const CommandLine& given, const std::atomic<bool>& stop) {
-    constexpr int kWidth = 1280, kHeight = 720;
-    // A replay is watched, not played: it brings its own store and never writes the player's.
-    std::optional<Replay> replay;
-    if (given.replayFile) replay = loadReplay(*given.replayFile);
-    const CommandLine cl = replay ? replayCommandLine(given, *replay) : given;
-    if (cl.recordFile) checkReplayTarget(*cl.recordFile);
-    std::vector<ScriptedAction> actions;
-    if (cl.inputFile) actions = readInputScript(*cl.inputFile);
-    // The scene is built first so that its pictures are read and fitted while the window
-    // and its renderer are made, which is most of a start.
-    std::optional<std::string> storePath;
-    if (!replay) storePath = cl.storePath.value_or(ProgressFile::defaultPath());
-    GameSession session(findAssetDir(cl.assetDir), storePath, GameSession::Kind::Windowed);
-    if (replay) session.startReplay(*replay, cl);
-    else session.start(cl);
-    Renderer::prepareFirstFrame(session.engine(), session.pictureFiles(), kWidth, kHeight);
-    std::unique_ptr<Renderer> renderer;
-    try {
-        renderer = Renderer::createWindow("Crestline", kWidth, kHeight);
-    } catch (const RenderError& e) {
-        // Said to whoever started the game, most likely from a terminal with no desktop.
-        std::cerr << "crestline: cannot open a window (" << e.what()
-                  << "): start it from a desktop session, or play without a window with --headless "
-                     "(see crestline --help)\n";
-        return 2;
+struct WindowedGame::State {
+    State(const CommandLine& given, const std::atomic<bool>& stopFlag, Options options)
+        : replay(given.replayFile ? std::optional<Replay>(loadReplay(*given.replayFile)) : std::nullopt),
+          cl(checkedCommandLine(replay ? replayCommandLine(given, *replay) : given)),
+          stop(stopFlag),
+          actions(cl.inputFile ? readInputScript(*cl.inputFile) : std::vector<ScriptedAction>{}),
+          session(findAssetDir(cl.assetDir), storePathFor(cl, replay), GameSession::Kind::Windowed),
+          report(cl.reportFile, cl.watch) {
+        // The scene is built first so that its pictures are read and fitted while the window
+        // and its renderer are made, which is most of a start.
+        if (replay) session.startReplay(*replay, cl);
+        else session.start(cl);
+        Renderer::prepareFirstFrame(session.engine(), session.pictureFiles(), options.width, options.height);
+        renderer = Renderer::createWindow("Crestline", options.width, options.height);
+        player.emplace(std::move(actions), cl.inputFile.value_or(""));
+        player->onSlide = [this](const GameObject& slider, float value) { session.recordSlide(slider, value); };
+        sink.emplace(*renderer);
+        screenshotAt = cl.screenshotAt.value_or(cl.seconds);
+        renderer->usePictures(session.pictureFiles());
+        renderer->attach(session.engine());
+        // The same report as a headless run's, sampled on the window's own frames.
+        report.sample(0, session.engine());
+        nextSample = cl.sampleEvery;
+        // A replay runs frames of exactly one step, as it was recorded, kept to the wall clock;
+        // what the viewer presses goes nowhere. A recorded run takes the same frames, so that
+        // its replay meets every frame's work where the run met it.
+        if (replay) playback.emplace(session.engine(), *replay, *cl.replayFile);
+        wholeSteps = options.wholeSteps || playback || cl.recordFile;
+        sizeFromSettings = options.sizeFromSettings;
+        // In whole steps the report counts time in steps, as a headless run's does, so a replay
+        // samples where its run sampled.
+        stepsPerSample = std::max(1LL, std::llround(cl.sampleEvery * GameTime::kStepsPerSecond));
+        lastStep = playback ? replay->frames : cl.secondsGiven ? std::llround(cl.seconds * GameTime::kStepsPerSecond) : -1;
+        last = firstStep = Clock::now();
     }
-    ScriptedPlayer player(std::move(actions), cl.inputFile.value_or(""));
-    player.onSlide = [&session](const GameObject& slider, float value) { session.recordSlide(slider, value); };
-    WindowInputSink sink(*renderer);
-    Autopilot autopilot;
-    const double screenshotAt = cl.screenshotAt.value_or(cl.seconds);
-    bool screenshotTaken = false;
 
-    renderer->usePictures(session.pictureFiles());
-    renderer->attach(session.engine());
-    // The same report as a headless run's, sampled on the window's own frames.
-    RunReport report(cl.reportFile, cl.watch);
-    report.sample(0, session.engine());
-    double nextSample = cl.sampleEvery;
-    long long frames = 0;
+    // A run that cannot keep its recording is refused before anything is opened.
+    static CommandLine checkedCommandLine(CommandLine cl) {
+        if (cl.recordFile) checkReplayTarget(*cl.recordFile);
+        return cl;
+    }
 
-    FrameTimes times;
-    bool overlay = false;
-    auto last = Clock::now();
-    // A replay runs frames of exactly one step, as it was recorded, kept to the wall clock;
-    // what the viewer presses goes nowhere. A recorded run takes the same frames, so that
-    // its replay meets every frame's work where the run met it.
-    std::optional<ReplayPlayer> playback;
-    if (replay) playback.emplace(session.engine(), *replay, *cl.replayFile);
-    const bool wholeSteps = playback || cl.recordFile;
-    Input ignored;
-    const auto firstStep = Clock::now();
-    long long stepFrame = 0;
-    // In whole steps the report counts time in steps, as a headless run's does, so a replay
-    // samples where its run sampled.
-    const long long stepsPerSample = std::max(1LL, std::llround(cl.sampleEvery * GameTime::kStepsPerSecond));
-    const long long lastStep = playback ? replay->frames
-                               : cl.secondsGiven ? std::llround(cl.seconds * GameTime::kStepsPerSecond)
-                                                 : -1;
-    auto reportClock = [&] {
+    static std::optional<std::string> storePathFor(const CommandLine& cl, const std::optional<Replay>& replay) {
+        // A replay is watched, not played: it brings its own store and never writes the player's.
+        if (replay) return std::nullopt;
+        return cl.storePath.value_or(ProgressFile::defaultPath());
+    }
+
+    double reportClock() {
         return wholeSteps ? static_cast<double>(stepFrame) / GameTime::kStepsPerSecond : session.engine().time().unscaledNow;
-    };
-    while (!renderer->quitRequested() && !session.shell().quitRequested() && !stop.load()) {
+    }
+
+    bool frame() {
+        if (renderer->quitRequested() || session.shell().quitRequested() || stop.load()) return false;
         double gameTime = session.engine().time().unscaledNow;
-        if (wholeSteps ? lastStep >= 0 && stepFrame >= lastStep : cl.secondsGiven && gameTime >= cl.seconds) break;
-        player.sendDue(gameTime, session.engine(), sink);
-        if (cl.autopilot && !playback) autopilot.drive(session.engine(), sink);
+        if (wholeSteps ? lastStep >= 0 && stepFrame >= lastStep : cl.secondsGiven && gameTime >= cl.seconds) return false;
+        player->sendDue(gameTime, session.engine(), *sink);
+        if (cl.autopilot && !playback) autopilot.drive(session.engine(), *sink);
         renderer->pollEvents(playback ? ignored : session.engine().input());
         session.engine().canvas() = renderer->canvasShape();
         // Looked away from, the game may not be come back to (a phone ends apps in the
@@ -177,8 +166,6 @@ int runWindowed(const CommandLine& given, const std::atomic<bool>& stop) {
         session.setOutOfSight(renderer->outOfSight());
         if (session.engine().input().keyWentDown("f3")) overlay = !overlay;
         if (wholeSteps) {
-            std::this_thread::sleep_until(firstStep + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
-                                                          static_cast<double>(stepFrame) * GameTime::kFixedStepSeconds)));
             if (playback) playback->queueFrame(stepFrame);
             ++stepFrame;
         }
@@ -192,7 +179,7 @@ int runWindowed(const CommandLine& given, const std::atomic<bool>& stop) {
         if (playback && playback->drift()) throw ReplayError(*playback->drift());
         // On a desktop the resolution choice is the window's size: the game never takes the
         // whole screen by itself; F11 does that.
-        if (auto size = std::exchange(session.display().requested, std::nullopt))
+        if (auto size = std::exchange(session.display().requested, std::nullopt); size && sizeFromSettings)
             renderer->setWindowSize(size->width, size->height);
         renderer->present();
         if (frames++ == 0) {
@@ -208,19 +195,63 @@ int runWindowed(const CommandLine& given, const std::atomic<bool>& stop) {
             savePng(renderer->readPixels(), *cl.screenshotFile);
             screenshotTaken = true;
         }
+        return true;
     }
-    renderer->detach();
-    // The state at the end is always the last sample, as headless.
-    if (wholeSteps && stepFrame % stepsPerSample != 0) report.sample(reportClock(), session.engine());
-    report.finishRun(session.engine(), reportClock(), frames);
-    std::optional<Replay> recording;
-    if (cl.recordFile) recording = session.finishRecording();
-    // What the run's end writes (its records) is in the report's store, as in the file.
-    renderer.reset();
-    session.close();
-    report.finish(session.store());
-    if (recording) saveReplay(*recording, *cl.recordFile);
-    return 0;
+
+    int finish() {
+        renderer->detach();
+        // The state at the end is always the last sample, as headless.
+        if (wholeSteps && stepFrame % stepsPerSample != 0) report.sample(reportClock(), session.engine());
+        report.finishRun(session.engine(), reportClock(), frames);
+        std::optional<Replay> recording;
+        if (cl.recordFile) recording = session.finishRecording();
+        // What the run's end writes (its records) is in the report's store, as in the file.
+        renderer.reset();
+        session.close();
+        report.finish(session.store());
+        if (recording) saveReplay(*recording, *cl.recordFile);
+        return 0;
+    }
+
+    std::optional<Replay> replay;
+    const CommandLine cl;
+    const std::atomic<bool>& stop;
+    std::vector<ScriptedAction> actions;
+    GameSession session;
+    std::unique_ptr<Renderer> renderer;
+    std::optional<ScriptedPlayer> player;
+    std::optional<WindowInputSink> sink;
+    Autopilot autopilot;
+    double screenshotAt = 0;
+    bool screenshotTaken = false;
+    RunReport report;
+    double nextSample = 0;
+    long long frames = 0;
+    FrameTimes times;
+    bool overlay = false;
+    std::optional<ReplayPlayer> playback;
+    bool wholeSteps = false;
+    bool sizeFromSettings = true;
+    Input ignored;
+    Clock::time_point firstStep, last;
+    long long stepFrame = 0;
+    long long stepsPerSample = 1;
+    long long lastStep = -1;
+};
+
+WindowedGame::WindowedGame(const CommandLine& commandLine, const std::atomic<bool>& stop, Options options)
+    : state_(std::make_unique<State>(commandLine, stop, options)) {}
+WindowedGame::~WindowedGame() = default;
+
+bool WindowedGame::frame() { return state_->frame(); }
+int WindowedGame::finish() { return state_->finish(); }
+GameSession& WindowedGame::session() { return state_->session; }
+Renderer& WindowedGame::renderer() { return *state_->renderer; }
+
+std::optional<WindowedGame::Clock::time_point> WindowedGame::nextFrameDue() const {
+    if (!state_->wholeSteps) return std::nullopt;
+    return state_->firstStep + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
+                                   static_cast<double>(state_->stepFrame) * GameTime::kFixedStepSeconds));
 }
 
 }  // namespace crestline

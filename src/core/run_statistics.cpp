@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/coin_math.h"
 #include "core/saved_keys.h"
 
 namespace crestline {
@@ -11,7 +12,7 @@ void addRun(SavedProgress& store, int world, int car, const RunTally& run) {
     using namespace keys;
     auto add = [&](std::string_view name, int value) {
         std::string key = statistic(name, world, car);
-        store.writeInt(key, store.readInt(key) + value);
+        store.writeInt(key, addSaturating(store.readInt(key), value));
     };
     std::string best = statistic(stat::BestDistance, world, car);
     int distance = static_cast<int>(std::floor(std::max(0.f, run.distance)));

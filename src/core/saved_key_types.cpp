@@ -45,4 +45,24 @@ const char* typeName(ValueType type) {
     return "a value";
 }
 
+ValueType typeHeld(const StoredValue& value) {
+    if (std::holds_alternative<int>(value)) return ValueType::Integer;
+    if (std::holds_alternative<float>(value)) return ValueType::Float;
+    return ValueType::Text;
+}
+
+std::string forgetMistyped(SavedProgress& store, const std::string& source) {
+    std::string named;
+    std::vector<std::string> mistyped;
+    for (const auto& [key, value] : store.snapshot()) {
+        auto wanted = typeOf(key);
+        if (!wanted || *wanted == typeHeld(value)) continue;
+        mistyped.push_back(key);
+        named += (named.empty() ? "" : ", ") + key + " (" + typeName(typeHeld(value)) + ", not " + typeName(*wanted) + ")";
+    }
+    for (const std::string& key : mistyped) store.forget(key);
+    if (named.empty()) return {};
+    return source + ": read as absent, holding a value of the wrong type: " + named;
+}
+
 }  // namespace crestline::keys

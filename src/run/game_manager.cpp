@@ -139,7 +139,7 @@ void GameManager::AddCoin(int value) {
     Coins = addCoins(Coins, value);
     show(CoinTXT, std::to_string(Coins));
     if (value > 0) {
-        tally_.coins += value;
+        tally_.coins = addCoins(tally_.coins, value);
         const std::string earned = std::to_string(tally_.coins);
         show(winEarnedLabel, earned);
         show(lostEarnedLabel, earned);

@@ -40,6 +40,14 @@ TEST(FuzzFindings, EachIsPlayedOrRefusedWithOneLine) {
              a.copyShipped();
              a.write("settings.json", bytes);
              return std::vector<std::string>{"--scene", "Level0"};
+         }},
+        // As the world's best run beside the progress, read at the world's start for the ghost
+        // with no version check, so every line of it is read.
+        {"replay_file",
+         [](const testing::TempAssets& a, const std::string& bytes) {
+             a.copyShipped();
+             a.write("best-Level0.replay", bytes);
+             return std::vector<std::string>{"--scene", "Level0", "--store", a.path("progress.db")};
          }}};
     int tried = 0;
     for (const auto& [target, place] : targets) {

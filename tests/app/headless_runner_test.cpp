@@ -130,6 +130,14 @@ TEST_F(ScriptedInput, BadScriptsAreRefusedWithTheLineAndTheName) {
         EXPECT_NE(r.err.find(c.message), std::string::npos) << c.script << " gave: " << r.err;
         EXPECT_EQ(r.err.find("terminate"), std::string::npos) << r.err;
     }
+    // A name of megabytes is quoted by its start and its length: the line stays a line.
+    const std::string huge(10'000'000, 'N');
+    for (const std::string& script : {"0.5 click " + huge + "\n", "0.5 " + huge + " Pay\n"}) {
+        auto r = run(script);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_LT(r.err.size(), 500u);
+        EXPECT_NE(r.err.find(std::string(200, 'N') + "...\" (10000000 bytes)"), std::string::npos) << r.err.substr(0, 500);
+    }
 }
 
 // Script points are screenshot pixels, y down: Pay stands at canvas (300, 300), y up.
@@ -161,6 +169,7 @@ TEST(HeadlessRunner, BadArgumentsAreRefusedWithAClearMessage) {
     for (const Case& c : {Case{{"--headless", "--bogus"}, "unknown option \"--bogus\""},
                           Case{{"--headless", "--seconds", "soon"}, "--seconds wants a positive number"},
                           Case{{"--headless", "--seconds", "-3"}, "--seconds wants a positive number"},
+                          Case{{"--headless", "--seconds", "1e9"}, "--seconds wants a positive number of seconds up to 1e+07, not \"1e9\""},
                           Case{{"--headless", "--set", "Coins"}, "--set wants KEY=VALUE"},
                           Case{{"--headless", "--set", "Coins=lots"}, "neither a 32-bit integer"},
                           Case{{"--headless", "--set", "Coins=99999999999"}, "neither a 32-bit integer"},
@@ -169,7 +178,7 @@ TEST(HeadlessRunner, BadArgumentsAreRefusedWithAClearMessage) {
                           Case{{"--headless", "--scene"}, "--scene needs a value"},
                           Case{{"--headless", "--input", std::filesystem::temp_directory_path().string()}, "is a folder"},
                           Case{{"--headless", "--at", "nan"}, "--at wants a game time"},
-                          Case{{"--headless", "--at", "1e300"}, "--at wants a game time"},
+                          Case{{"--headless", "--at", "1e300"}, "--at wants a game time in seconds from 0 up to 1e+07"},
                           Case{{"--headless", "--seconds", "2", "--at", "3"}, "--at 3 is after the run's end (--seconds 2)"},
                           Case{{"--headless", "--store", ""}, "empty path"},
                           Case{{"--headless", "--sample", "0.001"}, "--sample wants at least one frame"},
@@ -407,6 +416,24 @@ TEST(HeadlessRunner, AScenesFolderIsLookedInFirstAndItsScenesUseTheAssetsTemplat
     auto missing = runGame({"--headless", "--scenes", courses.path("."), "--scene", "Nowhere", "--seconds", "0.2"});
     EXPECT_EQ(missing.exitCode, 2);
     EXPECT_NE(missing.err.find("scenes/Nowhere.json: no such scene"), std::string::npos) << missing.err;
+
+    // A fault in a scene of the folder names that file, not the assets' one of the name.
+    courses.write("Level0.json", R"({"objects": [{"name": "Relay", "template": "car_input", "shown": "yes"}]})");
+    auto broken = runGame({"--headless", "--scenes", courses.path("."), "--scene", "Level0", "--seconds", "0.2"});
+    EXPECT_EQ(broken.exitCode, 2);
+    EXPECT_EQ(broken.err.find("crestline: " + (std::filesystem::path(courses.path(".")) / "Level0.json").string() + ":"), 0u)
+        << broken.err;
+}
+
+// Settings the game cannot read as a file are refused with one line naming them.
+TEST(HeadlessRunner, ASettingsFileThatIsAFolderIsRefusedInOneLineNamingIt) {
+    TempAssets assets;
+    assets.copyShipped();
+    std::filesystem::remove(assets.path("settings.json"));
+    std::filesystem::create_directory(assets.path("settings.json"));
+    auto r = runGame({"--headless", "--assets", assets.dir(), "--seconds", "0.1"});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.err, "crestline: " + assets.path("settings.json") + " is a folder, not a settings file\n");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <sstream>
 #include <nlohmann/json.hpp>
 
@@ -12,6 +13,7 @@
 #include "monkey.h"
 #include "platform/engine/debug_log.h"
 #include "platform/engine/engine.h"
+#include "../support/store_file.h"
 #include "../support/temp_assets.h"
 
 namespace crestline {
@@ -141,6 +143,15 @@ TEST(Monkey, CoinsChangeOnlyThroughTheGamesPayAndChargePaths) {
 }
 
 // A button that takes more coins than there are: the coins go below zero.
+// The file keeps a float bit for bit: a stored NaN read back is the same value, not a loss.
+TEST(Monkey, AStoredNotANumberIsNoDifferenceBetweenTheFileAndTheGame) {
+    testing::TempAssets dir;
+    const std::string file = dir.path("progress.db");
+    testing::writeStoreFile(file, [](SavedProgress& store) { store.writeFloat("Pet", std::numeric_limits<float>::quiet_NaN()); });
+    auto r = runGame({"--headless", "--monkey", "1", "--seconds", "2", "--store", file});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+}
+
 TEST(Monkey, NamesTheBrokenRuleAndTheSeed) {
     testing::TempAssets assets;
     assets.scene("Level0", R"({ "objects": [

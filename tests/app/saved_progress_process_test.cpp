@@ -1,7 +1,11 @@
 // Saved progress across real launches of the game: kills, quits and unreadable files.
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstring>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +13,7 @@
 #include <thread>
 
 #include "../support/process.h"
+#include "../support/store_file.h"
 #include "../support/temp_assets.h"
 #include "platform/engine/debug_log.h"
 #include "platform/store/progress_file.h"
@@ -55,18 +60,60 @@ TEST(SavedProgressProcess, AKilledGameKeepsWhatWasFlushed) {
 }
 
 TEST(SavedProgressProcess, SigtermQuitsTheOrdinaryWayAndFlushesFirst) {
+    // A closed terminal (SIGHUP) is as much a way to end the game as a kill request.
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(sig));
+        testing::TempAssets dir;
+        std::string file = dir.path("progress.db");
+        {
+            Process game(CRESTLINE_BINARY, endlessRun(file));
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            game.signal(sig);
+            auto r = game.wait();
+            EXPECT_EQ(r.exitCode, 130) << r.err;
+        }
+        auto store = storeIn(file);
+        EXPECT_EQ(store["Coins"], 777);
+        EXPECT_EQ(store["Out"], 0);  // written by the run after the scene-start flush
+    }
+}
+
+// The game holding the store has written its process number into the lock file.
+bool waitUntilHeld(const std::string& file) {
+    for (int tries = 0; tries < 200; ++tries) {
+        std::ifstream lock(file + ".lock");
+        std::string pid;
+        if (lock >> pid && !pid.empty()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+TEST(SavedProgressProcess, OneGameAtATimePlaysOnAStoreAndAKilledOnesLockGoesWithIt) {
     testing::TempAssets dir;
     std::string file = dir.path("progress.db");
-    {
-        Process game(CRESTLINE_BINARY, endlessRun(file));
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        game.signal(SIGTERM);
-        auto r = game.wait();
-        EXPECT_EQ(r.exitCode, 130) << r.err;
-    }
+    Process first(CRESTLINE_BINARY, endlessRun(file));
+    ASSERT_TRUE(waitUntilHeld(file));
+    auto second = runGame({"--headless", "--scene", "Level0", "--seconds", "5", "--store", file, "--set", "Coins=1",
+                           "--report", "-"});
+    EXPECT_EQ(second.exitCode, 2);
+    EXPECT_EQ(second.out, "") << "no report for a run that never started";
+    const std::string refusal = "crestline: " + file + " is in use by another game of Crestline (process " +
+                                std::to_string(first.pid()) + "); one game at a time plays on a store\n";
+    EXPECT_EQ(second.err, refusal);
+    // A window shows the refusal for a moment, then quits with the same line.
+    auto windowed = runGame({"--store", file}, {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"});
+    EXPECT_EQ(windowed.exitCode, 2);
+    EXPECT_TRUE(windowed.err.ends_with(refusal)) << windowed.err;
+    EXPECT_NE(windowed.err.find("toast: " + refusal.substr(11, refusal.size() - 12)), std::string::npos) << windowed.err;
+
+    first.signal(SIGKILL);
+    EXPECT_EQ(first.wait().exitCode, 128 + SIGKILL);
+    // The lock file is still there, and means nothing without its holder.
+    EXPECT_TRUE(fs::exists(file + ".lock"));
     auto store = storeIn(file);
-    EXPECT_EQ(store["Coins"], 777);
-    EXPECT_EQ(store["Out"], 0);  // written by the run after the scene-start flush
+    EXPECT_EQ(store["Coins"], 777) << "the second game wrote nothing";
+    EXPECT_TRUE(setAside(file).empty());
 }
 
 TEST(SavedProgressProcess, AnUnreadableFileIsMovedAsideKeptAndTheGameStartsFresh) {
@@ -108,6 +155,71 @@ TEST(SavedProgressProcess, AStoredTextThatIsNotUtf8IsReportedRepairedAndKeptAsIt
     log.setEcho(false);
     ProgressFile progress(file, store, log);
     EXPECT_EQ(store.readText("Name"), raw);
+}
+
+// A disk that is full when the game starts: the store stays, its progress is played, the
+// player is told once, and nothing is lost. Needs a small file system of its own to fill,
+// which takes root; elsewhere the store's own tests fail its writes by a file size limit.
+TEST(SavedProgressProcess, AFullDiskKeepsTheStoreAndSaysOnceThatProgressIsNotBeingSaved) {
+    testing::TempAssets dir;
+    const fs::path disk = dir.path("disk");
+    fs::create_directories(disk);
+    if (geteuid() != 0 || mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=256k") != 0)
+        GTEST_SKIP() << "cannot mount a small file system here";
+    struct Unmount {
+        fs::path at;
+        ~Unmount() { umount2(at.c_str(), MNT_DETACH); }
+    } unmount{disk};
+    const std::string file = (disk / "progress.db").string();
+    testing::writeStoreFile(file, [](SavedProgress& store) { store.writeInt("Coins", 3000); });
+    {
+        std::ofstream filler(disk / "filler", std::ios::binary);
+        const std::string block(4096, 'f');
+        while (filler.write(block.data(), block.size())) {
+        }
+    }
+    auto full = runGame({"--headless", "--scene", "Level0", "--seconds", "5", "--store", file, "--report", "-"});
+    ASSERT_EQ(full.exitCode, 0) << full.err;
+    auto report = nlohmann::json::parse(full.out);
+    EXPECT_EQ(report["store"]["Coins"], 3000);
+    int told = 0;
+    for (auto& line : report["log"]) told += line["text"] == "toast: Progress is not being saved";
+    EXPECT_EQ(told, 1) << report["log"];
+    EXPECT_TRUE(setAside(file).empty());
+
+    fs::remove(disk / "filler");
+    EXPECT_EQ(storeIn(file)["Coins"], 3000);
+}
+
+// As --set refuses it: a value of another type than the game keeps under its key reads as
+// absent, the log says so once, and the file lets go of it.
+TEST(SavedProgressProcess, AStoredValueOfTheWrongTypeIsReadAsAbsentAndDropped) {
+    testing::TempAssets dir;
+    const std::string file = dir.path("progress.db");
+    testing::writeStoreFile(file, [](SavedProgress& store) {
+        store.writeText("EngineVolume", "loud");
+        store.writeInt("Coins", 40);
+        store.writeFloat("Pet", 1.5f);  // not a key of the game's: any type goes
+    });
+    auto r = runGame({"--headless", "--scene", "Level0", "--seconds", "0.1", "--store", file, "--report", "-"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    auto report = nlohmann::json::parse(r.out);
+    EXPECT_FALSE(report["store"].contains("EngineVolume"));
+    EXPECT_EQ(report["store"]["Coins"], 40);
+    EXPECT_EQ(report["store"]["Pet"], 1.5);
+    int lines = 0;
+    for (auto& line : report["log"]) {
+        const std::string said = line["text"];
+        if (said.find("EngineVolume") == std::string::npos) continue;
+        ++lines;
+        EXPECT_NE(said.find(file), std::string::npos) << said;
+        EXPECT_NE(said.find("EngineVolume (a text, not a float)"), std::string::npos) << said;
+    }
+    EXPECT_EQ(lines, 1);
+    SavedProgress onDisk;
+    onDisk.load(ProgressFile::readBack(file));
+    EXPECT_EQ(onDisk.readText("EngineVolume"), "");
+    EXPECT_EQ(onDisk.readInt("Coins"), 40);
 }
 
 TEST(SavedProgressProcess, AStorePathThatIsAFolderStopsTheGameWithOneLineAndTouchesNothing) {

@@ -270,8 +270,7 @@ TEST(MainMenuQuit, QuitPutsTheProgressOnDiskBeforeTheGameEnds) {
     EXPECT_TRUE(session->shell().quitRequested());
     // Read while the game still holds the file: the flush happened at the press.
     SavedProgress onDisk;
-    DebugLog log;
-    { ProgressFile reader(file, onDisk, log); }
+    onDisk.load(ProgressFile::readBack(file));
     EXPECT_EQ(onDisk.readText("FirstRun"), "True");
     EXPECT_EQ(onDisk.readInt("Coins"), 2000);
 }

@@ -104,6 +104,15 @@ TEST(ReplayFile, AFileThatCannotBePlayedIsRefusedInOneLineThatSaysWhy) {
         {"a broken check", replaced("1a2b3c4d", "1a2b3c4"), "is not a pose check"},
         {"an unclosed text", replaced("scene \"Level2\"", "scene \"Level2"), "no closing double quote"},
         {"no length", replaced("frames 600", "frames 0"), "must be positive"},
+        // Longer than --seconds allows: one never ends, the other wrapped the frame count.
+        {"a length past the longest run", replaced("frames 600", "frames 60000000000"),
+         "a run lasts at most 600000000 frames (10000000 s), not 60000000000"},
+        {"the largest length there is", replaced("frames 600", "frames 9223372036854775807"), "a run lasts at most"},
+        {"a sampling past the longest run", replaced("sample 6", "sample 600000001"), "a run lasts at most"},
+        {"poses whose sum runs out of range", replaced("\np ", "\np 9223372036854775807 0 0 9223372036854775807 0 0 "),
+         "the poses run out of range"},
+        {"poses whose sum runs out below", replaced("\np ", "\np -9223372036854775807 0 0 0 0 -9223372036854775807 0 0 -5 "),
+         "the poses run out of range"},
     };
     for (const Case& c : cases) {
         try {

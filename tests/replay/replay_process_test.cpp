@@ -126,6 +126,9 @@ TEST_F(ReplayProcess, AReplayThatCannotBePlayedStopsWithOneLineAndExitCodeTwo) {
         {"good.replay", good, {"--input", path("gas.txt")}, "--input cannot be given with it"},
         {"good.replay", good, {"--set", "Coins=1"}, "--set cannot be given with it"},
         {"good.replay", good, {"--autopilot"}, "--autopilot cannot be given with it"},
+        // Past the longest run --seconds allows: one would run for ever, the other played nothing.
+        {"long.replay", edited("frames 600\n", "frames 60000000000\n"), {}, "a run lasts at most 600000000 frames"},
+        {"huge.replay", edited("frames 600\n", "frames 9223372036854775807\n"), {}, "a run lasts at most"},
     };
     for (const Case& c : cases) {
         if (std::string(c.file) != "gone.replay") write(c.file, c.text);
@@ -137,6 +140,29 @@ TEST_F(ReplayProcess, AReplayThatCannotBePlayedStopsWithOneLineAndExitCodeTwo) {
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
         EXPECT_TRUE(r.out.empty()) << "no report for a refused replay";
     }
+}
+
+// A value of the wrong type under a key the game knows reads as absent, and the log says so
+// once, as --set refuses such a value.
+TEST_F(ReplayProcess, AStoredValueOfTheWrongTypeIsReadAsAbsentWithOneLogLine) {
+    ASSERT_EQ(runGame({"--headless", "--scene", "Level0", "--seconds", "2", "--record", path("r.replay")}).exitCode, 0);
+    std::string text = read("r.replay");
+    auto at = text.find("\nframes ");
+    ASSERT_NE(at, std::string::npos);
+    text.insert(at + 1, "store t \"EngineVolume\" \"loud\"\nstore f \"Coins\" 5.5\n");
+    write("typed.replay", text);
+    auto played = report({"--headless", "--replay", path("typed.replay"), "--report", "-"});
+    EXPECT_FALSE(played["store"].contains("EngineVolume"));
+    EXPECT_FALSE(played["store"].contains("Coins"));
+    int lines = 0;
+    for (const auto& line : played["log"]) {
+        const std::string said = line["text"];
+        if (said.find("wrong type") == std::string::npos) continue;
+        ++lines;
+        EXPECT_NE(said.find("EngineVolume (a text, not a float)"), std::string::npos) << said;
+        EXPECT_NE(said.find("Coins (a float, not an integer)"), std::string::npos) << said;
+    }
+    EXPECT_EQ(lines, 1);
 }
 
 TEST_F(ReplayProcess, ARecordingThatCouldNotBeWrittenIsRefusedBeforeTheRun) {

@@ -5,6 +5,7 @@
 
 #include "../support/temp_assets.h"
 #include "command_line.h"
+#include "core/run_statistics.h"
 #include "core/saved_keys.h"
 #include "game_session.h"
 #include "platform/ui/widgets.h"
@@ -177,6 +178,26 @@ TEST_F(RunManagerTest, CoinTotalSaturatesInsteadOfTurningNegative) {
     run->AddCoin(30000);
     EXPECT_EQ(session->store().readInt(keys::Coins), 2147483647);
     EXPECT_EQ(label("Canvas/CoinTXT").text, "2147483647");
+    // The run's own tally of earned coins, for the records, holds at the limit as well.
+    run->AddCoin(2147483647);
+    run->AddCoin(2147483647);
+    EXPECT_EQ(run->tally().coins, 2147483647);
+}
+
+TEST(RunRecords, CountsHoldAtTheStoredIntegersLimitInsteadOfWrapping) {
+    SavedProgress store;
+    using keys::statistic;
+    namespace stat = keys::stat;
+    store.writeInt(statistic(stat::CoinsEarned, 0, 0), 2147483000);
+    store.writeInt(statistic(stat::RunsPlayed, 0, 0), 2147483647);
+    RunTally run;
+    run.coins = 704;
+    run.crashes = 1;
+    addRun(store, 0, 0, run);
+    CarRecords records = recordsOf(store, 0, 0);
+    EXPECT_EQ(records.coins, 2147483647);
+    EXPECT_EQ(records.runs, 2147483647);
+    EXPECT_EQ(records.crashes, 1);
 }
 
 // The scene is the desert's: its milestones count, not those of the world "SelectedLevel"

@@ -1,8 +1,6 @@
 // When changes leave the game thread, and what happens to them when the disk refuses them.
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <chrono>
 
@@ -57,29 +55,6 @@ TEST(ProgressFileTick, HandsChangesOverAtMostOncePerInterval) {
     EXPECT_EQ(reopened.store.readInt("laps"), written);
 }
 
-// While alive, this process cannot write a byte into any file: what a full disk looks like
-// to SQLite, without filling one. SIGXFSZ is ignored so the write fails instead of killing us.
-class DiskFull {
-public:
-    DiskFull() {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        oldHandler_ = signal(SIGXFSZ, SIG_IGN);
-        rlimit none = saved_;
-        none.rlim_cur = 0;
-        setrlimit(RLIMIT_FSIZE, &none);
-    }
-    ~DiskFull() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        signal(SIGXFSZ, oldHandler_);
-    }
-    DiskFull(const DiskFull&) = delete;
-    DiskFull& operator=(const DiskFull&) = delete;
-
-private:
-    rlimit saved_{};
-    sighandler_t oldHandler_;
-};
-
 TEST(ProgressFileFailedFlush, ChangesAreKeptAndRetriedAndTheFailureLoggedOnce) {
     TempDir dir;
     const fs::path file = dir / "progress.db";
@@ -96,9 +71,12 @@ TEST(ProgressFileFailedFlush, ChangesAreKeptAndRetriedAndTheFailureLoggedOnce) {
         }
         ASSERT_EQ(game.log.lines().size(), 1u) << "two failures of one kind, one line";
         EXPECT_NE(game.log.lines().front().text.find(file.string()), std::string::npos);
-        // Nothing new to hand over: the flush retries what failed before.
+        EXPECT_FALSE(game.progress->saving());
+        // Nothing new to hand over: the flush retries what failed before, and says it worked.
         game.progress->flushNow();
-        EXPECT_EQ(game.log.lines().size(), 1u);
+        EXPECT_TRUE(game.progress->saving());
+        ASSERT_EQ(game.log.lines().size(), 2u);
+        EXPECT_NE(game.log.lines().back().text.find("again"), std::string::npos) << game.log.lines().back().text;
     }
     Session game(file);
     EXPECT_TRUE(game.log.lines().empty());

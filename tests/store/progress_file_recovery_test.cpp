@@ -1,11 +1,8 @@
-// Files the game cannot use never stop it: an unreadable one is kept aside byte for byte and
-// progress starts fresh; a path that cannot be used at all means playing unsaved.
+// Files the game cannot use never stop it: one that is not a store is kept aside byte for byte
+// and progress starts fresh; a path that cannot be used at all means playing unsaved. (Files
+// that only cannot be written for now: progress_file_passing_fault_test.cpp.)
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <functional>
@@ -40,42 +37,6 @@ void patchBigEndian(const fs::path& file, std::size_t offset, std::uint32_t valu
 // Offsets in the 100-byte SQLite file header.
 constexpr std::size_t kUserVersionOffset = 60;
 constexpr std::size_t kApplicationIdOffset = 68;
-
-// Another process in the middle of a write transaction. SQLite's locks are POSIX record locks
-// on fixed bytes of the database file (the pending byte at 1 GiB, then the reserved byte and
-// the shared range): holding them all for writing is its EXCLUSIVE lock. They must come from
-// another process, since a process never conflicts with its own record locks.
-std::shared_ptr<void> lockFromAnotherProcess(const fs::path& file) {
-    constexpr off_t kPendingByte = 0x40000000;
-    constexpr off_t kLockBytes = 2 + 510;
-    int ready[2], release[2];
-    if (pipe(ready) != 0 || pipe(release) != 0) return nullptr;
-    pid_t child = fork();
-    if (child == 0) {
-        close(ready[0]);
-        close(release[1]);
-        int fd = open(file.c_str(), O_RDWR);
-        struct flock lock {};
-        lock.l_type = F_WRLCK;
-        lock.l_whence = SEEK_SET;
-        lock.l_start = kPendingByte;
-        lock.l_len = kLockBytes;
-        char held = fd >= 0 && fcntl(fd, F_SETLK, &lock) == 0 ? 'y' : 'n';
-        (void)!write(ready[1], &held, 1);
-        (void)!read(release[0], &held, 1);  // returns when the parent closes its end
-        _exit(0);
-    }
-    close(ready[1]);
-    close(release[0]);
-    char held = 'n';
-    (void)!read(ready[0], &held, 1);
-    close(ready[0]);
-    EXPECT_EQ(held, 'y') << "the child could not take the lock";
-    return std::shared_ptr<void>(nullptr, [child, releaseFd = release[1]](void*) {
-        close(releaseFd);
-        waitpid(child, nullptr, 0);
-    });
-}
 
 struct BadFile {
     const char* what;
@@ -158,25 +119,6 @@ const BadFile kBadFiles[] = {
              bytes.replace(at, 8, "scoreboa");
          writeBytes(f, bytes);
          return nullptr;
-     },
-     true},
-    {"a store locked by another process",
-     [](const fs::path& f) {
-         makeStore(f);
-         return lockFromAnotherProcess(f);
-     },
-     true},
-    {"a store locked by another process, with a WAL beside it",
-     [](const fs::path& f) {
-         // A killed writer leaves committed frames in the -wal. Left behind, SQLite would
-         // delete it on finding it beside the fresh, empty store.
-         {
-             WriterProcess writer(f);
-             EXPECT_TRUE(writer.waitForNumbers(3));
-             writer.kill(SIGKILL);
-         }
-         EXPECT_TRUE(fs::exists(f.string() + "-wal"));
-         return lockFromAnotherProcess(f);
      },
      true},
     // Nothing in it to lose: SQLite reads it as an empty database, which simply becomes the store.

@@ -49,6 +49,19 @@ std::vector<fs::path> movedAsideFiles(const fs::path& folder) {
     return found;
 }
 
+DiskFull::DiskFull() {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    oldHandler_ = signal(SIGXFSZ, SIG_IGN);
+    rlimit none = saved_;
+    none.rlim_cur = 0;
+    setrlimit(RLIMIT_FSIZE, &none);
+}
+
+DiskFull::~DiskFull() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    signal(SIGXFSZ, oldHandler_);
+}
+
 Session::Session(const fs::path& file) {
     log.setEcho(false);
     progress = std::make_unique<ProgressFile>(file.string(), store, log);

@@ -2,6 +2,8 @@
 // What the progress-file tests share: a scratch folder, whole-file bytes, a game session over
 // a file, and the writer helper process that the crash tests kill.
 
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/types.h>
 
 #include <filesystem>
@@ -35,6 +37,20 @@ std::string readBytes(const fs::path& file);
 void writeBytes(const fs::path& file, const std::string& bytes);
 // Files in `folder` that are moved-aside progress files (not their companions).
 std::vector<fs::path> movedAsideFiles(const fs::path& folder);
+
+// While alive, this process cannot write a byte into any file: what a full disk looks like
+// to SQLite, without filling one. SIGXFSZ is ignored so the write fails instead of killing us.
+class DiskFull {
+public:
+    DiskFull();
+    ~DiskFull();
+    DiskFull(const DiskFull&) = delete;
+    DiskFull& operator=(const DiskFull&) = delete;
+
+private:
+    rlimit saved_{};
+    sighandler_t oldHandler_;
+};
 
 // One run of the game against a file: opening loads it, leaving scope flushes and closes it.
 struct Session {

@@ -11,6 +11,10 @@ struct GameTime {
     static constexpr int kStepsPerSecond = 60;
     static constexpr double kFixedStepSeconds = 1.0 / kStepsPerSecond;
     static constexpr float kFixedStep = 1.0f / kStepsPerSecond;
+    // The longest run the game is asked to play (--seconds, a replay's length): 115 days, far
+    // past any real use, and a count of steps far inside what the clocks and counters hold.
+    static constexpr double kLongestRunSeconds = 1e7;
+    static constexpr long long kLongestRunSteps = static_cast<long long>(kLongestRunSeconds) * kStepsPerSecond;
     // A slow frame catches up at most this many steps, so it cannot spiral.
     static constexpr int kMaxStepsPerFrame = 8;
 

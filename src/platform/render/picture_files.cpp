@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/build_target.h"
 #include "platform/engine/debug_log.h"
 
 namespace crestline {
@@ -190,6 +191,11 @@ void PictureFiles::prepare(std::vector<std::string> names, std::vector<FitAhead>
             if (!n.empty() && std::find(readQueue_.begin(), readQueue_.end(), n) == readQueue_.end())
                 readQueue_.push_back(std::move(n));
         jobs = fitQueue_.size() + readQueue_.size();
+    }
+    // Without threads the caller makes them all now, before it gets on.
+    if constexpr (!kHasThreads) {
+        work();
+        return;
     }
     // A few threads: the big copies are what take long, and there are only a handful.
     const std::size_t wanted = std::min<std::size_t>({jobs, 4, std::max(1u, std::thread::hardware_concurrency())});

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/engine/build_target.h"
 #include "platform/engine/game_object.h"
 #include "platform/render/detail/renderer_impl.h"
 #include "platform/render/window_fit.h"
@@ -274,6 +275,7 @@ void Renderer::present() {
     if (!m.window) return;
     // The window already shows a frame that looks exactly like this one.
     if (m.unchangedFrames == 0) SDL_RenderPresent(m.sdl);
+    if constexpr (kInBrowser) return;
     if (m.unchangedFrames >= Impl::kIdleAfterFrames) {
         // Nothing has changed for a while: the next look is a while off, or as soon as an
         // event comes (left in the queue for pollEvents).

@@ -6,6 +6,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/engine/build_target.h"
+
 namespace crestline {
 
 namespace {
@@ -107,7 +109,7 @@ Picture resample(const Picture& source, int width, int height, Color tint, Wrap 
     // A full-screen picture (a world's sky on its first frame) is made in bands side by side;
     // every row is worked out the same way, so the picture is the same however it is split.
     const std::size_t pixels = static_cast<std::size_t>(width) * height;
-    const int bands = pixels < kPixelsPerBand ? 1
+    const int bands = !kHasThreads || pixels < kPixelsPerBand ? 1
                     : static_cast<int>(std::min<std::size_t>({pixels / kPixelsPerBand, kMostBands,
                                                               std::max(1u, std::thread::hardware_concurrency())}));
     std::vector<std::thread> helpers;

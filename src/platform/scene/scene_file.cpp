@@ -70,7 +70,7 @@ std::shared_ptr<const SceneDescription> SceneFiles::scene(const std::string& nam
     if (auto it = scenes_.find(name); it != scenes_.end()) return it->second;
     std::string file = "scenes/" + name + ".json";
     if (!safeName(name)) throw SceneFileError(file, "", "", "bad scene name");
-    std::optional<std::string> text = readScene(name);
+    std::optional<std::string> text = readScene(name, &file);
     if (!text) throw SceneFileError(file, "", "", "no such scene");
     Context context(*this);
     auto description = std::make_shared<const SceneDescription>(readSceneFile(*text, file, context));
@@ -123,9 +123,14 @@ const Component& SceneFiles::sample(const ClassTable& table) {
     return *slot;
 }
 
-std::optional<std::string> SceneFiles::readScene(const std::string& name) const {
-    for (const std::string& dir : sceneFolders_)
-        if (auto text = readFile(std::filesystem::path(dir) / (name + ".json"))) return text;
+std::optional<std::string> SceneFiles::readScene(const std::string& name, std::string* file) const {
+    for (const std::string& dir : sceneFolders_) {
+        const std::filesystem::path path = std::filesystem::path(dir) / (name + ".json");
+        if (auto text = readFile(path)) {
+            if (file) *file = path.string();
+            return text;
+        }
+    }
     return readAsset("scenes/" + name + ".json");
 }
 

@@ -78,7 +78,9 @@ private:
     TemplateSource openTemplate(const std::string& name, const FilePlace* from);
     const Component& sample(const ClassTable& table);
     std::optional<std::string> readAsset(const std::string& relative) const;
-    std::optional<std::string> readScene(const std::string& name) const;
+    // From the first scene folder that has it, else the assets' scenes/; `file`, when given,
+    // becomes the name a message about the file gives (left as it is for the assets' own).
+    std::optional<std::string> readScene(const std::string& name, std::string* file = nullptr) const;
 
     std::string assetDir_;
     std::vector<std::string> sceneFolders_;

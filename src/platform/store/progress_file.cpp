@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/store/detail/progress_file_lock.h"
 #include "platform/store/detail/progress_file_recovery.h"
 #include "platform/store/detail/progress_file_writer.h"
 
@@ -60,18 +61,31 @@ ProgressFile::ProgressFile(std::string path, SavedProgress& store, DebugLog& log
     : path_(std::move(path)), store_(store), log_(log), clock_(std::move(clock)) {
     lastFlush_ = now();
     if (path_.empty()) throw StorePathRefused("cannot keep saved progress in an empty path; nothing was changed");
-    if (std::string refused = firstNotAFile(path_); !refused.empty())
+    std::string refused = firstNotAFile(path_);
+    const std::string lockFile = ProgressLock::lockFileOf(path_);
+    if (std::string what = notAFile(lockFile); refused.empty() && !what.empty()) refused = lockFile + " is " + what;
+    if (!refused.empty())
         throw StorePathRefused("cannot keep saved progress in " + path_ + ": " + refused +
                                ", not a file; nothing was changed");
-    ProgressDb::Opened opened = openOrRecover(path_, log_);
-    if (!opened.db) return;
+    if (!createFolderOf(path_, log_)) return;
+    lock_ = std::make_unique<ProgressLock>(path_);
+    Recovered opened = openOrRecover(path_, log_);
     store_.load(std::move(opened.entries));
-    writer_ = std::make_unique<ProgressWriter>(std::move(opened.db), path_);
+    if (opened.db || opened.retry) writer_ = std::make_unique<ProgressWriter>(std::move(opened.db), path_);
 }
 
 ProgressFile::~ProgressFile() {
     flushNow();
     writer_.reset();
+    lock_.reset();
+}
+
+bool ProgressFile::saving() const { return writer_ && writer_->saving(); }
+
+std::optional<std::string> ProgressFile::takeNotice() {
+    if (noticeGiven_ || saving()) return std::nullopt;
+    noticeGiven_ = true;
+    return kNotSavedNotice;
 }
 
 std::chrono::steady_clock::time_point ProgressFile::now() const {

@@ -1,5 +1,7 @@
 #include "platform/store/saved_progress.h"
 
+#include <utility>
+
 namespace crestline {
 
 int SavedProgress::readInt(std::string_view key, int fallback) const {
@@ -35,6 +37,16 @@ void SavedProgress::write(std::string_view key, V&& value) {
         e.dirty = true;
         ++dirtyCount_;
     }
+    // Written again after it was forgotten: the write is what the file is to hold.
+    if (!forgotten_.empty()) std::erase(forgotten_, key);
+}
+
+void SavedProgress::forget(std::string_view key) {
+    auto it = entries_.find(key);
+    if (it == entries_.end()) return;
+    if (it->second.dirty) --dirtyCount_;
+    entries_.erase(it);
+    forgotten_.emplace_back(key);
 }
 
 void SavedProgress::writeInt(std::string_view key, int value) { write(key, value); }
@@ -44,6 +56,7 @@ void SavedProgress::writeText(std::string_view key, std::string_view value) { wr
 void SavedProgress::eraseAll() {
     entries_.clear();
     dirtyCount_ = 0;
+    forgotten_.clear();
     erasedAll_ = true;
 }
 
@@ -51,6 +64,7 @@ SavedProgress::Changes SavedProgress::takeChanges() {
     Changes changes;
     changes.erasedAll = erasedAll_;
     erasedAll_ = false;
+    changes.forgotten = std::exchange(forgotten_, {});
     if (dirtyCount_ == 0) return changes;
     changes.written.reserve(dirtyCount_);
     for (auto& [key, entry] : entries_) {

@@ -31,17 +31,21 @@ public:
     void eraseAll();
 
     // ---- for persistence and the report
-    // What changed since the last call: whether everything was erased first, then every key
-    // written since, with its value now.
+    // What changed since the last call: whether everything was erased first, the keys
+    // forgotten since, then every key written since, with its value now.
     struct Changes {
         bool erasedAll = false;
+        std::vector<std::string> forgotten;
         std::vector<std::pair<std::string, StoredValue>> written;
-        bool empty() const { return !erasedAll && written.empty(); }
+        bool empty() const { return !erasedAll && forgotten.empty() && written.empty(); }
     };
     Changes takeChanges();
-    bool dirty() const { return erasedAll_ || dirtyCount_ > 0; }
+    bool dirty() const { return erasedAll_ || dirtyCount_ > 0 || !forgotten_.empty(); }
     // Fills the store from disk at start; marks nothing dirty.
     void load(std::vector<std::pair<std::string, StoredValue>> entries);
+    // Drops a key that was loaded with a value the game cannot use, so that it reads as
+    // absent; the file drops it at the next flush. Not one of the game's operations.
+    void forget(std::string_view key);
     // Every key and value, keys in byte order.
     std::vector<std::pair<std::string, StoredValue>> snapshot() const;
     std::size_t size() const { return entries_.size(); }
@@ -57,6 +61,7 @@ private:
     std::map<std::string, Entry, std::less<>> entries_;
     std::size_t dirtyCount_ = 0;
     bool erasedAll_ = false;
+    std::vector<std::string> forgotten_;
 };
 
 }  // namespace crestline

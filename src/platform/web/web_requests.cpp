@@ -3,11 +3,9 @@
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <mutex>
 #include <stdexcept>
-#include <string_view>
 
 namespace crestline {
 
@@ -19,13 +17,6 @@ void initCurlOnce() {
     std::call_once(once, [] {
         if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) throw std::runtime_error("curl_global_init failed");
     });
-}
-
-bool isHttpAddress(const std::string& address) {
-    constexpr std::string_view scheme = "http://";
-    if (address.size() <= scheme.size()) return false;
-    return std::equal(scheme.begin(), scheme.end(), address.begin(),
-                      [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
 }
 
 long timeoutMillis(double seconds) {
@@ -59,6 +50,12 @@ struct WebRequest::Transfer {
     }
 };
 
+WebRequest::WebRequest(std::string address) : address_(std::move(address)) {}
+
+WebRequest::~WebRequest() {
+    if (pool_) pool_->release(*this);
+}
+
 struct WebRequests::Multi {
     CURLM* handle = nullptr;
     ~Multi() {
@@ -66,24 +63,10 @@ struct WebRequests::Multi {
     }
 };
 
-WebRequest::WebRequest(std::string address) : address_(std::move(address)) {}
-
-WebRequest::~WebRequest() {
-    if (pool_) pool_->release(*this);
-}
-
 WebRequests::WebRequests(Pace pace) : pace_(pace), multi_(std::make_unique<Multi>()) {
     initCurlOnce();
     multi_->handle = curl_multi_init();
     if (!multi_->handle) throw std::runtime_error("curl_multi_init failed");
-}
-
-// Rendering is the one phase every frame has: physics steps stop with the time scale at 0,
-// and a paused menu still has to learn whether it is online. One poll per frame serves every
-// waiting routine at once, and transfers move on even while nobody asks about them.
-WebRequests::WebRequests(Engine& engine, Pace pace) : WebRequests(pace) {
-    engine_ = &engine;
-    engine.addSystem(*this);
 }
 
 WebRequests::~WebRequests() {
@@ -91,19 +74,14 @@ WebRequests::~WebRequests() {
     failAll("cancelled");
 }
 
-std::unique_ptr<WebRequest> WebRequests::get(std::string address, double timeoutSeconds) {
-    std::unique_ptr<WebRequest> r(new WebRequest(std::move(address)));
-    if (!isHttpAddress(r->address_)) {
-        r->done_ = true;
-        r->error_ = "not an http:// address: \"" + r->address_ + "\"";
-        return r;
-    }
+bool WebRequests::send(WebRequest& request, double timeoutSeconds) {
+    WebRequest* r = &request;
     auto t = std::make_unique<WebRequest::Transfer>();
     t->easy = curl_easy_init();
     if (!t->easy) {
         r->done_ = true;
         r->error_ = "curl_easy_init failed";
-        return r;
+        return false;
     }
     CURL* e = t->easy;
     curl_easy_setopt(e, CURLOPT_URL, r->address_.c_str());
@@ -115,7 +93,7 @@ std::unique_ptr<WebRequest> WebRequests::get(std::string address, double timeout
         curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http") != CURLE_OK) {
         r->done_ = true;
         r->error_ = "this curl cannot be limited to http";
-        return r;
+        return false;
     }
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
@@ -124,7 +102,7 @@ std::unique_ptr<WebRequest> WebRequests::get(std::string address, double timeout
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &WebRequest::Transfer::discard);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
-    curl_easy_setopt(e, CURLOPT_PRIVATE, r.get());
+    curl_easy_setopt(e, CURLOPT_PRIVATE, r);
 #if LIBCURL_VERSION_NUM >= 0x075700
     // Cancelling a request still resolving its host would otherwise join the resolver thread,
     // which can take as long as a slow DNS server likes, inside a frame.
@@ -133,12 +111,10 @@ std::unique_ptr<WebRequest> WebRequests::get(std::string address, double timeout
     if (CURLMcode m = curl_multi_add_handle(multi_->handle, e); m != CURLM_OK) {
         r->done_ = true;
         r->error_ = curl_multi_strerror(m);
-        return r;
+        return false;
     }
     r->transfer_ = std::move(t);
-    r->pool_ = this;
-    active_.push_back(r.get());
-    return r;
+    return true;
 }
 
 std::unique_ptr<WebRequest> WebRequests::answered(std::string address, std::string error, long status) {
@@ -185,15 +161,6 @@ void WebRequests::settle() {
     for (poll(); !active_.empty(); poll()) {
         if (CURLMcode m = curl_multi_poll(multi_->handle, nullptr, 0, kLongestWaitMs, nullptr); m != CURLM_OK)
             failAll(curl_multi_strerror(m));
-    }
-}
-
-void WebRequests::failAll(const std::string& error) {
-    while (!active_.empty()) {
-        WebRequest& r = *active_.back();
-        release(r);
-        r.done_ = true;
-        r.error_ = error;
     }
 }
 

@@ -107,6 +107,9 @@ public:
 private:
     friend class WebRequest;
     struct Multi;
+    // The carrier's part of get(): starts the transfer, or marks the request done with an
+    // error and returns false.
+    bool send(WebRequest& request, double timeoutSeconds);
     void finish(WebRequest& request, int curlCode);
     void release(WebRequest& request);
     // Ends every request in flight as done, with `error`.

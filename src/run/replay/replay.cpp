@@ -1,9 +1,12 @@
 #include "run/replay/replay.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
+
+#include "platform/engine/game_time.h"
 
 namespace crestline {
 
@@ -249,9 +252,8 @@ Replay readReplay(const std::string& text, const std::string& name, const std::s
         } else if (what == "poses") r.poseFrom = in.whole<long long>();
         else if (what == "p") {
             while (in.more()) {
-                x += in.whole<long long>();
-                y += in.whole<long long>();
-                a += in.whole<long long>();
+                for (long long* sum : {&x, &y, &a})
+                    if (__builtin_add_overflow(*sum, in.whole<long long>(), sum)) in.fail("the poses run out of range");
                 r.poses.push_back({static_cast<float>(x / 100.0), static_cast<float>(y / 100.0),
                                    static_cast<float>(a / 10.0)});
             }
@@ -264,6 +266,11 @@ Replay readReplay(const std::string& text, const std::string& name, const std::s
     if (r.scene.empty()) throw ReplayError(name + " does not say which scene it starts in");
     if (!ended) throw ReplayError(name + " ends too soon: it was cut off while it was written");
     if (r.frames <= 0 || r.sampleFrames <= 0) throw ReplayError(name + ": the run's length and sampling must be positive");
+    // The same limit as a run's --seconds: a length past it would never end, or wrap.
+    if (r.frames > GameTime::kLongestRunSteps || r.sampleFrames > GameTime::kLongestRunSteps)
+        throw ReplayError(name + ": a run lasts at most " + std::to_string(GameTime::kLongestRunSteps) + " frames (" +
+                          std::to_string(static_cast<long long>(GameTime::kLongestRunSeconds)) + " s), not " +
+                          std::to_string(std::max(r.frames, r.sampleFrames)));
     if (!r.events.empty() && r.events.back().frame >= r.frames)
         throw ReplayError(name + ": an event lies after the end of the run");
     return r;

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,9 +24,10 @@ namespace crestline {
 // to, so a backlog built up while the disk fails stays as small as the store itself.
 struct PendingChanges {
     bool erasedAll = false;
+    std::set<std::string, std::less<>> forgotten;  // after the erase, before the writes
     std::map<std::string, StoredValue, std::less<>> written;
 
-    bool empty() const { return !erasedAll && written.empty(); }
+    bool empty() const { return !erasedAll && forgotten.empty() && written.empty(); }
     // `later` happened after everything already here: its values win and its erase wipes
     // the writes before it.
     void merge(SavedProgress::Changes&& later);
@@ -38,9 +40,17 @@ public:
         std::unique_ptr<ProgressDb> db;  // null when the file could not be used
         std::vector<std::pair<std::string, StoredValue>> entries;
         std::string error;               // why, when db is null
+        // The bytes are at fault (not a database, damaged, another program's or a newer
+        // game's), not the moment: a lock, a full or failing disk, a read-only place.
+        bool notAStore = false;
     };
-    // Opens `path` (creating an empty store if nothing is there), vets it and loads it.
+    // Opens `path` for writing (creating an empty store if nothing is there), vets it and
+    // loads it; waits a few seconds for a lock another program holds.
     static Opened open(const std::string& path);
+    // Only reads `path`: entries filled and db null, or error set. Reads the file as it stands
+    // where SQLite could not otherwise (no -shm can be made, another program holds a lock),
+    // unless a -wal beside it holds commits the file lacks.
+    static Opened read(const std::string& path);
 
     struct Failure {
         int code;  // SQLite's primary result code: the "kind" of failure
@@ -59,6 +69,7 @@ private:
 
     sqlite3* db_;
     sqlite3_stmt* eraseAll_ = nullptr;
+    sqlite3_stmt* forget_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
 };
 

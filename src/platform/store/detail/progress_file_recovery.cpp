@@ -124,41 +124,62 @@ std::string moveAside(const std::string& path, std::string& error) {
     return aside;
 }
 
-ProgressDb::Opened openOrRecover(const std::string& path, DebugLog& log) {
+bool createFolderOf(const std::string& path, DebugLog& log) {
     fs::path folder = fs::path(path).parent_path();
-    if (!folder.empty()) {
-        std::error_code ec;
-        fs::create_directories(folder, ec);
-        if (ec) {
-            log.write("progress: cannot create the folder " + folder.string() + " (" + ec.message() + ")" + unsaved);
-            return {};
-        }
-    }
+    if (folder.empty()) return true;
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (!ec) return true;
+    log.write("progress: cannot create the folder " + folder.string() + " (" + ec.message() + ")" + unsaved);
+    return false;
+}
 
+Recovered openOrRecover(const std::string& path, DebugLog& log) {
+    Recovered out;
     bool existed = anyPresent(path);
     ProgressDb::Opened opened = ProgressDb::open(path);
-    if (opened.db) return opened;
+    if (opened.db) {
+        out.db = std::move(opened.db);
+        out.entries = std::move(opened.entries);
+        return out;
+    }
     if (!existed) {
         log.write("progress: cannot create " + path + " (" + opened.error + ")" + unsaved);
-        return {};
+        return out;
     }
 
     const std::string why = opened.error;
+    if (!opened.notAStore) {
+        // Locked, full, read-only, failing: the file is the player's progress and stays where it
+        // is. What can be read of it is played with, and written back once the file takes writes.
+        ProgressDb::Opened read = ProgressDb::read(path);
+        if (read.error.empty()) {
+            out.entries = std::move(read.entries);
+            out.retry = true;
+            log.write("progress: cannot write " + path + " (" + why +
+                      "); playing with the progress read from it, saved once it can be written");
+        } else {
+            log.write("progress: cannot read " + path + " (" + why + "); it is left as it is" + unsaved);
+        }
+        return out;
+    }
+
     std::string moveError;
     const std::string aside = moveAside(path, moveError);
     if (aside.empty()) {
         log.write("progress: cannot read " + path + " (" + why + ") nor move it aside (" + moveError + ")" + unsaved);
-        return {};
+        return out;
     }
     ProgressDb::Opened fresh = ProgressDb::open(path);
     if (!fresh.db) {
         log.write("progress: cannot read " + path + " (" + why + "); moved it to " + aside +
                   " but cannot start a new file (" + fresh.error + ")" + unsaved);
-        return {};
+        return out;
     }
     log.write("progress: cannot read " + path + " (" + why + "); moved it to " + aside +
               " and started with empty progress");
-    return fresh;
+    out.db = std::move(fresh.db);
+    return out;
 }
 
 }  // namespace crestline

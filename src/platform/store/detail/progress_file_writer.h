@@ -22,6 +22,8 @@ namespace crestline {
 
 class ProgressWriter {
 public:
+    // A null `db` means the file did not take writes when the game started (a lock, a full
+    // disk, a read-only place): each try opens it again first, until it does.
     ProgressWriter(std::unique_ptr<ProgressDb> db, std::string path);
     ~ProgressWriter();  // tries what is still queued, then stops the thread
 
@@ -33,13 +35,20 @@ public:
     // a failed flush included; a disk that keeps failing therefore cannot hang the caller.
     void waitUntilTried();
 
+    // Whether the last try reached the disk (before any try: whether the file was open).
+    bool saving() const { return saving_.load(std::memory_order_acquire); }
+
     // Log lines come back to the game thread, which owns the DebugLog.
     bool hasMessages() const { return hasMessages_.load(std::memory_order_acquire); }
     std::vector<std::string> takeMessages();
 
 private:
     void run();
+    // Writes everything queued so far as one transaction (or tries to).
+    void tryQueued();
     void report(const ProgressDb::Failure& failure);
+    void say(std::string line);
+    bool reopen();
 
     std::unique_ptr<ProgressDb> db_;
     const std::string path_;
@@ -53,12 +62,15 @@ private:
     bool stop_ = false;
     std::vector<std::string> messages_;
     std::atomic<bool> hasMessages_{false};
+    std::atomic<bool> saving_;
 
     // Only the writer thread touches these.
     PendingChanges pending_;
     std::set<int> reportedKinds_;
+    bool failedBefore_ = false;
+    bool givenUp_ = false;  // the file turned into something that is not a store
 
-    std::thread thread_;  // last, so it starts after everything above exists
+    std::thread thread_;  // started last, once everything above is set
 };
 
 }  // namespace crestline
