@@ -6,6 +6,8 @@
 #include "core/coin_ledger.h"
 #include "core/online_consent.h"
 #include "core/saved_keys.h"
+#include "core/coin_text.h"
+#include "menus/carousel/item_select.h"
 #include "menus/menu_buttons.h"
 #include "menus/menu_tools.h"
 #include "platform/ads/ad_networks.h"
@@ -58,6 +60,19 @@ ClassTable AdsManager::describe() {
 
 void AdsManager::onCreate() { initialise(); }
 
+void AdsManager::fillHeadlines(AdNetworks& networks) {
+    // The menu's carousels hold the prices: "{world1}" is what world 1 costs there, "{car2}"
+    // car 2. A scene without them (a world) leaves the values the menu gave, if any.
+    std::map<std::string, std::string> values;
+    for (GameObject* o : engine().objects())
+        if (const ItemSelect* carousel = o->get<ItemSelect>()) {
+            const std::string kind = carousel->itemType == ItemType::Car ? "car" : "world";
+            for (std::size_t i = 0; i < carousel->itemsPrice.size(); ++i)
+                values[kind + std::to_string(i)] = coinText(carousel->itemsPrice[i]);
+        }
+    if (!values.empty()) networks.fillHeadlines(std::move(values));
+}
+
 void AdsManager::initialise() {
     // Once per manager: a second start would subscribe every handler again and ask for a
     // second banner and a second load of everything.
@@ -81,6 +96,7 @@ void AdsManager::initialise() {
         log().write("ads: no ad networks in this game");
         return;
     }
+    fillHeadlines(*networks);
     units_ = &networks->adUnits();
     videos_ = &networks->videoPlacements();
     units_->SetPauseWhileShown(true);

@@ -21,6 +21,8 @@
 
 namespace crestline {
 
+class AdNetworks;
+
 class AdsManager : public ComponentOf<AdsManager>, public AdService {
 public:
     static constexpr const char* kClassName = "AdsManager";
@@ -72,6 +74,7 @@ public:
 
 private:
     void initialise();
+    void fillHeadlines(AdNetworks& networks);
     void requestads();
     void payCoins();
     std::string appId() const;

@@ -28,7 +28,7 @@ void VideoButtonLook::onFrame() {
 void VideoButtonLook::look(bool available) {
     available_ = available;
     for (auto& [image, scene] : images_) image->color = available ? scene : times(scene, kUnavailable);
-    for (auto& [label, scene] : labels_) label->color = available ? scene : times(scene, kUnavailable);
+    for (auto& [label, scene] : labels_) label->color = available ? scene : times(scene, kUnavailableText);
 }
 
 }  // namespace crestline

@@ -20,8 +20,10 @@ public:
     static ClassTable describe();
     unsigned frameHooks() const override { return FrameHook; }
 
-    // What the button's colours are multiplied by while no video is ready.
+    // What the button's colours are multiplied by while no video is ready. Its words go grey
+    // but stay opaque, so they still read against their halo.
     static constexpr Color kUnavailable{0.5f, 0.5f, 0.5f, 0.6f};
+    static constexpr Color kUnavailableText{0.6f, 0.6f, 0.6f, 1};
 
     bool available() const { return available_; }
 

@@ -1,6 +1,7 @@
 #include "menus/coin_balance.h"
 
 #include "core/saved_keys.h"
+#include "core/coin_text.h"
 #include "platform/engine/game_object.h"
 #include "platform/store/saved_progress.h"
 #include "platform/ui/widgets.h"
@@ -13,7 +14,7 @@ void CoinBalance::onLateFrame() {
     TextLabel* label = object().get<TextLabel>();
     if (!label) return;
     // A balance is a handful of digits: the text stays in the string's own buffer.
-    std::string coins = std::to_string(store().readInt(keys::Coins));
+    std::string coins = coinText(store().readInt(keys::Coins));
     if (label->text != coins) label->text = std::move(coins);
 }
 

@@ -1,6 +1,7 @@
 #include "menus/coin_offer.h"
 
 #include "platform/engine/game_object.h"
+#include "core/coin_text.h"
 #include "platform/ui/widgets.h"
 
 namespace crestline {
@@ -11,7 +12,7 @@ ClassTable CoinOffer::describe() {
 
 void CoinOffer::open(int missing) {
     if (missingText)
-        missingText->text = missing == 1 ? "You need 1 more coin." : "You need " + std::to_string(missing) + " more coins.";
+        missingText->text = missing == 1 ? "You need 1 more coin." : "You need " + coinText(missing) + " more coins.";
     object().setShown(true);
 }
 

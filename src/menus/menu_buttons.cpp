@@ -1,6 +1,7 @@
 #include "menus/menu_buttons.h"
 
 #include "core/menu_settings.h"
+#include "core/coin_text.h"
 #include "core/saved_keys.h"
 #include "platform/engine/debug_log.h"
 #include "platform/engine/engine.h"
@@ -28,7 +29,7 @@ ClassTable ButtonsManagementScript::describe() {
 void ButtonsManagementScript::onFirstFrame() { showCoins(); }
 
 void ButtonsManagementScript::showCoins() {
-    if (totalCoins) totalCoins->text = std::to_string(store().readInt(keys::Coins));
+    if (totalCoins) totalCoins->text = coinText(store().readInt(keys::Coins));
 }
 
 void ButtonsManagementScript::MoreGames() {

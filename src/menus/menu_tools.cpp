@@ -1,6 +1,7 @@
 #include "menus/menu_tools.h"
 
 #include "core/ad_service.h"
+#include "core/coin_text.h"
 #include "core/coin_ledger.h"
 #include "core/menu_settings.h"
 #include "core/saved_keys.h"
@@ -82,7 +83,7 @@ void MenuTools::onFrame() {
 }
 
 void MenuTools::showCoins() {
-    if (CoinsTXT) CoinsTXT->text = std::to_string(store().readInt(keys::Coins));
+    if (CoinsTXT) CoinsTXT->text = coinText(store().readInt(keys::Coins));
 }
 
 void MenuTools::OpenGooglePlay(std::string packageName) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/run_statistics.h"
+#include "core/coin_text.h"
 #include "core/saved_keys.h"
 #include "platform/engine/game_object.h"
 #include "platform/store/saved_progress.h"
@@ -53,7 +54,7 @@ void RecordsPanel::Refresh() {
             const std::string cells[] = {nameOf(worldNames, world, "World") + " \u00b7 " + nameOf(carNames, car, "Car"),
                                          std::to_string(r.bestDistance) + " m",
                                          std::to_string(r.runs),
-                                         std::to_string(r.coins),
+                                         coinText(r.coins),
                                          std::to_string(r.crashes),
                                          std::to_string(r.fuelCans),
                                          clockText(r.seconds)};

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/coin_ledger.h"
+#include "core/coin_text.h"
 #include "core/coin_math.h"
 #include "core/saved_keys.h"
 #include "core/world_scene.h"
@@ -54,7 +55,7 @@ Routine GameManager::runRoutine() {
     store().writeInt(keys::Out, 0);
     _inst = this;
     Coins = store().readInt(keys::Coins);
-    show(CoinTXT, std::to_string(Coins));
+    show(CoinTXT, coinText(Coins));
     // The start point creates the car during this same first frame.
     co_await waitEndOfFrame();
 
@@ -123,7 +124,7 @@ void GameManager::onFrame() {
     if (!panelCoinsShown_ || stored != shownPanelCoins_) {
         panelCoinsShown_ = true;
         shownPanelCoins_ = stored;
-        std::string text = std::to_string(stored);
+        std::string text = coinText(stored);
         show(winCoinsLabel, text);
         show(lostCoinsLabel, text);
     }
@@ -137,10 +138,10 @@ void GameManager::AddCoin(int value) {
     }
     playPickupSound(coinSound);
     Coins = addCoins(Coins, value);
-    show(CoinTXT, std::to_string(Coins));
+    show(CoinTXT, coinText(Coins));
     if (value > 0) {
         tally_.coins = addCoins(tally_.coins, value);
-        const std::string earned = std::to_string(tally_.coins);
+        const std::string earned = coinText(tally_.coins);
         show(winEarnedLabel, earned);
         show(lostEarnedLabel, earned);
     }

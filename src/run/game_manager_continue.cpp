@@ -1,5 +1,6 @@
 // Going on after a loss: paying 3000 coins or watching a video, and the fresh car.
 #include "core/ad_service.h"
+#include "core/coin_text.h"
 #include "core/coin_ledger.h"
 #include "core/saved_keys.h"
 #include "platform/engine/engine.h"
@@ -24,7 +25,7 @@ void GameManager::StartContinue() {
     }
     goOn();
     int total = addToCoins(store(), -kContinuePrice, "continue bought");
-    if (CoinTXT) CoinTXT->text = std::to_string(total);
+    if (CoinTXT) CoinTXT->text = coinText(total);
     Coins = total;
     replaceCar();
 }

@@ -9,6 +9,7 @@
 #include <regex>
 #include <sstream>
 
+#include "core/coin_text.h"
 #include "../support/process.h"
 #include "../support/temp_assets.h"
 #include "../web/local_server.h"
@@ -85,7 +86,7 @@ TEST(HouseAds, TheMenusVideoPaysAHundredCoinsOnlyWhenItFilledAndPlayedToItsEnd) 
             EXPECT_EQ(report["store"]["rewardvdo"], 2);
         }
         const json& end = report["samples"].back();
-        EXPECT_EQ(end["texts"]["MainPanel/CoinsText"], std::to_string(c.coins)) << "the coin label follows the store";
+        EXPECT_EQ(end["texts"]["MainPanel/CoinsText"], coinText(c.coins)) << "the coin label follows the store";
         EXPECT_EQ(end["shown"]["AdOverlay"], nullptr) << "nothing covers the menu afterwards";
         EXPECT_EQ(logged(report, "toast: You Got 100 Coins!"), c.coins == 2100 ? 1 : 0);
     }
@@ -98,10 +99,10 @@ TEST(HouseAds, TheVideoCountsDownForItsLengthAndThePaidToastShowsAfterIt) {
     EXPECT_EQ(sampleAt(report, 2.0)["texts"]["AdCountdown"], "5");
     EXPECT_EQ(sampleAt(report, 4.0)["texts"]["AdCountdown"], "3");
     EXPECT_EQ(sampleAt(report, 6.5)["texts"]["AdCountdown"], "1");
-    EXPECT_EQ(sampleAt(report, 6.5)["texts"]["MainPanel/CoinsText"], "2000");
+    EXPECT_EQ(sampleAt(report, 6.5)["texts"]["MainPanel/CoinsText"], "2,000");
     EXPECT_EQ(sampleAt(report, 7.0)["shown"]["AdOverlay"], nullptr);
     EXPECT_EQ(sampleAt(report, 7.0)["texts"]["Toast"], "You Got 100 Coins!");
-    EXPECT_EQ(sampleAt(report, 7.0)["texts"]["MainPanel/CoinsText"], "2100");
+    EXPECT_EQ(sampleAt(report, 7.0)["texts"]["MainPanel/CoinsText"], "2,100");
     EXPECT_EQ(logged(report, "rewardready"), 1);
 }
 
@@ -211,6 +212,20 @@ TEST(HouseAds, TheMenusBannerComesOnceThreeSecondsAfterTheStart) {
     EXPECT_EQ(sampleAt(report, 3.5)["shown"]["Banner"], nullptr);
     EXPECT_EQ(sampleAt(report, 4.5)["shown"]["Banner"], true) << "three seconds, then a second's load";
     EXPECT_EQ(logged(report, "HandleAdLoaded event received"), 1) << "one banner";
+}
+
+// The menu's banner quotes the price the world panel asks, whatever the price becomes.
+TEST(HouseAds, TheBannerQuotesTheWorldPanelsOwnPrice) {
+    testing::TempAssets dir;
+    shippedWithAds(dir, "campaigns", R"([{"picture": "ad_city", "car": "preview_jeep",
+                                          "headline": "The city is open: {world1} coins"}])");
+    std::ifstream in(dir.path("templates/world_panel.json"));
+    json panel = json::parse(in);
+    for (auto& c : panel["components"])
+        if (c["class"] == "ItemSelect") c["itemsPrice"][1] = 123456;
+    dir.write("templates/world_panel.json", panel.dump(2));
+    json report = run(dir, {"--assets", dir.dir(), "--set", "Agree=1", "--seconds", "5", "--watch", "Banner/Label"}, "");
+    EXPECT_EQ(sampleAt(report, 4.5)["texts"]["Banner/Label"], "The city is open: 123,456 coins");
 }
 
 TEST(HouseAds, BrokenAdSettingsStopTheGameWithOneLineNamingTheSetting) {

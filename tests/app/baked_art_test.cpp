@@ -111,8 +111,9 @@ TEST_F(ReplacedSky, APictureInTheAssetsFolderReplacesTheBakedOne) {
     Picture own = skyCorner({});
     Picture replaced = skyCorner({"--assets", assets.dir()});
     ASSERT_GT(replaced.width, 0);
-    // The sky's top-left corner, above hills and the HUD's reach.
-    auto at = [](const Picture& p) { return p.at(p.width / 2, 2); };
+    // The sky at the top, above hills and clear of the HUD's texts and their halos (between
+    // the distance and the record).
+    auto at = [](const Picture& p) { return p.at(p.width * 5 / 8, 2); };
     EXPECT_EQ(at(replaced)[0], 255);
     EXPECT_EQ(at(replaced)[1], 0);
     EXPECT_NE(at(own)[1], 0) << "the baked desert sky is not plain red";

@@ -2,6 +2,7 @@
 // the win panel's Next leads and under which world's records the run it opens is kept.
 #include <gtest/gtest.h>
 
+#include "core/coin_text.h"
 #include "../support/headless_report.h"
 
 namespace crestline {
@@ -107,8 +108,8 @@ TEST(EndPanels, EachFigureIsCaptionedAsWhatItIs) {
         EXPECT_EQ(text("BestRow/Caption"), "Best milestone");
 
         const int total = report["store"]["Coins"].get<int>();
-        EXPECT_EQ(text("Coins"), std::to_string(total));
-        EXPECT_EQ(text("CoinsEarned"), std::to_string(total - 5000));
+        EXPECT_EQ(text("Coins"), coinText(total));
+        EXPECT_EQ(text("CoinsEarned"), coinText(total - 5000));
         EXPECT_EQ(text("Distance"), std::to_string(static_cast<long long>((*up)["distance"].get<double>())));
         EXPECT_EQ(text("Best"), c.best);
         // The HUD's record is the same best milestone, and says so; the game's own best

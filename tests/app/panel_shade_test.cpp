@@ -42,8 +42,9 @@ TEST(PanelShade, TheWorldAndTheHudDimBehindEachPanelToTheScreensEdges) {
                                 std::pair{screen.width - 3, screen.height - 3}, std::pair{2, screen.height / 2}}) {
                 EXPECT_LT(brightness(dimmed, x, y), brightness(open, x, y) * 0.6) << "at " << x << "," << y;
             }
+            // Inside the frame's top, above its title and the title's halo.
             const int mx = screen.width / 2, my = screen.height / 2;
-            auto frame = dimmed.at(mx, my - static_cast<int>(screen.height * 0.2));
+            auto frame = dimmed.at(mx, my - static_cast<int>(185 * engine.canvas().pixelsPerPoint));
             EXPECT_GT(frame[2], 150) << "the panel's blue frame is drawn over the shade, undimmed";
         }
     }

@@ -4,9 +4,11 @@
 
 #include "../support/scripted_play.h"
 #include "../support/temp_assets.h"
+#include "core/coin_text.h"
 #include "core/saved_keys.h"
 #include "menus/carousel/item_select.h"
 #include "menus/carousel/list_select.h"
+#include "menus/shop/car_figures.h"
 #include "platform/engine/audio_source.h"
 #include "platform/store/saved_progress.h"
 #include "platform/ui/animator.h"
@@ -47,6 +49,36 @@ protected:
     std::unique_ptr<ScriptedPlay> play;
 };
 
+// Each world and car says its name, a car what it does at the levels bought, and a step
+// slides the new picture in from the side it came from.
+TEST_F(Carousel, ItemsCarryTheirNamesACarItsFactsAndAStepSlidesThePictureIn) {
+    start({{keys::level(0), 3}, {keys::car(0), 3}, {keys::engine(1), 2}, {keys::fuel(1), 1}},
+          "0.1 click WorldPanel/NextButton\n0.6 click WorldPanel/PrevButton\n"
+          "0.7 click WorldPanel/SelectButton\n1 click CarPanel/NextButton\n");
+    auto text = [&](const char* path) { return engine().findByPath(path)->get<TextLabel>()->text; };
+    auto pictureX = [&](const char* panel) {
+        GameObject* picture = engine().findByPath(std::string(panel) + "/CurrentItem");
+        return picture->position().x - picture->parent()->position().x;
+    };
+    EXPECT_EQ(text("WorldPanel/ItemName"), "Desert");
+    play->until(0.1 + 2.0 / 60);
+    EXPECT_EQ(text("WorldPanel/ItemName"), "City");
+    EXPECT_GT(pictureX("WorldPanel"), 20) << "the city comes in from the right, where it stood";
+    play->until(0.45);
+    EXPECT_FLOAT_EQ(pictureX("WorldPanel"), 0) << "and settles in the middle";
+
+    play->until(0.9);
+    ASSERT_TRUE(shown("CarPanel"));
+    const CarFigures& figures = *engine().findByPath("CarPanel/CarFigures")->get<CarFigures>();
+    EXPECT_EQ(text("CarPanel/ItemName"), "Jeep");
+    EXPECT_EQ(text("CarPanel/ItemFacts"), figures.facts(0, 0, 0, 0));
+    EXPECT_NE(text("CarPanel/ItemFacts"), "") << "the shipped figures cover every car";
+    play->until(1.5);
+    EXPECT_EQ(text("CarPanel/ItemName"), "Truck");
+    EXPECT_EQ(text("CarPanel/ItemFacts"), figures.facts(1, 2, 0, 1)) << "at the truck's own levels";
+    EXPECT_NE(figures.facts(1, 2, 0, 1), figures.facts(1, 0, 0, 0));
+}
+
 // Buying world 1 on the world panel, by the carousel's Buy and by the world's own button.
 TEST_F(Carousel, BuyingAWorldTakesExactlyItsPriceOrOpensTheOfferAndChangesNothing) {
     struct Case { const char* why; int coins; const char* script; bool bought; };
@@ -63,7 +95,7 @@ TEST_F(Carousel, BuyingAWorldTakesExactlyItsPriceOrOpensTheOfferAndChangesNothin
         EXPECT_EQ(store().readInt(keys::Coins), c.bought ? 0 : c.coins);
         EXPECT_EQ(store().readInt(keys::level(1)), c.bought ? 3 : 0);
         EXPECT_EQ(shown("OfferPanel"), !c.bought);
-        EXPECT_EQ(engine().findByPath("WorldPanel/CoinsText")->get<TextLabel>()->text, std::to_string(c.bought ? 0 : c.coins));
+        EXPECT_EQ(engine().findByPath("WorldPanel/CoinsText")->get<TextLabel>()->text, coinText(c.bought ? 0 : c.coins));
         if (c.bought) {
             EXPECT_FALSE(shown("WorldPanel/WorldPrices/City/BuyCityButton"));
             EXPECT_FALSE(shown("WorldPanel/WorldPrices/City/Lock"));
@@ -129,7 +161,7 @@ TEST_F(Carousel, APanelShownAgainShowsWhatChangedMeanwhile) {
 // carousel's steps and Back included, until its own button closes it.
 TEST_F(Carousel, TheOfferHoldsEveryPressUntilClosedAndSaysHowManyCoinsAreMissing) {
     struct Case { int coins; const char* says; };
-    for (const Case& c : {Case{kCityPrice - 1500, "You need 1500 more coins."}, Case{kCityPrice - 1, "You need 1 more coin."}}) {
+    for (const Case& c : {Case{kCityPrice - 1500, "You need 1,500 more coins."}, Case{kCityPrice - 1, "You need 1 more coin."}}) {
         SCOPED_TRACE(c.coins);
         start({{std::string(keys::Coins), c.coins}, {keys::level(0), 3}},
               "0.1 click WorldPanel/NextButton\n0.3 click WorldPanel/BuyButton\n"
@@ -260,13 +292,13 @@ TEST(CarCarousel, ThePriceLabelFollowsEveryCarAndTheEndsAreEmpty) {
     EXPECT_EQ(image("Left")->color.a, 0);
     for (int i = 1; i < 16; ++i) {
         cars.NextCar();
-        EXPECT_EQ(price(), std::to_string(100 * i + 7)) << "forward to " << i;
+        EXPECT_EQ(price(), coinText(100 * i + 7)) << "forward to " << i;
     }
     EXPECT_EQ(image("Right")->picture, "");
     EXPECT_EQ(image("Right")->color.a, 0);
     for (int i = 14; i >= 0; --i) {
         cars.PrevCar();
-        EXPECT_EQ(price(), std::to_string(100 * i + 7)) << "back to " << i;
+        EXPECT_EQ(price(), coinText(100 * i + 7)) << "back to " << i;
     }
 }
 

@@ -57,7 +57,22 @@ TEST(KeyBindings, AChosenKeyTakesThePlaceOfItsOwnKind) {
     };
     for (const Case& c : cases) EXPECT_EQ(withKeyChosen(defaults, c.key), c.keys) << c.key;
     EXPECT_EQ(storedKeys({"w", "pad:a"}), "w pad:a");
-    EXPECT_EQ(shownKeys({"w", "pad:a"}), "W / PAD:A");
+    EXPECT_EQ(shownKeys({"right", "d", "pad:righttrigger"}), "Right arrow / D / Right trigger");
+}
+
+TEST(KeyBindings, EveryKeyIsShownInWords) {
+    struct Case {
+        const char* key;
+        const char* words;
+    } cases[] = {
+        {"left", "Left arrow"},          {"escape", "Escape"},         {"return", "Enter"},
+        {"w", "W"},                      {"7", "7"},                   {"f11", "F11"},
+        {"pad:righttrigger", "Right trigger"}, {"pad:start", "Start button"}, {"pad:a", "A button"},
+        {"pad:dpleft", "D-pad left"},    {"pad:leftshoulder", "Left bumper"},
+        // Names it has no words for: as they are, capitalised, a controller's still its own.
+        {"pad:paddle2", "Controller paddle2"}, {"pad:", "Controller "}, {"menu", "Menu"}, {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(keyInWords(c.key), c.words) << c.key;
 }
 
 TEST(KeyBindings, ThePauseKeyPausesTheLevel) {

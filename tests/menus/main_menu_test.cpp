@@ -2,6 +2,7 @@
 // keys, the store links, quitting and the small scene-loading buttons.
 #include <gtest/gtest.h>
 
+#include "core/coin_text.h"
 #include "../support/scripted_play.h"
 #include "../support/temp_assets.h"
 #include "core/menu_settings.h"
@@ -67,7 +68,7 @@ TEST_F(MainMenu, FirstStartDefaultsAndTheBonusAreWrittenOnceEach) {
         SCOPED_TRACE(c.name);
         start(c.before);
         EXPECT_EQ(store().readInt(keys::Coins), c.coins);
-        EXPECT_EQ(coinLabel(), std::to_string(c.coins));
+        EXPECT_EQ(coinLabel(), coinText(c.coins));
         EXPECT_EQ(store().readText(keys::FirstRun), "True");
         EXPECT_EQ(store().readText(keys::Update), "True");
         const bool d = c.defaultsWritten;
@@ -135,7 +136,7 @@ TEST_F(MainMenu, DeveloperKeysWorkOnlyWhenTheSettingIsOn) {
         play->frame();
         engine().input().keyUp(c.key);
         EXPECT_EQ(store().readInt(keys::Coins), c.coins);
-        EXPECT_EQ(coinLabel(), std::to_string(c.coins));
+        EXPECT_EQ(coinLabel(), coinText(c.coins));
         EXPECT_EQ(store().readText(keys::FirstRun).empty(), c.erased);
         if (c.erased) {
             reopen();
@@ -194,7 +195,7 @@ TEST_F(MainMenu, EveryCoinLabelOnScreenShowsTheBalance) {
         play->until(1.8);
         ASSERT_EQ(store().readInt(keys::Coins), c.balance);
         EXPECT_TRUE(shown(c.label));
-        EXPECT_EQ(engine().findByPath(c.label)->get<TextLabel>()->text, std::to_string(c.balance));
+        EXPECT_EQ(engine().findByPath(c.label)->get<TextLabel>()->text, coinText(c.balance));
     }
 }
 

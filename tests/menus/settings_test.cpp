@@ -20,6 +20,7 @@
 #include "platform/engine/audio_source.h"
 #include "platform/render/display_choice.h"
 #include "platform/store/saved_progress.h"
+#include "platform/ui/toast.h"
 #include "platform/ui/widgets.h"
 #include "vehicle/car_controller.h"
 
@@ -63,17 +64,17 @@ TEST_F(SettingsScreen, OpensWithTheStoredChoices) {
     // start's value, as the level reads it.
     const Case cases[] = {
         {"distance on, coins off, no volumes", {{"FirstRun", std::string("True")}, {"ShowDistance", 3}, {"CoinAudio", 0},
-                                    {"Resolution", 1}, {"Quality", 0}}, true, false, "720P", "Low", 0.74f, 1.f},
+                                    {"Resolution", 1}, {"Quality", 0}}, true, false, "1280 \u00d7 720", "Low", 0.74f, 1.f},
         {"values other than 3 read as off", {{"FirstRun", std::string("True")}, {"ShowDistance", 1},
                                              {"CoinAudio", 7}, {"Resolution", 0}, {"Quality", 3},
                                              {"EngineVolume", 0.f}, {"MusicVolume", 0.f}},
-         false, false, "500", "Medium", 0, 0},
+         false, false, "1280 \u00d7 720", "Medium", 0, 0},
         {"unnamed values leave the labels, no toggles", {{"FirstRun", std::string("True")}, {"Resolution", 5},
                                                          {"Quality", 1}, {"EngineVolume", 0.25f}, {"MusicVolume", 0.5f}},
-         true, true, "1080P", "High", 0.25f, 0.5f},
-        {"no resolution reads as the first start's", {{"FirstRun", std::string("True")}}, true, true, "1080P", "High",
+         true, true, "1280 \u00d7 720", "High", 0.25f, 0.5f},
+        {"no resolution reads as the first start's", {{"FirstRun", std::string("True")}}, true, true, "1280 \u00d7 720", "High",
          0.74f, 1.f},
-        {"a fresh store after the first start", {}, true, true, "1080P", "High", 0.74f, 1.f},
+        {"a fresh store after the first start", {}, true, true, "1280 \u00d7 720", "High", 0.74f, 1.f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -213,15 +214,24 @@ TEST_F(SettingsScreen, ResolutionAndQualityButtonsStoreLabelAndApply) {
         int stored;
         const char* label;
     };
-    for (Case c : {Case{"Resolution0Button", 0, "500"}, Case{"Resolution1Button", 1, "720P"},
-                   Case{"Resolution2Button", 2, "1080P"}}) {
+    // The label says the window's size as it is; the choice waits for the next world, as the
+    // toast says.
+    for (Case c : {Case{"Resolution0Button", 0, "900 \u00d7 506 from the next world on"},
+                   Case{"Resolution1Button", 1, "1280 \u00d7 720 from the next world on"},
+                   Case{"Resolution2Button", 2, "1920 \u00d7 1080 from the next world on"}}) {
         SCOPED_TRACE(c.button);
         open({}, std::string("0.2 click ") + c.button + "\n");
         play->until(0.3);
         EXPECT_EQ(store().readInt(keys::Resolution), c.stored);
-        EXPECT_EQ(widget<TextLabel>("CurrentResolution").text, c.label);
+        EXPECT_EQ(widget<TextLabel>("CurrentResolution").text, "1280 \u00d7 720");
+        ASSERT_NE(Toast::find(engine()), nullptr);
+        EXPECT_EQ(Toast::find(engine())->get<TextLabel>()->text, c.label);
         EXPECT_FALSE(play->session().display().requested) << "the size waits for the next level";
     }
+    // A window resized (or gone full screen) while the screen is open: the label follows.
+    engine().canvas() = CanvasShape::forOutput(2520, 1080);
+    play->frame();
+    EXPECT_EQ(widget<TextLabel>("CurrentResolution").text, "2520 \u00d7 1080");
     for (Case c : {Case{"QualityLowButton", 0, "Low"}, Case{"QualityMediumButton", 3, "Medium"},
                    Case{"QualityHighButton", 5, "High"}}) {
         SCOPED_TRACE(c.button);
@@ -236,7 +246,7 @@ TEST_F(SettingsScreen, ResolutionAndQualityButtonsStoreLabelAndApply) {
     screen->SetResolution(5);
     screen->SetQualityLevel(1);
     EXPECT_EQ(store().readInt(keys::Resolution), 5);
-    EXPECT_EQ(widget<TextLabel>("CurrentResolution").text, "1080P");
+    EXPECT_EQ(widget<TextLabel>("CurrentResolution").text, "1280 \u00d7 720");
     EXPECT_EQ(store().readInt(keys::Quality), 1);
     EXPECT_EQ(widget<TextLabel>("CurrentQuality").text, "High");
     EXPECT_EQ(play->session().display().quality, 1);

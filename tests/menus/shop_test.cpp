@@ -8,7 +8,9 @@
 
 #include "../support/scripted_play.h"
 #include "../support/temp_assets.h"
+#include "core/coin_text.h"
 #include "core/saved_keys.h"
+#include "menus/shop/car_figures.h"
 #include "menus/shop/upgrade.h"
 #include "platform/engine/audio_source.h"
 #include "platform/engine/scene_error.h"
@@ -65,12 +67,13 @@ struct KindCase {
     const char* kind;                                 // the row and button name
     std::vector<int> Upgrade::*prices;
     std::string (*key)(int car);
+    Upgrade::Kind code;
 };
 const KindCase kKinds[] = {
-    {"Engine", &Upgrade::enginePrice, keys::engine},
-    {"Suspension", &Upgrade::suspensionPrice, keys::suspension},
-    {"Fuel", &Upgrade::fuelPrice, keys::fuel},
-    {"Speed", &Upgrade::speedPrice, keys::speed},
+    {"Engine", &Upgrade::enginePrice, keys::engine, Upgrade::Kind::Engine},
+    {"Suspension", &Upgrade::suspensionPrice, keys::suspension, Upgrade::Kind::Suspension},
+    {"Fuel", &Upgrade::fuelPrice, keys::fuel, Upgrade::Kind::Fuel},
+    {"Speed", &Upgrade::speedPrice, keys::speed, Upgrade::Kind::Speed},
 };
 
 // Every kind, every way a press can go: the exact price, one coin short, the last step, the
@@ -110,16 +113,20 @@ TEST_F(Shop, EachButtonSellsTheNextLevelAtItsPriceOrRefusesAndChangesNothing) {
             if (c.level == top) {
                 EXPECT_EQ(sound().plays(), plays) << "the top level is silent";
                 EXPECT_EQ(text(row(k.kind, "Price")), "Completed");
+                EXPECT_EQ(text(row(k.kind, "Gain")), "") << "no next level, no gain";
             } else {
                 EXPECT_EQ(sound().clip, c.sells ? "coin" : "error");
             }
             if (!c.sells) continue;
-            const std::string next = c.level + 1 < top ? std::to_string(prices[c.level + 1]) : "Completed";
+            const std::string next = c.level + 1 < top ? coinText(prices[c.level + 1]) : "Completed";
             EXPECT_EQ(text(row(k.kind, "Level")), "Level : " + std::to_string(c.level + 1) + " / 5");
             EXPECT_EQ(text(row(k.kind, "Price")), next);
-            EXPECT_EQ(text("CarPanel/ShopPanel/BalanceText"), std::to_string(coins - price))
+            const CarFigures& figures = *engine().findByPath("CarPanel/CarFigures")->get<CarFigures>();
+            EXPECT_EQ(text(row(k.kind, "Gain")), c.level + 1 < top ? figures.nextLevelGain(k.code, car, c.level + 1) : "")
+                << "the gain moves on to the level after the one bought";
+            EXPECT_EQ(text("CarPanel/ShopPanel/BalanceText"), coinText(coins - price))
                 << "the balance follows every purchase, the last one's too";
-            EXPECT_EQ(text("CarPanel/ShopPanel/CoinsText"), std::to_string(coins - price));
+            EXPECT_EQ(text("CarPanel/ShopPanel/CoinsText"), coinText(coins - price));
             // The carousel's next frame rewrites the level in its own form.
             play->frame();
             EXPECT_EQ(text(row(k.kind, "Level")), "Level: " + std::to_string(c.level + 1) + " / 5");
@@ -153,7 +160,7 @@ TEST_F(Shop, ATwinPlaysThePurchaseButBuysNothing) {
         EXPECT_EQ(offerShown(), c.offer);
         EXPECT_EQ(sound().clip, c.offer ? "error" : "coin");
         EXPECT_EQ(text(row("Engine", "Level")), "Level: 2 / 5");
-        EXPECT_EQ(text(row("Engine", "Price")), std::to_string(shop().enginePrice[2]));
+        EXPECT_EQ(text(row("Engine", "Price")), coinText(shop().enginePrice[2]));
     }
 }
 
@@ -175,19 +182,25 @@ TEST_F(Shop, EachRowShowsOneLevelAndOnePriceOfTheShownCar) {
           "0.2 click CarPanel/ShopPanel/EngineButton\n0.4 click CarPanel/ShopPanel/CloseButton\n"
           "0.6 click CarPanel/NextButton\n0.8 click CarPanel/ShopButton\n"
           "1.2 click CarPanel/ShopPanel/CloseButton\n1.4 click CarPanel/PrevButton\n1.6 click CarPanel/ShopButton\n");
+    // The gain of the next level is the shown car's too, from the measured figures.
+    const CarFigures& figures = *engine().findByPath("CarPanel/CarFigures")->get<CarFigures>();
+    const std::string jeepEngine2 = figures.nextLevelGain(Upgrade::Kind::Engine, 0, 1);
     play->until(0.3);
-    EXPECT_EQ(drawnTexts(engine(), "ShopPanel/EngineRow"), (std::vector<std::string>{"Engine", "Level: 1 / 5", "5000"}));
+    EXPECT_EQ(drawnTexts(engine(), "ShopPanel/EngineRow"),
+              (std::vector<std::string>{"Engine", "Level: 1 / 5", "5,000", jeepEngine2}));
     EXPECT_FALSE(shown("CarPanel/ShopPanel/NotOwnedText"));
     play->until(1);
     ASSERT_EQ(shop().currentCar(), 1);
     for (const KindCase& k : kKinds)
         EXPECT_EQ(drawnTexts(engine(), std::string("ShopPanel/") + k.kind + "Row"),
-                  (std::vector<std::string>{k.kind, "Level: 0 / 5", std::to_string((shop().*k.prices)[0])}));
+                  (std::vector<std::string>{k.kind, "Level: 0 / 5", coinText((shop().*k.prices)[0]),
+                                            figures.nextLevelGain(k.code, 1, 0)}));
     EXPECT_TRUE(shown("CarPanel/ShopPanel/NotOwnedText"));
     EXPECT_EQ(text("CarPanel/ShopPanel/NotOwnedText"), "Buy this car to upgrade it.");
     EXPECT_EQ(text("CarPanel/ShopPanel/BalanceText"), "") << "the jeep's purchase is not the truck's";
     play->until(1.8);
-    EXPECT_EQ(drawnTexts(engine(), "ShopPanel/EngineRow"), (std::vector<std::string>{"Engine", "Level: 1 / 5", "5000"}));
+    EXPECT_EQ(drawnTexts(engine(), "ShopPanel/EngineRow"),
+              (std::vector<std::string>{"Engine", "Level: 1 / 5", "5,000", jeepEngine2}));
     EXPECT_FALSE(shown("CarPanel/ShopPanel/NotOwnedText"));
 }
 
@@ -197,7 +210,7 @@ TEST_F(Shop, TheLabelsFollowTheCarouselsCarAndABadLevelIsClampedWithOneLine) {
     start({{keys::car(0), 3}, {keys::car(1), 3}, {keys::engine(1), 9}, {keys::fuel(1), -3}, {keys::speed(1), 2}});
     for (const KindCase& k : kKinds) {
         EXPECT_EQ(text(row(k.kind, "Level")), "Level: 0 / 5") << k.kind;
-        EXPECT_EQ(text(row(k.kind, "Price")), std::to_string((shop().*k.prices)[0])) << k.kind;
+        EXPECT_EQ(text(row(k.kind, "Price")), coinText((shop().*k.prices)[0])) << k.kind;
     }
     press("CarPanel/NextButton");
     play->until(0.5);

@@ -151,7 +151,8 @@ TEST_F(Preview, EveryWorldDrawsItsOwnSky) {
         engine.frame(0);
         buildScene(theme);
         Picture shot = frame();
-        Rgba sky = at(shot, 640, 700);
+        // The top of the sky between the distance and the record, clear of their halos.
+        Rgba sky = at(shot, 840, 712);
         Color top = themeArt(theme).skyTop;
         EXPECT_TRUE(near(sky, {static_cast<std::uint8_t>(top.r * 255), static_cast<std::uint8_t>(top.g * 255),
                                static_cast<std::uint8_t>(top.b * 255), 255},

@@ -177,7 +177,7 @@ TEST_F(RunManagerTest, CoinTotalSaturatesInsteadOfTurningNegative) {
     frames(2);
     run->AddCoin(30000);
     EXPECT_EQ(session->store().readInt(keys::Coins), 2147483647);
-    EXPECT_EQ(label("Canvas/CoinTXT").text, "2147483647");
+    EXPECT_EQ(label("Canvas/CoinTXT").text, "2,147,483,647");
     // The run's own tally of earned coins, for the records, holds at the limit as well.
     run->AddCoin(2147483647);
     run->AddCoin(2147483647);

@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include "core/coin_ledger.h"
+#include "core/coin_text.h"
 #include "core/saved_keys.h"
 #include "core/world_scene.h"
 #include "menus/coin_offer.h"
+#include "menus/shop/car_figures.h"
 #include "menus/shop/upgrade.h"
 #include "platform/engine/audio_source.h"
 #include "platform/engine/debug_log.h"
@@ -13,6 +15,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/store/saved_progress.h"
 #include "platform/ui/animator.h"
+#include "platform/ui/tween.h"
 #include "platform/ui/widgets.h"
 
 namespace crestline {
@@ -31,6 +34,10 @@ ClassTable ItemSelect::describe() {
     return TableBuilder<ItemSelect>()
         .enumField("itemType", &ItemSelect::itemType, {{"Level", 0}, {"Car", 1}})
         .field("itemIcons", &ItemSelect::itemIcons)
+        .field("itemNames", &ItemSelect::itemNames)
+        .field("nameLabel", &ItemSelect::nameLabel)
+        .field("factsLabel", &ItemSelect::factsLabel)
+        .field("figures", &ItemSelect::figures)
         .field("__vehicle", &ItemSelect::vehicle)
         .field("currentItemImage", &ItemSelect::currentItemImage)
         .field("prevItemImage", &ItemSelect::prevItemImage)
@@ -104,7 +111,28 @@ void ItemSelect::refreshLock() {
 void ItemSelect::refreshPrice() {
     if (!CurentValue) return;
     const bool priced = id_ < static_cast<int>(itemsPrice.size());
-    CurentValue->text = priced ? std::to_string(itemsPrice[id_]) : std::string();
+    CurentValue->text = priced ? coinText(itemsPrice[id_]) : std::string();
+}
+
+void ItemSelect::refreshName() {
+    if (nameLabel) nameLabel->text = id_ < static_cast<int>(itemNames.size()) ? itemNames[id_] : std::string();
+    if (!factsLabel) return;
+    factsLabel->text = figures ? figures->facts(id_, store().readInt(keys::engine(id_)), store().readInt(keys::speed(id_)),
+                                                store().readInt(keys::fuel(id_)))
+                               : std::string();
+}
+
+void ItemSelect::slideIn(int direction) {
+    if (!currentItemImage) return;
+    GameObject& picture = currentItemImage->object();
+    // From where the neighbour it was stood, a third of the way across; the panel may have
+    // moved with the screen's shape since, so its place is taken from the panel now.
+    const GameObject* panel = picture.parent();
+    Vec3 base = panel ? panel->position() : Vec3{};
+    Vec2 home{base.x + currentHome_.x, base.y + currentHome_.y};
+    const float from = direction * currentItemImage->size.x * 0.35f;
+    picture.setPosition({home.x + from, home.y, picture.position().z});
+    Tween::moveTo(picture, home, Ease::EaseOutQuad, 0.22f);
 }
 
 void ItemSelect::storePosition() {
@@ -114,7 +142,7 @@ void ItemSelect::storePosition() {
 }
 
 void ItemSelect::showCoins() {
-    if (coinsTXT) coinsTXT->text = std::to_string(store().readInt(keys::Coins));
+    if (coinsTXT) coinsTXT->text = coinText(store().readInt(keys::Coins));
 }
 
 void ItemSelect::play(const std::string& clip) {
@@ -136,6 +164,7 @@ void ItemSelect::showWorldRow(int world, bool open) {
 void ItemSelect::openOffer(int price, int coins) { openCoinOffer(shopOffer, price - coins); }
 
 void ItemSelect::onFirstFrame() {
+    if (currentItemImage) currentHome_ = currentItemImage->object().localPosition();
     showCoins();
     id_ = checkedIndex(store().readInt(cars() ? keys::CarID : keys::LevelID), cars() ? "stored car" : "stored world");
     showPicture(currentItemImage, id_);
@@ -150,6 +179,7 @@ void ItemSelect::onFirstFrame() {
     canAnim_ = true;
     refreshLock();
     refreshPrice();
+    refreshName();
     refreshWorldLocks();
 }
 
@@ -157,6 +187,7 @@ void ItemSelect::onShow() {
     if (!canAnim_) return;  // the first frame puts everything right itself
     refreshLock();
     refreshPrice();
+    refreshName();
     refreshWorldLocks();
 }
 
@@ -168,7 +199,10 @@ void ItemSelect::PlayAnim() {
 void ItemSelect::PrevCar() {
     if (id_ > 0) {
         --id_;
-        if (canAnim_) PlayAnim();
+        if (canAnim_) {
+            PlayAnim();
+            slideIn(-1);
+        }
         play(okClip);
     }
     showPicture(currentItemImage, id_);
@@ -182,13 +216,17 @@ void ItemSelect::PrevCar() {
     showPicture(nextItemImage, id_ + 1);
     refreshLock();
     refreshPrice();
+    refreshName();
     storePosition();
 }
 
 void ItemSelect::NextCar() {
     if (id_ < itemCount() - 1) {
         ++id_;
-        if (canAnim_) PlayAnim();
+        if (canAnim_) {
+            PlayAnim();
+            slideIn(1);
+        }
         play(okClip);
     }
     showPicture(currentItemImage, id_);
@@ -203,11 +241,14 @@ void ItemSelect::NextCar() {
     storePosition();
     refreshLock();
     refreshPrice();
+    refreshName();
 }
 
 void ItemSelect::onFrame() {
     if (!cars()) return;
     if (upgradeItems) upgradeItems->LoadUpgrade();
+    // A level bought in the shop over this panel shows in the car's facts once it closes.
+    if (factsLabel && factsLabel->object().shown()) refreshName();
     if (id_ >= static_cast<int>(vehicle.size())) return;
     for (int i = 0; i < static_cast<int>(vehicle.size()); ++i) setShown(vehicle[i], i == id_);
 }

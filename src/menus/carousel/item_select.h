@@ -20,6 +20,7 @@ namespace crestline {
 
 class AudioSource;
 class Animator;
+class CarFigures;
 class Image;
 class Slider;
 class TextLabel;
@@ -35,6 +36,12 @@ public:
 
     ItemType itemType = ItemType::Level;
     std::vector<std::string> itemIcons;  // a picture per item, in item order
+    std::vector<std::string> itemNames;  // a name per item, shown on nameLabel
+    TextLabel* nameLabel = nullptr;
+    // A car's facts at its bought levels ("Top speed 37 km/h · climbs 42° · 541 m a tank"),
+    // from the measured figures; the world carousel has neither.
+    TextLabel* factsLabel = nullptr;
+    CarFigures* figures = nullptr;
     std::vector<GameObject*> vehicle;    // the car previews, one per car (scene name "__vehicle")
     Image* currentItemImage = nullptr;
     Image* prevItemImage = nullptr;
@@ -119,6 +126,9 @@ private:
     void showPicture(Image* image, int index);
     void refreshLock();
     void refreshPrice();
+    void refreshName();
+    // The current picture slides in from the side it came from.
+    void slideIn(int direction);
     void storePosition();
     void refreshWorldLocks();
     void showWorldRow(int world, bool open);
@@ -132,6 +142,7 @@ private:
     Routine followLoad(std::shared_ptr<const SceneLoad> load);
 
     int id_ = 0;
+    Vec3 currentHome_{};  // the current picture's place in its panel
     bool canAnim_ = false;
     bool animaState_ = false;
 };

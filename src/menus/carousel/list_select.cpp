@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/coin_ledger.h"
+#include "core/coin_text.h"
 #include "core/saved_keys.h"
 #include "menus/coin_offer.h"
 #include "platform/engine/debug_log.h"
@@ -48,7 +49,7 @@ void ListSelect::Buy(int num) {
     writeCoins(store(), coins - priceList[num], "bought in a list");
     store().writeInt(ownershipKey(num), keys::kYes);
     if (num < static_cast<int>(locks.size()) && locks[num]) locks[num]->setShown(false);
-    if (CoinsTXT) CoinsTXT->text = std::to_string(coins - priceList[num]);
+    if (CoinsTXT) CoinsTXT->text = coinText(coins - priceList[num]);
 }
 
 ClassTable LevelSelect::describe() {
@@ -63,7 +64,7 @@ void LevelSelect::onFirstFrame() {
     hideOwnedBadges();
     for (int i = 0; i < static_cast<int>(levelTexts.size()) && i < static_cast<int>(priceList.size()); ++i)
         if (levelTexts[i])
-            if (auto* label = levelTexts[i]->get<TextLabel>()) label->text = std::to_string(priceList[i]);
+            if (auto* label = levelTexts[i]->get<TextLabel>()) label->text = coinText(priceList[i]);
 }
 
 ClassTable CarSelect::describe() {

@@ -1,12 +1,16 @@
 #include "menus/settings/settings_menu.h"
 
+#include <cmath>
+
 #include "core/menu_settings.h"
 #include "core/saved_keys.h"
 #include "menus/settings/cheat_codes.h"
 #include "menus/settings/screen_choices.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/render/display_choice.h"
 #include "platform/store/saved_progress.h"
+#include "platform/ui/toast.h"
 #include "platform/ui/widgets.h"
 
 namespace crestline {
@@ -33,9 +37,8 @@ ClassTable SettingsMenu::describe() {
         .op("EnterCheat", &SettingsMenu::EnterCheat);
 }
 
-std::string resolutionLabel(int value) {
-    const ScreenSize* size = namedResolution(value);
-    return size ? size->label : std::string();
+std::string sizeText(int width, int height) {
+    return std::to_string(width) + " \u00d7 " + std::to_string(height);
 }
 
 std::string qualityLabel(int value) {
@@ -62,10 +65,21 @@ void SettingsMenu::onFirstFrame() {
     if (cheatButton) cheatButton->setShown(activateCheats);
 }
 
+void SettingsMenu::onFrame() { showWindowSize(); }
+
+void SettingsMenu::showWindowSize() {
+    if (!currentResolution) return;
+    // The canvas fills the output: its size in points times its scale is the output's pixels.
+    const CanvasShape& canvas = engine().canvas();
+    const int w = static_cast<int>(std::lround(canvas.size.x * canvas.pixelsPerPoint));
+    const int h = static_cast<int>(std::lround(canvas.size.y * canvas.pixelsPerPoint));
+    if (shownSize_ == std::pair{w, h}) return;
+    shownSize_ = {w, h};
+    currentResolution->text = sizeText(w, h);
+}
+
 void SettingsMenu::showLabels() {
-    // A value without a name leaves the label as it was.
-    std::string resolution = resolutionLabel(store().readInt(keys::Resolution, keys::firstStart::Resolution));
-    if (currentResolution && !resolution.empty()) currentResolution->text = resolution;
+    showWindowSize();
     // Never chosen, the game draws at the top quality: the label says so rather than "Low".
     std::string quality = qualityLabel(store().readInt(keys::Quality, DisplayChoice::kHigh));
     if (currentQuality && !quality.empty()) currentQuality->text = quality;
@@ -95,7 +109,8 @@ void SettingsMenu::SetOnline() {
 
 void SettingsMenu::SetResolution(int val) {
     store().writeInt(keys::Resolution, val);
-    showLabels();
+    if (const ScreenSize* size = namedResolution(val))
+        Toast::show(engine(), sizeText(size->width, size->height) + " from the next world on", 2.5f);
 }
 
 void SettingsMenu::SetQualityLevel(int val) {

@@ -3,6 +3,7 @@
 // which is drawn with at once, they take effect when the next level starts (settings_loader.h).
 
 #include <string>
+#include <utility>
 
 #include "platform/engine/component.h"
 
@@ -17,8 +18,6 @@ class SettingsMenu : public ComponentOf<SettingsMenu> {
 public:
     static constexpr const char* kClassName = "SettingsMenu";
     static ClassTable describe();
-    unsigned frameHooks() const override { return 0; }
-
     Slider* engineVolume = nullptr;
     Slider* musicVolume = nullptr;
     Toggle* showDistance = nullptr;
@@ -26,7 +25,7 @@ public:
     Toggle* online = nullptr;  // the online check, once the privacy prompt is answered
     TextBox* cheatBox = nullptr;
     GameObject* cheatButton = nullptr;  // the box's Enter, shown and hidden with it
-    TextLabel* currentResolution = nullptr;
+    TextLabel* currentResolution = nullptr;  // the window's size as it is now, "1280 × 720"
     TextLabel* currentQuality = nullptr;
     // The cheat box works only with this set, by the scene or by "cheats" in the settings
     // file; a shipped game leaves both off, and the box and its button are then not shown.
@@ -39,7 +38,8 @@ public:
     void SetShowDistance();
     void SetCoinAudio();
     void SetOnline();
-    // Stored for the next level start; the label follows the stored value.
+    // Stored for the next level start, which a toast says ("900 × 506 from the next world
+    // on"); the label keeps saying the size the window has.
     void SetResolution(int val);
     // Stored, labelled and drawn with at once.
     void SetQualityLevel(int val);
@@ -48,13 +48,19 @@ public:
     // Fills the widgets from the store, a key never stored as the first start would have
     // written it, and shows the cheat box only where it works.
     void onFirstFrame() override;
+    // The window may be resized or go full screen while the screen is open.
+    void onFrame() override;
 
 private:
     void showLabels();
+    void showWindowSize();
+
+    std::pair<int, int> shownSize_{-1, -1};
 };
 
-// The names of the stored choices; empty for a value without one.
-std::string resolutionLabel(int value);
+// A size in pixels as the screen shows it: "1280 × 720".
+std::string sizeText(int width, int height);
+// The name of a stored quality; empty for a value without one.
 std::string qualityLabel(int value);
 
 }  // namespace crestline

@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "core/coin_ledger.h"
+#include "core/coin_text.h"
 #include "core/saved_keys.h"
 #include "menus/coin_offer.h"
+#include "menus/shop/car_figures.h"
 #include "platform/engine/audio_source.h"
 #include "platform/engine/debug_log.h"
 #include "platform/engine/game_object.h"
@@ -29,7 +31,7 @@ std::string firstSetLevel(int level, std::size_t top) { return levelText(": ", l
 std::string secondSetLevel(int level, std::size_t top) { return levelText(" : ", level, top); }
 
 std::string priceText(const std::vector<int>& prices, int level) {
-    return level < static_cast<int>(prices.size()) ? std::to_string(prices[level]) : "Completed";
+    return level < static_cast<int>(prices.size()) ? coinText(prices[level]) : "Completed";
 }
 }  // namespace
 
@@ -76,6 +78,11 @@ ClassTable Upgrade::describe() {
         .field("fuelText1", &Upgrade::fuelText1)
         .field("suspensionText1", &Upgrade::suspensionText1)
         .field("speedText1", &Upgrade::speedText1)
+        .field("figures", &Upgrade::figures)
+        .field("engineGain", &Upgrade::engineGain)
+        .field("suspensionGain", &Upgrade::suspensionGain)
+        .field("fuelGain", &Upgrade::fuelGain)
+        .field("speedGain", &Upgrade::speedGain)
         .field("cars", &Upgrade::cars)
         .op("EngineUpgrade", &Upgrade::EngineUpgrade)
         .op("SuspensionUpgrade", &Upgrade::SuspensionUpgrade)
@@ -124,12 +131,13 @@ const std::vector<int>& Upgrade::prices(Kind k) const {
 
 Upgrade::Labels Upgrade::labels(Kind k) const {
     switch (k) {
-        case Kind::Engine: return {TorqueTXT, priceTorqueTXT, TorqueText, priceTorqueText};
-        case Kind::Suspension: return {SuspensionTXT, priceSuspensionTXT, SuspensionText, priceSuspensionText};
-        case Kind::Fuel: return {FuelTXT, priceFuelTXT, FuelText, priceFuelText};
+        case Kind::Engine: return {TorqueTXT, priceTorqueTXT, TorqueText, priceTorqueText, engineGain};
+        case Kind::Suspension:
+            return {SuspensionTXT, priceSuspensionTXT, SuspensionText, priceSuspensionText, suspensionGain};
+        case Kind::Fuel: return {FuelTXT, priceFuelTXT, FuelText, priceFuelText, fuelGain};
         case Kind::Speed: break;
     }
-    return {SpeedTXT, priceSpeedTXT, SpeedText, priceSpeedText};
+    return {SpeedTXT, priceSpeedTXT, SpeedText, priceSpeedText, speedGain};
 }
 
 std::string Upgrade::key(Kind k) const {
@@ -183,8 +191,11 @@ void Upgrade::LoadUpgrade() {
     Suspension = levels[static_cast<int>(Kind::Suspension)];
     Fuel = levels[static_cast<int>(Kind::Fuel)];
     Speed = levels[static_cast<int>(Kind::Speed)];
-    for (Kind k : kKinds) show(labels(k).level, firstSetLevel(levels[static_cast<int>(k)], prices(k).size()));
-    show(CoinsTXT, std::to_string(coins));
+    for (Kind k : kKinds) {
+        show(labels(k).level, firstSetLevel(levels[static_cast<int>(k)], prices(k).size()));
+        showGain(k, levels[static_cast<int>(k)]);
+    }
+    show(CoinsTXT, coinText(coins));
     for (Kind k : {Kind::Engine, Kind::Speed, Kind::Fuel, Kind::Suspension})
         show(labels(k).price, priceText(prices(k), levels[static_cast<int>(k)]));
 }
@@ -214,13 +225,20 @@ void Upgrade::purchase(Kind k) {
     const int coins = store().readInt(keys::Coins) - list[level];
     writeCoins(store(), coins, "upgrade bought");
     store().writeInt(key(k), level + 1);
-    show(CoinsTXT, std::to_string(coins));
+    show(CoinsTXT, coinText(coins));
     const Labels l = labels(k);
     for (TextLabel* label : {l.level, l.level2}) show(label, secondSetLevel(level + 1, list.size()));
     for (TextLabel* label : {l.price, l.price2}) show(label, priceText(list, level + 1));
+    showGain(k, level + 1);
     // The balance label follows every purchase, the last step's too.
-    show(upgradeText, std::to_string(coins));
+    show(upgradeText, coinText(coins));
     if (upgradeText) balanceShown_ = Bought{id_, coins};
+}
+
+void Upgrade::showGain(Kind k, int level) {
+    // Past the prices there is no next level to sell, whatever the figures hold.
+    const bool more = level < static_cast<int>(prices(k).size());
+    show(labels(k).gain, figures && more ? figures->nextLevelGain(k, id_, level) : std::string());
 }
 
 void Upgrade::onHide() { clearBalance(); }
@@ -235,7 +253,7 @@ void Upgrade::twin(Kind k) {
     if (!mayBuy(k, level)) return;
     const Labels l = labels(k);
     show(l.level2, secondSetLevel(level, prices(k).size()));
-    show(l.price2, std::to_string(prices(k)[level]));
+    show(l.price2, coinText(prices(k)[level]));
 }
 
 void Upgrade::EngineUpgrade() { purchase(Kind::Engine); }

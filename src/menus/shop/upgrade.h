@@ -22,6 +22,7 @@
 namespace crestline {
 
 class AudioSource;
+class CarFigures;
 class TextLabel;
 class Toggle;
 
@@ -48,6 +49,10 @@ public:
     Toggle* ControllAsist = nullptr;
     TextLabel* upgradeText = nullptr;  // the balance after a purchase, until the car or the coins change
     GameObject* notOwnedNotice = nullptr;  // shown while the shop's car is not the player's
+    // What the next level of each kind gains for the shown car ("Next level: +7% top
+    // speed"), from the measured figures; empty at the top level or without figures.
+    CarFigures* figures = nullptr;
+    TextLabel *engineGain = nullptr, *suspensionGain = nullptr, *fuelGain = nullptr, *speedGain = nullptr;
     // Bold captions, whose text goes on the first frame, and plain ones.
     GameObject *engineText = nullptr, *fuelText = nullptr, *suspensionText = nullptr, *speedText = nullptr;
     GameObject *engineText1 = nullptr, *fuelText1 = nullptr, *suspensionText1 = nullptr, *speedText1 = nullptr;
@@ -86,8 +91,9 @@ public:
 
 private:
     struct Labels {
-        TextLabel *level, *price, *level2, *price2;
+        TextLabel *level, *price, *level2, *price2, *gain;
     };
+    void showGain(Kind k, int level);
     const std::vector<int>& prices(Kind k) const;
     Labels labels(Kind k) const;
     std::string key(Kind k) const;

@@ -6,6 +6,9 @@
 // A launch provides one as AdNetworks (the house networks, house_ads.h); without one the game
 // shows no ads.
 
+#include <map>
+#include <string>
+
 #include "platform/ads/ad_units.h"
 #include "platform/ads/video_placements.h"
 #include "platform/engine/engine.h"
@@ -18,6 +21,9 @@ public:
     static AdNetworks* of(const Engine& engine) { return engine.find<AdNetworks>(); }
     virtual AdUnitNetwork& adUnits() = 0;
     virtual VideoPlacements& videoPlacements() = 0;
+    // Values for the placeholders in the ads' words ("{world1}" ...), taken from the game's
+    // own scene, so an ad quotes the price the game asks; networks without such words keep none.
+    virtual void fillHeadlines(std::map<std::string, std::string> values) { (void)values; }
 };
 
 }  // namespace crestline

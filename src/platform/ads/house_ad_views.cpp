@@ -4,6 +4,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "platform/ui/canvas_anchor.h"
 #include "platform/ui/widgets.h"
 
 namespace crestline {
@@ -89,14 +90,16 @@ OverlayView buildOverlay(Engine& engine, HouseAds& ads, FullScreenKind kind, con
     GameObject& car = child(engine, root, "AdCar", {kCarFromX, kCarY});
     image(car, campaign.car, kCarSize);
     view.car = &car;
-    image(child(engine, root, "AdHeadlineBack", {640, 610}), "panel", {1040, 110});
-    label(child(engine, root, "AdHeadline", {640, 610}), campaign.headline, {980, 80}, 44);
-    if (test) testMark(engine, root, {100, 690}, 26);
+    // The headline's plate leaves the top corners to the countdown and the skip button.
+    image(child(engine, root, "AdHeadlineBack", {640, 610}), "panel", {900, 110});
+    label(child(engine, root, "AdHeadline", {640, 610}), campaign.headline, {860, 80}, 44);
+    if (test) testMark(engine, root, {640, 694}, 24);
 
     if (kind == FullScreenKind::Video) {
         image(child(engine, root, "AdCountdownBack", {1200, 670}), "circle", {76, 76}, {0, 0, 0, 0.6f});
         view.countdown = &label(child(engine, root, "AdCountdown", {1200, 670}), "", {70, 60}, 36);
-        button(engine, root, "AdSkipButton", {1150, 70}, "button_blue", {200, 76}, "Skip", "Skip");
+        // Up in the corner, clear of the car driving along the poster's ground.
+        button(engine, root, "AdSkipButton", {100, 668}, "button_blue", {160, 70}, "Skip", "Skip");
         placeOverlayCar(view, 0);
     } else {
         // Shown once the close delay has passed.
@@ -117,6 +120,9 @@ GameObject& buildBanner(Engine& engine, GameObject& clock, const HouseCampaign& 
     Vec2 centre{topLeft.x + size.width / 2, topLeft.y - size.height / 2};
     GameObject& root = engine.createObject(kBannerName, &clock);
     root.setPosition({centre.x, centre.y, 0});
+    // Its place is the design's; on a taller or wider screen it keeps to the top edge as
+    // the menu's title does, so the two never meet.
+    root.add<CanvasAnchor>().anchor = {0.5f, 1};
     image(root, "ad_banner", {size.width, size.height});
     // The words sit right of the banner's coin.
     Vec2 words{centre.x + size.height * 0.45f, centre.y};

@@ -94,10 +94,19 @@ struct HouseAds::State {
         events.push_back({now() + delay, nextOrder++, owner, std::move(run)});
     }
 
-    const HouseCampaign& pickCampaign() {
-        const HouseCampaign& c = settings.campaigns[nextCampaign % settings.campaigns.size()];
-        ++nextCampaign;
-        return c;
+    std::map<std::string, std::string> headlineValues;
+
+    // The next campaign in turn whose headline can be filled; the plain house ad when none.
+    HouseCampaign pickCampaign() {
+        for (std::size_t tried = 0; tried < settings.campaigns.size(); ++tried) {
+            HouseCampaign c = settings.campaigns[nextCampaign % settings.campaigns.size()];
+            ++nextCampaign;
+            if (auto line = filledHeadline(c.headline, headlineValues)) {
+                c.headline = std::move(*line);
+                return c;
+            }
+        }
+        return HouseCampaign{};
     }
 
     bool fills() {
@@ -479,6 +488,26 @@ HouseAds::~HouseAds() {
 }
 
 AdUnitNetwork& HouseAds::adUnits() { return networks_->units; }
+
+void HouseAds::fillHeadlines(std::map<std::string, std::string> values) { state_->headlineValues = std::move(values); }
+
+std::optional<std::string> filledHeadline(std::string_view headline, const std::map<std::string, std::string>& values) {
+    std::string out;
+    for (std::size_t at = 0; at < headline.size();) {
+        std::size_t open = headline.find('{', at);
+        if (open == std::string_view::npos) {
+            out.append(headline.substr(at));
+            break;
+        }
+        std::size_t close = headline.find('}', open);
+        if (close == std::string_view::npos) return std::nullopt;
+        auto value = values.find(std::string(headline.substr(open + 1, close - open - 1)));
+        if (value == values.end()) return std::nullopt;
+        out.append(headline.substr(at, open - at)).append(value->second);
+        at = close + 1;
+    }
+    return out;
+}
 VideoPlacements& HouseAds::videoPlacements() { return networks_->placements; }
 void HouseAds::setSilencer(std::function<void(bool)> silencer) { state_->silencer = std::move(silencer); }
 bool HouseAds::showingFullScreen() const { return state_->showing.has_value(); }

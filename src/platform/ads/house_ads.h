@@ -23,8 +23,11 @@
 // The networks' own objects are kept across scene loads and raised above each new scene.
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/ads/ad_networks.h"
@@ -35,6 +38,9 @@ class Engine;
 class GameObject;
 
 // One house ad: a picture of the game, the car that drives across it in a video, and its line.
+// The line may hold placeholders, "{world1}", filled from the values the game gives
+// (AdNetworks::fillHeadlines); an ad whose placeholder has no value is passed over, so no ad
+// ever quotes a price the game does not ask.
 struct HouseCampaign {
     std::string picture = "ad_desert";
     std::string car = "preview_jeep";
@@ -56,6 +62,10 @@ struct HouseAdSettings {
     std::vector<HouseCampaign> campaigns{HouseCampaign{}};
 };
 
+// The headline with each "{name}" replaced by its value; nothing when a name has no value or
+// a brace is left open.
+std::optional<std::string> filledHeadline(std::string_view headline, const std::map<std::string, std::string>& values);
+
 struct HouseAdsNetworks;
 
 class HouseAds final : public AdNetworks {
@@ -70,6 +80,7 @@ public:
 
     AdUnitNetwork& adUnits() override;
     VideoPlacements& videoPlacements() override;
+    void fillHeadlines(std::map<std::string, std::string> values) override;
 
     // Called with true when a full-screen ad starts showing and false when it closes: the
     // game's sound goes quiet meanwhile.

@@ -98,6 +98,12 @@ bool WebRequests::send(WebRequest& r, double timeoutSeconds) {
 void WebRequests::poll() {
     for (std::size_t i = 0; i < active_.size();) {
         WebRequest& r = *active_[i];
+        if (!r.transfer_) {
+            // Answered already (WebRequests::answered): it lands now.
+            release(r);
+            r.done_ = true;
+            continue;
+        }
         if (crestline_fetch_state(r.transfer_->id) == 0) {
             ++i;
             continue;

@@ -14,6 +14,13 @@ namespace {
 
 Color times(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 
+// Whether a colour stands out more against black than against white (WCAG's relative
+// luminance: it does above about 0.18).
+bool light(Color c) {
+    auto linear = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+    return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b) > 0.18f;
+}
+
 class CanvasPainter {
 public:
     CanvasPainter(Gpu& g, const CanvasShape& canvas)
@@ -75,30 +82,39 @@ public:
         if (const Texture* t = g_.texture("pill")) nine(*t, dst, std::min(dst.w, dst.h) / 2, c);
     }
 
-    // Centred on `centre`; shrunk to fit `maxWidth` pixels when it would overflow.
-    void text(const std::string& s, SDL_FPoint centre, float points, float maxWidth, Color c, bool shadow) {
+    // How far a text's halo reaches past its glyphs at that pixel size.
+    // A dial's small figures get a thinner one, which would otherwise fill their gaps.
+    static int haloStroke(int px) { return px < 14 ? 2 : std::max(3, static_cast<int>(std::lround(px / 8.f))); }
+
+    // Centred on `centre`; shrunk to fit `maxWidth` pixels, halo and all, when it would
+    // overflow. With `halo` the glyphs are stroked all round behind the letters, in dark for
+    // light text and in cream for dark text, so they stand out from whatever is drawn behind
+    // them: a bright button, a pale panel, the sky.
+    void text(const std::string& s, SDL_FPoint centre, float points, float maxWidth, Color c, bool halo) {
         int px = std::max(1, static_cast<int>(std::lround(points * k_)));
         const TextTexture* t = g_.text(s, px, c);
         if (!t) return;
-        if (maxWidth > 0 && t->width > maxWidth) {
-            int fitted = std::max(6, static_cast<int>(std::floor(px * maxWidth / t->width)));
+        float room = maxWidth - (halo ? 2.f * haloStroke(px) : 0.f);
+        if (maxWidth > 0 && t->width > room) {
+            int fitted = std::max(6, static_cast<int>(std::floor(px * std::max(1.f, room) / t->width)));
             if (fitted < px) {
                 px = fitted;
                 t = g_.text(s, px, c);
                 if (!t) return;
             }
         }
-        // Whole pixels: glyphs drawn at their own size stay crisp.
-        SDL_FRect dst{std::round(centre.x - t->width / 2.f), std::round(centre.y - t->height / 2.f),
-                      static_cast<float>(t->width), static_cast<float>(t->height)};
-        // Each colour is its own copy of the glyphs, drawn untinted.
-        if (shadow) {
-            float drop = std::max(1.f, std::round(px * 0.07f));
-            SDL_FRect sd{dst.x, dst.y + drop, dst.w, dst.h};
-            if (const TextTexture* dark = g_.text(s, px, {0.05f, 0.07f, 0.12f, 0.55f * c.a}))
-                g_.copyF(dark->texture, nullptr, &sd);
+        // Each colour is its own copy of the glyphs, drawn untinted, at whole pixels: glyphs
+        // drawn at their own size stay crisp.
+        auto draw = [&](const TextTexture& glyphs) {
+            SDL_FRect dst{std::round(centre.x - glyphs.width / 2.f), std::round(centre.y - glyphs.height / 2.f),
+                          static_cast<float>(glyphs.width), static_cast<float>(glyphs.height)};
+            g_.copyF(glyphs.texture, nullptr, &dst);
+        };
+        if (halo) {
+            Color ring = light(c) ? Color{0.05f, 0.07f, 0.12f, c.a} : Color{1.f, 0.98f, 0.92f, c.a};
+            if (const TextTexture* stroked = g_.text(s, px, ring, haloStroke(px))) draw(*stroked);
         }
-        if (const TextTexture* lit = g_.text(s, px, c)) g_.copyF(lit->texture, nullptr, &dst);
+        if (const TextTexture* lit = g_.text(s, px, c)) draw(*lit);
     }
 
     Gpu& gpu() { return g_; }

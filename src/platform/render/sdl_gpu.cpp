@@ -304,7 +304,7 @@ TTF_Font* Gpu::font(int pixelSize) {
     return f;
 }
 
-const TextTexture* Gpu::text(const std::string& text, int pixelSize, Color color) {
+const TextTexture* Gpu::text(const std::string& text, int pixelSize, Color color, int outline) {
     if (text.empty() || pixelSize <= 0) return nullptr;
     const SDL_Color c = gpu::toSdl(color);
     key_.assign(text);
@@ -312,13 +312,17 @@ const TextTexture* Gpu::text(const std::string& text, int pixelSize, Color color
     key_.append(std::to_string(pixelSize));
     key_.push_back('\x1f');
     for (Uint8 channel : {c.r, c.g, c.b, c.a}) key_.push_back(static_cast<char>(channel));
+    if (outline > 0) key_.append("\x1fo" + std::to_string(outline));
     if (auto it = texts_.find(key_); it != texts_.end()) {
         it->second.lastUsed = frame_;
         return &it->second.tex;
     }
     TTF_Font* f = font(pixelSize);
     if (!f) return nullptr;
+    // The font is shared by every text of its size: the stroke is set only for this one.
+    if (outline > 0) TTF_SetFontOutline(f, outline);
     SDL_Surface* glyphs = TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255});
+    if (outline > 0) TTF_SetFontOutline(f, 0);
     if (!glyphs) return nullptr;
     SDL_Surface* s = SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(glyphs);

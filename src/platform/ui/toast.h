@@ -20,8 +20,9 @@ enum class ToastPosition { Top, Bottom };
 class Toast {
 public:
     static constexpr const char* kObjectName = "Toast";
-    // Canvas points (1280 x 720, y up) of the text's centre.
-    static constexpr float kCentreX = 640, kTopY = 600, kBottomY = 90;
+    // Canvas points (1280 x 720, y up) of the text's centre; the bottom one is under the
+    // centred panels (560 points tall), between the pedals.
+    static constexpr float kCentreX = 640, kTopY = 600, kBottomY = 44;
 
     static void show(Engine& engine, std::string message, float seconds,
                      ToastPosition position = ToastPosition::Bottom);

@@ -117,15 +117,6 @@ bool WebRequests::send(WebRequest& request, double timeoutSeconds) {
     return true;
 }
 
-std::unique_ptr<WebRequest> WebRequests::answered(std::string address, std::string error, long status) {
-    std::unique_ptr<WebRequest> r(new WebRequest(std::move(address)));
-    r->error_ = std::move(error);
-    r->status_ = status;
-    r->pool_ = this;
-    active_.push_back(r.get());
-    return r;
-}
-
 void WebRequests::poll() {
     if (active_.empty()) return;
     // Known answers land now; only real transfers are left to move on.

@@ -48,4 +48,15 @@ void WebRequests::failAll(const std::string& error) {
     }
 }
 
+// A request that is answered already (the launch's first answer to the same address): it
+// lands at the next poll, where a real one sent now would have answered at the soonest.
+std::unique_ptr<WebRequest> WebRequests::answered(std::string address, std::string error, long status) {
+    std::unique_ptr<WebRequest> r(new WebRequest(std::move(address)));
+    r->error_ = std::move(error);
+    r->status_ = status;
+    r->pool_ = this;
+    active_.push_back(r.get());
+    return r;
+}
+
 }  // namespace crestline

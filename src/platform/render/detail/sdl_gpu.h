@@ -173,7 +173,8 @@ public:
     // Glyphs of the text at that pixel size in that colour, to be copied as they are (a
     // tinted copy is several times slower without a GPU than a plain one); null when there
     // is no font or nothing to draw. Kept until not used for a while.
-    const TextTexture* text(const std::string& text, int pixelSize, Color color = {1, 1, 1, 1});
+    // `outline` > 0: the glyphs stroked that many pixels wider all round (a halo behind text).
+    const TextTexture* text(const std::string& text, int pixelSize, Color color = {1, 1, 1, 1}, int outline = 0);
     std::size_t cachedTexts() const { return texts_.size(); }
     bool hasFont();
     // Ages the text cache: textures not drawn in the last few hundred frames are let go.
