@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data_folders.h"
+#include "harness/driven_session.h"
 #include "core/coin_ledger.h"
 #include "core/connectivity_probe.h"
 #include "core/menu_settings.h"
@@ -36,7 +37,7 @@ struct CommandLine;
 // Scene build order: the main menu first, then the five worlds.
 inline const std::vector<std::string> kBuildOrder{"MainMenu", "Level0", "Level1", "Level2", "Level3", "Level4"};
 
-class GameSession {
+class GameSession final : public DrivenSession {
 public:
     // Headless: no audio device (sounds are followed silently) and the debug log stays in
     // memory for the report; in a window the log also goes to stderr.
@@ -52,9 +53,9 @@ public:
     // Instead of start: the store the replay's run found, its seed and its first scene.
     void startReplay(const Replay& replay, const CommandLine& commandLine);
     // The session's replay (--record) up to now; nothing when it is not recording.
-    std::optional<Replay> finishRecording();
+    std::optional<Replay> finishRecording() override;
     // Slides that a script sets straight, for the session's replay.
-    void recordSlide(const GameObject& slider, float value);
+    void recordSlide(const GameObject& slider, float value) override;
     // One frame of `seconds`, then the deferred store flush if it is due. Headless, it first
     // waits for every web request still out (each within its timeout), so an answer lands
     // in the frame after its request whatever the network's speed; in a window it never waits.
@@ -68,8 +69,8 @@ public:
     // Out of sight (minimised, an app in the background): the sound stops until it is back.
     void setOutOfSight(bool outOfSight);
 
-    Engine& engine() { return *engine_; }
-    SavedProgress& store() { return store_; }
+    Engine& engine() override { return *engine_; }
+    SavedProgress& store() override { return store_; }
     DebugLog& log() { return log_; }
     SystemShell& shell() { return *shell_; }
     // The art files every renderer of this launch draws from.

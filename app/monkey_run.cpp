@@ -13,9 +13,9 @@
 #include "command_line.h"
 #include "failure_line.h"
 #include "game_session.h"
-#include "monkey.h"
-#include "report.h"
-#include "scripted_player.h"
+#include "harness/monkey.h"
+#include "harness/report.h"
+#include "harness/scripted_player.h"
 
 namespace crestline {
 

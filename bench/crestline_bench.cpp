@@ -4,7 +4,7 @@
 #include "allocation_counter.h"
 #include "command_line.h"
 #include "game_session.h"
-#include "report.h"
+#include "harness/report.h"
 #include "core/saved_keys.h"
 #include <box2d/box2d.h>
 #include <unistd.h>

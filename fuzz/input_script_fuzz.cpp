@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "input_script.h"
+#include "harness/input_script.h"
 
 using namespace crestline;
 

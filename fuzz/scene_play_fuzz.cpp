@@ -6,7 +6,7 @@
 #include "fuzz_folder.h"
 #include "game_session.h"
 #include "platform/engine/scene_error.h"
-#include "scripted_player.h"
+#include "harness/scripted_player.h"
 
 using namespace crestline;
 

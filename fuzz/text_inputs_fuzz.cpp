@@ -7,7 +7,7 @@
 
 #include "command_line.h"
 #include "game_session.h"
-#include "object_paths.h"
+#include "harness/object_paths.h"
 #include "platform/ui/widgets.h"
 
 using namespace crestline;

@@ -7,6 +7,7 @@
 #include <exception>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -15,7 +16,7 @@
 #include "core/saved_keys.h"
 #include "failure_line.h"
 #include "game_session.h"
-#include "object_paths.h"
+#include "harness/object_paths.h"
 #include "platform/engine/widget.h"
 #include "platform/render/camera.h"
 #include "platform/render/renderer.h"
@@ -35,9 +36,16 @@ void endPage(const char* why) {
     EM_ASM({ if (Module.crestlineEnded) Module.crestlineEnded(UTF8ToString($0)); }, why);
 }
 
+// What crestline_state says once the game has ended: the session has closed its engine by
+// then, so the last frame's state is kept for the page to read.
+std::optional<std::string> endState;
+
+std::string stateNow();
+
 void pageFrame() {
     try {
         if (page->frame()) return;
+        endState = stateNow();
         page->finish();
         // The page stays open after the game: what it has not written yet goes now, as a
         // desktop game's closing writes it.
@@ -68,10 +76,9 @@ int runWindowed(const CommandLine& commandLine, const std::atomic<bool>& stop) {
 
 using namespace crestline;
 
-// The run as the page sees it: scene, game time, distance and coins of the run, and the
-// coins in the saved progress. Valid until the next call.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* crestline_state() {
-    if (!page) return "null";
+namespace crestline {
+namespace {
+std::string stateNow() {
     GameSession& session = page->session();
     Engine& engine = session.engine();
     nlohmann::ordered_json s;
@@ -81,7 +88,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* crestline_state() {
     s["distance"] = run ? nlohmann::ordered_json(run->DistanceTemp) : nlohmann::ordered_json();
     s["coins"] = run ? nlohmann::ordered_json(run->coins()) : nlohmann::ordered_json();
     s["savedCoins"] = session.store().readInt(keys::Coins);
-    answer = s.dump();
+    return s.dump();
+}
+}  // namespace
+}  // namespace crestline
+
+// The run as the page sees it: scene, game time, distance and coins of the run, and the
+// coins in the saved progress. Valid until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* crestline_state() {
+    if (!page) return "null";
+    answer = endState ? *endState : stateNow();
     return answer.c_str();
 }
 
@@ -90,7 +106,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* crestline_state() {
 // {"u":..,"v":..,"worldX":..,"worldY":..}; the page turns u and v into CSS pixels. A widget is found at its middle, anything else
 // through the main camera. Null when no such object is shown.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* crestline_where(const char* path) {
-    if (!page) return "null";
+    if (!page || endState) return "null";
     Engine& engine = page->session().engine();
     std::vector<GameObject*> found = findObjectsByPath(engine, path);
     std::erase_if(found, [](GameObject* o) { return !o->shown(); });

@@ -8,7 +8,7 @@
 #include "../support/process.h"
 #include "../support/scripted_play.h"
 #include "../support/temp_assets.h"
-#include "autopilot.h"
+#include "harness/autopilot.h"
 #include "world/hills_ground.h"
 
 namespace crestline {

@@ -12,7 +12,7 @@
 #include "../support/temp_assets.h"
 #include "platform/render/picture.h"
 #include "platform/store/progress_file.h"
-#include "report.h"
+#include "harness/report.h"
 
 namespace crestline {
 namespace {
@@ -389,6 +389,28 @@ TEST(HeadlessScreenshot, SavesWhatTheScreenShowsAtTheGivenTimeAndSize) {
     for (std::size_t i = 0; i + 3 < shot.rgba.size(); i += 4 * 97)
         colours.insert(shot.rgba[i] << 16 | shot.rgba[i + 1] << 8 | shot.rgba[i + 2]);
     EXPECT_GT(colours.size(), 3u) << "a screen of one colour is not a drawn frame";
+}
+
+// The screenshot shows the frame that ends at its time: at 0 the opening state, before any
+// frame has run; one step later the first frame; by default the run's last frame.
+TEST(HeadlessScreenshot, EachTimeShowsTheFrameEndingThere) {
+    TempAssets dir;
+    auto shot = [&](const std::string& name, std::vector<std::string> args) {
+        const std::string file = dir.path(name);
+        args.insert(args.end(), {"--headless", "--scene", "Level0", "--screenshot", file});
+        auto r = runGame(args);
+        EXPECT_EQ(r.exitCode, 0) << name << ": " << r.err;
+        std::ifstream in(file, std::ios::binary);
+        return std::vector<char>((std::istreambuf_iterator<char>(in)), {});
+    };
+    auto opening = shot("opening.png", {"--seconds", "1", "--at", "0"});
+    auto firstFrame = shot("first.png", {"--seconds", "1", "--at", "0.0166667"});
+    auto half = shot("half.png", {"--seconds", "1", "--at", "0.5"});
+    auto halfRunsEnd = shot("end.png", {"--seconds", "0.5"});
+    ASSERT_FALSE(opening.empty());
+    EXPECT_NE(opening, firstFrame);
+    EXPECT_NE(firstFrame, half);
+    EXPECT_EQ(half, halfRunsEnd);
 }
 
 TEST(HeadlessScreenshot, BadSizesAndTimesAreRefused) {

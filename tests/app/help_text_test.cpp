@@ -12,7 +12,7 @@
 
 #include "../support/process.h"
 #include "../support/temp_assets.h"
-#include "input_script.h"
+#include "harness/input_script.h"
 #include "manual_page.h"
 #include "usage_text.h"
 

@@ -10,7 +10,7 @@
 #include "../support/process.h"
 #include "core/coin_ledger.h"
 #include "core/saved_keys.h"
-#include "monkey.h"
+#include "harness/monkey.h"
 #include "platform/engine/debug_log.h"
 #include "platform/engine/engine.h"
 #include "../support/store_file.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../support/scripted_play.h"
-#include "object_paths.h"
+#include "harness/object_paths.h"
 
 namespace crestline {
 namespace {

@@ -12,7 +12,7 @@
 #include "platform/engine/debug_log.h"
 #include "platform/engine/engine.h"
 #include "platform/store/saved_progress.h"
-#include "report.h"
+#include "harness/report.h"
 
 namespace crestline {
 namespace {

@@ -6,10 +6,10 @@
 #include <cmath>
 #include <vector>
 
-#include "autopilot.h"
+#include "harness/autopilot.h"
 #include "command_line.h"
 #include "game_session.h"
-#include "scripted_player.h"
+#include "harness/scripted_player.h"
 
 namespace crestline {
 namespace {

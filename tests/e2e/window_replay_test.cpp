@@ -1,5 +1,6 @@
 // Replays and windows: a run recorded in a real window plays back headless to the same
-// samples, and a headless recording plays in a window to the same samples and store.
+// samples, a headless recording plays in a window to the same samples and store, and the
+// same script recorded in a window and headless drives the same run.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -37,6 +38,9 @@ TEST(WindowReplay, ARunRecordedInAWindowAndOneRecordedHeadlessPlayBackToTheSameS
         testing::Process(CRESTLINE_BINARY, {"--replay", dir.path("headless.replay"), "--report", "-"}, window).wait());
     EXPECT_EQ(replayedInWindow["samples"], headless["samples"]);
     EXPECT_EQ(replayedInWindow["store"], headless["store"]);
+    // Recording, the window counts its time in steps as a headless run does, so the script
+    // presses on the same frames and the two runs are one.
+    EXPECT_EQ(inWindow["samples"], headless["samples"]);
     EXPECT_TRUE(replayedInWindow.contains("firstFrameSeconds"));
 }
 

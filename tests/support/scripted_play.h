@@ -10,8 +10,8 @@
 
 #include "command_line.h"
 #include "game_session.h"
-#include "input_script.h"
-#include "scripted_player.h"
+#include "harness/input_script.h"
+#include "harness/scripted_player.h"
 
 namespace crestline {
 

@@ -1,37 +1,16 @@
-#include "replay_files.h"
+#include "run_command.h"
 
 #include <cmath>
 #include <stdexcept>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include "command_line.h"
+#include "harness/replay_files.h"
 #include "platform/engine/game_time.h"
-#include "platform/store/whole_file.h"
 
 namespace crestline {
 
-Replay loadReplay(const std::string& path) {
-    auto text = readWholeFile(path);
-    if (!text) throw ReplayError("cannot read the replay " + path);
-    return readReplay(*text, path, CRESTLINE_VERSION);
-}
+namespace {
 
-void saveReplay(const Replay& replay, const std::string& path) {
-    std::string error;
-    if (!writeFileWhole(path, writeReplay(replay), error))
-        throw std::invalid_argument("cannot write the replay to " + path + ": " + error);
-}
-
-void checkReplayTarget(const std::string& path) {
-    struct stat info {};
-    if (path.empty() || (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)))
-        throw std::invalid_argument("--record wants a file to write, not \"" + path + "\"");
-    const std::string folder = folderOf(path);
-    if (::access(folder.c_str(), W_OK) != 0)
-        throw std::invalid_argument("cannot write the replay to " + path + ": its folder is missing or not writable");
-}
-
+// The command line that plays `replay`.
 CommandLine replayCommandLine(const CommandLine& given, const Replay& replay) {
     const CommandLine plain;
     auto refuse = [](const char* option) {
@@ -60,6 +39,38 @@ CommandLine replayCommandLine(const CommandLine& given, const Replay& replay) {
         cl.sampleEvery = static_cast<double>(replay.sampleFrames) / GameTime::kStepsPerSecond;
     if (given.watch.empty()) cl.watch = replay.watch;
     return cl;
+}
+
+}  // namespace
+
+RunCommand readRunCommand(const CommandLine& given) {
+    RunCommand run;
+    if (given.replayFile) run.replay = loadReplay(*given.replayFile);
+    run.commandLine = run.replay ? replayCommandLine(given, *run.replay) : given;
+    return run;
+}
+
+RunPlan runPlan(const RunCommand& run, bool headless) {
+    const CommandLine& cl = run.commandLine;
+    RunPlan plan;
+    // A window that records or replays takes frames of one step too, kept to the wall clock.
+    plan.clock = headless || run.replay || cl.recordFile ? RunPlan::Clock::Steps : RunPlan::Clock::Wall;
+    // Headless a run lasts its --seconds, given or not; a window closes by itself only when told.
+    if (headless || cl.secondsGiven) plan.seconds = cl.seconds;
+    plan.inputFile = cl.inputFile;
+    plan.autopilot = cl.autopilot;
+    if (run.replay) {
+        plan.replay = &*run.replay;
+        plan.replayName = *cl.replayFile;
+    }
+    plan.recordFile = cl.recordFile;
+    plan.reportFile = cl.reportFile;
+    plan.watch = cl.watch;
+    plan.sampleEvery = cl.sampleEvery;
+    plan.screenshotFile = cl.screenshotFile;
+    plan.screenshotAt = cl.screenshotAt.value_or(cl.seconds);
+    plan.screenBeforeFirstFrame = headless;
+    return plan;
 }
 
 }  // namespace crestline
