@@ -144,9 +144,9 @@ struct WindowedGame::State {
         times.add(seconds);
         renderer->setOverlay(overlay ? times.text() : "");
         session.frame(seconds);
-        // On a desktop the resolution choice is the window's size: the game never takes the
-        // whole screen by itself; F11 does that.
-        if (auto size = std::exchange(session.display().requested, std::nullopt); size && sizeFromSettings)
+        // On a desktop the resolution chosen in the settings is the window's size: the game
+        // never takes the whole screen by itself; F11 does that.
+        if (auto size = session.display().takeChosenSize(); size && sizeFromSettings)
             renderer->setWindowSize(size->width, size->height);
         renderer->present();
         if (driver.frames() == 0) {

@@ -101,6 +101,22 @@ void BM_ReportStore(benchmark::State& state) {
 }
 BENCHMARK(BM_ReportStore)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond)->Complexity();
 
+// A renderer that draws what the game draws: the session's pictures, as the window's has.
+std::unique_ptr<Renderer> gameRenderer(GameSession& session, int width = 1280, int height = 720) {
+    auto renderer = Renderer::createHeadless(width, height);
+    renderer->usePictures(session.pictureFiles());
+    return renderer;
+}
+
+// The pictures one timed frame took (`pictures_drawn`); a frame with none drew the sky and
+// the text without the game's art, which is not the frame the game draws, and fails the run.
+void countPictures(benchmark::State& state, const Renderer& renderer, const DrawCounts& before) {
+    const double perFrame =
+        static_cast<double>(renderer.drawCounts().picturesDrawn - before.picturesDrawn) / std::max<double>(1, state.iterations());
+    state.counters["pictures_drawn"] = perFrame;
+    if (perFrame < 1) state.SkipWithError("the frame draws no picture");
+}
+
 // Drawing only: one frame of Level0 drawn by the software renderer, as the headless runner
 // and a phone without a GPU draw it.
 void BM_RenderFrame(benchmark::State& state) {
@@ -109,11 +125,13 @@ void BM_RenderFrame(benchmark::State& state) {
     cl.scene = "Level0";
     session.start(cl);
     for (int i = 0; i < 60; ++i) session.frame(GameTime::kFixedStepSeconds);
-    auto renderer = Renderer::createHeadless(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    auto renderer = gameRenderer(session, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     // The art is drawn on first use, and each picture is made at its drawn size once that
     // size has held for two frames.
     for (int i = 0; i < 3; ++i) renderer->draw(session.engine());
+    const DrawCounts before = renderer->drawCounts();
     for (auto _ : state) renderer->draw(session.engine());
+    countPictures(state, *renderer, before);
 }
 BENCHMARK(BM_RenderFrame)->Args({1280, 720})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
 
@@ -127,9 +145,11 @@ void BM_RenderWorld(benchmark::State& state) {
     session.frame(GameTime::kFixedStepSeconds);
     session.engine().findFirst<CarController>()->Acceleration();
     for (int i = 0; i < 300; ++i) session.frame(GameTime::kFixedStepSeconds);
-    auto renderer = Renderer::createHeadless(1280, 720);
+    auto renderer = gameRenderer(session);
     for (int i = 0; i < 3; ++i) renderer->draw(session.engine());
+    const DrawCounts before = renderer->drawCounts();
     for (auto _ : state) renderer->draw(session.engine());
+    countPictures(state, *renderer, before);
 }
 BENCHMARK(BM_RenderWorld)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
@@ -144,26 +164,50 @@ void BM_RenderQuality(benchmark::State& state) {
     session.engine().findFirst<CarController>()->Acceleration();
     for (int i = 0; i < 300; ++i) session.frame(GameTime::kFixedStepSeconds);
     session.display().quality = static_cast<int>(state.range(0));
-    auto renderer = Renderer::createHeadless(1280, 720);
+    auto renderer = gameRenderer(session);
     for (int i = 0; i < 3; ++i) renderer->draw(session.engine());
+    const DrawCounts before = renderer->drawCounts();
     for (auto _ : state) renderer->draw(session.engine());
+    countPictures(state, *renderer, before);
 }
 BENCHMARK(BM_RenderQuality)->Arg(0)->Arg(3)->Arg(5)->Unit(benchmark::kMillisecond);
 
-// Level0 with the default car driving, gas held, 5 s into the run; no drawing.
-std::unique_ptr<GameSession> drivingLevel() {
+// One drawn frame of the main menu at 1280x720, a second after it opened: on a first start
+// with the privacy prompt over it (first range 0), or with the prompt answered (1); its
+// panels stretched piece by piece as the off-screen output draws them (second range 0), or
+// copied from nine-slices put together at their size, as a window draws them (1).
+void BM_MenuFrame(benchmark::State& state) {
+    GameSession session(CRESTLINE_ASSET_DIR, std::nullopt);
+    if (state.range(0) == 1) session.store().writeInt("Agree", 1);
+    session.start(CommandLine{});
+    for (int i = 0; i < 60; ++i) session.frame(GameTime::kFixedStepSeconds);
+    auto renderer = gameRenderer(session);
+    renderer->setPanelsComposed(state.range(1) == 1);
+    for (int i = 0; i < 3; ++i) renderer->draw(session.engine());
+    const DrawCounts before = renderer->drawCounts();
+    for (auto _ : state) renderer->draw(session.engine());
+    countPictures(state, *renderer, before);
+}
+BENCHMARK(BM_MenuFrame)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
+
+// World N with the default car driving, gas held from its first frame, `frames` frames into
+// the run; no drawing.
+std::unique_ptr<GameSession> drivingStart(int world, int frames) {
     auto session = std::make_unique<GameSession>(CRESTLINE_ASSET_DIR, std::nullopt);
     CommandLine cl;
-    cl.scene = "Level0";  // without a scene the game opens on its main menu
+    cl.scene = "Level" + std::to_string(world);  // without a scene the game opens on its main menu
     // A player's profile has its coins from the first start on; an empty one would make
     // the first coin picked up a new key.
     session->store().writeInt("Coins", 2000);
     session->start(cl);
     session->frame(GameTime::kFixedStepSeconds);
     session->engine().findFirst<CarController>()->Acceleration();
-    for (int i = 0; i < 300; ++i) session->frame(GameTime::kFixedStepSeconds);
+    for (int i = 0; i < frames; ++i) session->frame(GameTime::kFixedStepSeconds);
     return session;
 }
+
+// Level0, 5 s into the drive.
+std::unique_ptr<GameSession> drivingLevel() { return drivingStart(0, 300); }
 
 void BM_LevelFrame(benchmark::State& state) {
     auto session = drivingLevel();
@@ -184,10 +228,57 @@ void BM_BareBox2DStep(benchmark::State& state) {
 }
 BENCHMARK(BM_BareBox2DStep);
 
+// The fair pair: a world's own Box2D world stepped bare against the game's frames over the
+// same ten seconds of driving (the stock jeep, gas held from the start, timed from its
+// second second on), each iteration from a fresh start. The bare steps keep the motor as
+// the drive left it, so the car takes the same road; their ratio is what the game adds to
+// the physics. Range: the world.
+constexpr int kDrivingFrames = 600;
+
+
+// A clip is read the first time it sounds: a cost of a session's first coin or landing,
+// not of driving, so the drives are timed with every sound already read.
+void readEverySound(GameSession& session) {
+    for (const auto& file : std::filesystem::directory_iterator(std::filesystem::path(CRESTLINE_BAKED_DIR) / "sounds"))
+        if (file.path().extension() == ".wav") session.mixer().library().clip(file.path().stem().string());
+}
+
+// Each iteration one fresh start of the world in range 0, its ten seconds driven by `drive`.
+template <class Drive>
+void timeFreshDrives(benchmark::State& state, Drive drive) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto session = drivingStart(static_cast<int>(state.range(0)), 60);
+        readEverySound(*session);
+        state.ResumeTiming();
+        drive(*session);
+        state.PauseTiming();
+        session.reset();
+        state.ResumeTiming();
+    }
+    state.counters["frames"] = kDrivingFrames;
+}
+
+void BM_DrivingFrames(benchmark::State& state) {
+    timeFreshDrives(state, [](GameSession& session) {
+        for (int i = 0; i < kDrivingFrames; ++i) session.frame(GameTime::kFixedStepSeconds);
+    });
+}
+BENCHMARK(BM_DrivingFrames)->DenseRange(0, 4)->Iterations(30)->Unit(benchmark::kMillisecond);
+
+void BM_DrivingBareSteps(benchmark::State& state) {
+    timeFreshDrives(state, [](GameSession& session) {
+        b2World& world = PhysicsWorld::of(session.engine())->box2dWorld();
+        for (int i = 0; i < kDrivingFrames; ++i)
+            world.Step(GameTime::kFixedStep, PhysicsWorld::kVelocityIterations, PhysicsWorld::kPositionIterations);
+    });
+}
+BENCHMARK(BM_DrivingBareSteps)->DenseRange(0, 4)->Iterations(30)->Unit(benchmark::kMillisecond);
+
 // Physics, game logic and drawing of Level0 at 1280x720, as the window runs it.
 void BM_FullFrame(benchmark::State& state) {
     auto session = drivingLevel();
-    auto renderer = Renderer::createHeadless(1280, 720);
+    auto renderer = gameRenderer(*session);
     renderer->attach(session->engine());
     // The art is drawn on first use, and pictures settle at their drawn size.
     for (int i = 0; i < 3; ++i) session->frame(GameTime::kFixedStepSeconds);
@@ -204,6 +295,7 @@ void BM_FullFrame(benchmark::State& state) {
     state.counters["uploaded_bytes_per_frame_besides_text"] =
         static_cast<double>((after.uploadedBytes - after.uploadedTextBytes) - (before.uploadedBytes - before.uploadedTextBytes)) / kFrames;
     for (auto _ : state) session->frame(GameTime::kFixedStepSeconds);
+    countPictures(state, *renderer, after);
     renderer->detach();
 }
 BENCHMARK(BM_FullFrame)->Unit(benchmark::kMillisecond);
@@ -254,14 +346,16 @@ void BM_RopeFrame(benchmark::State& state) {
     CommandLine cl;
     cl.scene = "Level4";
     session.start(cl);
-    auto renderer = Renderer::createHeadless(1280, 720);
+    auto renderer = gameRenderer(session);
     renderer->attach(session.engine());
     // Past the start-up frames and the settings' reload; the ropes come to rest.
     for (int i = 0; i < 120; ++i) session.frame(GameTime::kFixedStepSeconds);
     int ropes = 0;
     for (GameObject* o : session.engine().objects()) ropes += o->get<RopeRenderer>() != nullptr && !o->removed();
     state.counters["ropes"] = ropes;
+    const DrawCounts before = renderer->drawCounts();
     for (auto _ : state) session.frame(GameTime::kFixedStepSeconds);
+    countPictures(state, *renderer, before);
     renderer->detach();
 }
 BENCHMARK(BM_RopeFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -146,16 +146,26 @@ Routine CarController::checkGround() {
         co_await waitEndOfFrame();
         Vec3 p = object().position();
         PhysicsWorld* world = PhysicsWorld::of(engine());
-        // Nothing below within 1000 m happens only off the ends of the ground; such a miss
-        // reads as a hit at the origin, so the car there counts as airborne unless near y = 0.
-        Vec2 hit = world ? world->rayCast({p.x, p.y}, {0, -1}, 1000) : Vec2{};
-        isGrounded = std::fabs(hit.y - p.y) < groundDistance;
+        isGrounded = world ? groundWithin(*world, {p.x, p.y}) : std::fabs(p.y) < groundDistance;
     }
 }
 
 bool CarController::engineRuns() const {
     const GameManager* run = GameManager::_manager;
     return !run || !run->tankEmpty();
+}
+
+bool CarController::groundWithin(PhysicsWorld& world, Vec2 from) const {
+    // The question is whether ground lies less than groundDistance below, so the ray looks
+    // that far (and a metre more, clear of the edge): whatever it would meet beyond is too
+    // far down as well. A hit is where the 1000 m ray puts it, to the last bit.
+    if (auto near = world.rayCastHit(from, {0, -1}, 1000, groundDistance + 1))
+        return std::fabs(near->point.y - from.y) < groundDistance;
+    // Nothing below within 1000 m happens only off the ends of the ground; such a miss reads
+    // as a hit at the origin, so the car there counts as grounded near y = 0. Only then does
+    // the long ray tell the two apart.
+    if (!(std::fabs(from.y) < groundDistance)) return false;
+    return std::fabs(world.rayCast(from, {0, -1}, 1000).y - from.y) < groundDistance;
 }
 
 void CarController::onPhysicsStep() {

@@ -17,6 +17,8 @@
 
 namespace crestline {
 
+class PhysicsWorld;
+
 class AudioSource;
 class ParticleEmitter;
 class RigidBody2D;
@@ -80,6 +82,8 @@ public:
 
 private:
     Routine checkGround();
+    // Whether ground lies less than groundDistance straight below `from`.
+    bool groundWithin(PhysicsWorld& world, Vec2 from) const;
     float axis() const;
     // The run's tank has fuel (always, with no run to ask).
     bool engineRuns() const;

@@ -64,5 +64,64 @@ TEST(RayCast, HiddenCollidersAreNotHit) {
     EXPECT_NEAR(s.world.rayCast({2, 25}, {0, -1}, 50).y, 0, 1e-4);
 }
 
+// A ledge that the game moves in every way a placement can change: the ray finds it where
+// it stands now, each time, also after it was looked at in between.
+TEST(RayCast, FindsWhatMovedThroughItsParentsToo) {
+    PhysicsScene s;
+    GameObject& holder = s.object("Holder", {0, 0});
+    GameObject& other = s.object("Other", {0, -4});
+    GameObject& ledge = s.object("Ledge", {0, 20});
+    ledge.add<EdgeCollider2D>().setPoints({{-50, 0}, {50, 0}});
+    ledge.setParent(&holder);
+    auto heightBelow = [&] { return s.world.rayCast({1, 100}, {0, -1}, 200).y; };
+    struct Step {
+        const char* what;
+        std::function<void()> move;
+        float height;
+    } steps[] = {
+        {"as built", [] {}, 20},
+        {"its parent moved", [&] { holder.setPosition({0, 5, 0}); }, 25},
+        {"looked at again, unmoved", [] {}, 25},
+        {"its parent turned upside down", [&] { holder.setRotation(180); }, -15},
+        {"its parent scaled", [&] { holder.setRotation(0); holder.setLocalScale({1, 2, 1}); }, 45},
+        {"moved to another parent", [&] { ledge.setParent(&other); }, 16},
+        {"that parent moved", [&] { other.setLocalPosition({0, -14, 0}); }, 6},
+        {"its own place", [&] { ledge.setLocalPosition({0, 1, 0}); }, -13},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.move();
+        EXPECT_NEAR(heightBelow(), step.height, 1e-3);
+    }
+}
+
+// A ray that looks only so far finds a hit within that reach exactly where the whole ray
+// finds it, to the last bit, and nothing beyond.
+TEST(RayCast, LookingOnlySoFarFindsTheSameHitOrNone) {
+    RayRange s;
+    struct Case {
+        const char* what;
+        Vec2 from;
+        float within;
+        bool found;
+    } cases[] = {
+        {"the ground well within", {3.3f, 1.7f}, 2, true},
+        {"the ledge from above, within", {2.1f, 21.37f}, 1.5f, true},
+        {"the ground just out of reach", {3, 10}, 9.9f, false},
+        {"nothing looked at", {3, 10}, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto whole = s.world.rayCastHit(c.from, {0, -1}, 1000);
+        auto near = s.world.rayCastHit(c.from, {0, -1}, 1000, c.within);
+        ASSERT_TRUE(whole);
+        ASSERT_EQ(near.has_value(), c.found);
+        if (!near) continue;
+        EXPECT_EQ(near->point.y, whole->point.y);
+        EXPECT_EQ(near->distance, whole->distance);
+        EXPECT_EQ(near->object, whole->object);
+    }
+}
+
 }  // namespace
 }  // namespace crestline::physics_test

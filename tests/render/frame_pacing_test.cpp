@@ -74,5 +74,32 @@ TEST(WindowFit, ASizeTheScreenCannotShowShrinksToItKeepingItsShape) {
     }
 }
 
+// A laptop's 1366x768 under a frame of 1 px sides, a 20 px title bar and a 5 px bottom.
+TEST(WindowFit, AWindowAndItsFrameLieOnTheScreenMovedAsLittleAsItTakes) {
+    const FrameBorders frame{20, 1, 5, 1};
+    const ScreenArea laptop{0, 0, 1366, 768};
+    EXPECT_EQ(fitWithFrame({1920, 1080}, frame, laptop), (WindowSize{1320, 743})) << "the frame's room taken off";
+    EXPECT_EQ(fitWithFrame({1280, 720}, frame, laptop), (WindowSize{1280, 720}));
+    EXPECT_EQ(fitWithFrame({1920, 1080}, frame, {}), (WindowSize{1920, 1080})) << "a display that does not say";
+    struct Case {
+        const char* what;
+        WindowPoint at;
+        WindowSize size;
+        ScreenArea usable;
+        WindowPoint placed;
+    } cases[] = {
+        {"already on the screen", {43, 43}, {1280, 720}, laptop, {43, 43}},
+        {"past the bottom by the frame", {44, 44}, {1280, 720}, laptop, {44, 43}},
+        {"past the right and the bottom", {320, 180}, {1320, 743}, laptop, {45, 20}},
+        {"the title bar above the top", {100, 5}, {800, 450}, laptop, {100, 20}},
+        {"left of the screen", {-300, 100}, {800, 450}, laptop, {1, 100}},
+        {"a panel on top of the usable area", {100, 10}, {800, 450}, {0, 30, 1366, 738}, {100, 50}},
+        {"a second screen to the right", {1000, 100}, {800, 450}, {1366, 0, 1920, 1080}, {1367, 100}},
+        {"larger than the screen: its top left shows", {50, 50}, {2000, 1000}, laptop, {1, 20}},
+        {"a display that does not say", {-300, -300}, {800, 450}, {}, {-300, -300}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(placeInside(c.at, c.size, frame, c.usable), c.placed) << c.what;
+}
+
 }  // namespace
 }  // namespace crestline::testing

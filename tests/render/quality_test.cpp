@@ -1,7 +1,10 @@
 // The drawing quality the settings choose: what each level leaves out.
 #include "render_fixture.h"
 
+#include "command_line.h"
+#include "game_session.h"
 #include "platform/render/display_choice.h"
+#include "platform/render/renderer.h"
 
 namespace crestline::testing {
 namespace {
@@ -54,6 +57,31 @@ TEST_F(DrawingQuality, EffectsDrawHalfTheirParticlesBelowTheTopQuality) {
     EXPECT_GT(high, 0);
     EXPECT_LT(medium, high * 3 / 4);
     EXPECT_EQ(low, medium);
+}
+
+// Each cheaper level leaves layers out of every shipped world, so that it draws the frame
+// for less: Medium the near hills, Low the far ones too.
+TEST(ShippedWorldQuality, EachCheaperLevelDrawsFewerOfTheWorldsPictures) {
+    for (int world = 0; world < 5; ++world) {
+        SCOPED_TRACE("Level" + std::to_string(world));
+        GameSession session(CRESTLINE_ASSET_DIR, std::nullopt);
+        CommandLine cl;
+        cl.scene = "Level" + std::to_string(world);
+        session.start(cl);
+        for (int i = 0; i < 60; ++i) session.frame(GameTime::kFixedStepSeconds);
+        auto renderer = Renderer::createHeadless(1280, 720);
+        renderer->usePictures(session.pictureFiles());
+        std::uint64_t drawnBefore = ~std::uint64_t{0};
+        for (int quality : {DisplayChoice::kHigh, DisplayChoice::kMedium, DisplayChoice::kLow}) {
+            session.display().quality = quality;
+            for (int i = 0; i < 3; ++i) renderer->draw(session.engine());  // settled at their sizes
+            const std::uint64_t before = renderer->drawCounts().picturesDrawn;
+            renderer->draw(session.engine());
+            const std::uint64_t drawn = renderer->drawCounts().picturesDrawn - before;
+            EXPECT_LT(drawn, drawnBefore) << "quality " << quality;
+            drawnBefore = drawn;
+        }
+    }
 }
 
 }  // namespace

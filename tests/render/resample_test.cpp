@@ -116,5 +116,32 @@ TEST(StripeRows, OnlyTheRidgeBandNeedsBlending) {
     EXPECT_EQ(stripeRows(Picture(4, 4), 4)[0].visibleFrom, 4) << "a clear stripe has nothing to draw";
 }
 
+// A 9x9 picture with a 3-pixel border: red corners, green edges, a blue middle.
+TEST(NineSliced, CornersKeepTheirSizeEdgesStretchOneWayAndTheTintIsTaken) {
+    const Rgba red{255, 0, 0, 255}, green{0, 255, 0, 255}, blue{0, 0, 255, 255};
+    Picture source(9, 9);
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 9; ++x) {
+            const bool edgeX = x < 3 || x >= 6, edgeY = y < 3 || y >= 6;
+            source.set(x, y, edgeX && edgeY ? red : edgeX || edgeY ? green : blue);
+        }
+    const Picture out = nineSliced(source, 3, 40, 20, 4);
+    ASSERT_EQ(out.width, 40);
+    ASSERT_EQ(out.height, 20);
+    struct Case {
+        const char* what;
+        int x, y;
+        Rgba seen;
+    } cases[] = {
+        {"top left corner", 1, 1, red},     {"bottom right corner", 38, 18, red}, {"top edge", 20, 1, green},
+        {"left edge", 1, 10, green},        {"middle", 20, 10, blue},             {"middle by the corner", 5, 5, blue},
+    };
+    for (const Case& c : cases) EXPECT_TRUE(close(out.at(c.x, c.y), c.seen)) << c.what;
+    const Picture dim = nineSliced(source, 3, 40, 20, 4, {0.5f, 0.5f, 0.5f, 0.5f});
+    EXPECT_TRUE(close(dim.at(20, 10), {0, 0, 128, 128}, 3)) << "tinted";
+    EXPECT_TRUE(nineSliced(source, 3, 0, 20, 4).empty());
+    EXPECT_TRUE(nineSliced(Picture{}, 3, 40, 20, 4).empty());
+}
+
 }  // namespace
 }  // namespace crestline::testing

@@ -179,6 +179,32 @@ TEST_F(Window, AFrameThatRepeatsForAWhileSlowsTheWindowUntilSomethingHappens) {
     EXPECT_EQ(at(window_->readPixels(), 480, 270), kBlue);
 }
 
+// Only the first repeat of a still frame is drawn; from then on a frame that would look the
+// same is not drawn at all, and the first one that looks different is drawn and shown.
+TEST_F(Window, AFrameThatWouldRepeatTheLastIsNotDrawn) {
+    addCamera({0, 0});
+    SpriteRenderer& sprite = addSprite({0, 0, 0}, {2, 2}, {1, 0, 0, 1});
+    window_->attach(engine);
+    auto frames = [&](int n) {
+        const DrawCounts before = window_->drawCounts();
+        for (int i = 0; i < n; ++i) {
+            engine.frame(1 / 60.0);
+            window_->present();
+        }
+        return window_->drawCounts().framesSkipped - before.framesSkipped;
+    };
+    frames(3);
+    EXPECT_EQ(frames(10), 10u) << "a still scene";
+    const std::uint64_t callsBefore = window_->drawCounts().drawCalls;
+    frames(5);
+    EXPECT_EQ(window_->drawCounts().drawCalls, callsBefore) << "nothing handed to SDL";
+    sprite.color = {0, 0, 1, 1};
+    EXPECT_EQ(frames(1), 0u) << "a frame that looks different";
+    EXPECT_EQ(at(window_->readPixels(), 480, 270), kBlue);
+    sprite.object().setPosition({1, 0, 0});
+    EXPECT_EQ(frames(1), 0u) << "a sprite moved";
+}
+
 TEST(OffScreen, PresentingNeverWaits) {
     auto r = Renderer::createHeadless(64, 64);
     for (int i = 0; i < 100; ++i) r->present();

@@ -111,6 +111,7 @@ void SettingsMenu::SetResolution(int val) {
     store().writeInt(keys::Resolution, val);
     if (const ScreenSize* size = namedResolution(val))
         Toast::show(engine(), sizeText(size->width, size->height) + " from the next world on", 2.5f);
+    DisplayChoice::noteSizeChosen(engine());
 }
 
 void SettingsMenu::SetQualityLevel(int val) {

@@ -90,6 +90,7 @@ GameObject& Engine::createDormant(std::string name, GameObject* parent) {
 GameObject& Engine::createObject(std::string name, GameObject* parent) {
     GameObject& o = createDormant(std::move(name), parent);
     o.live_ = true;
+    shownChanged();
     return o;
 }
 
@@ -102,6 +103,7 @@ void Engine::enterScene(std::span<GameObject* const> roots) {
     for (std::size_t i = 0; i < tree.size(); ++i)
         for (auto* c : tree[i]->children_) tree.push_back(c);
     for (auto* o : tree) o->live_ = true;
+    shownChanged();
     for (auto* o : tree)
         if (o->shownInHierarchy_ && !o->removed_) objectShownChanged(*o, true);
 }
@@ -157,6 +159,7 @@ void Engine::remove(GameObject& object) {
     // of its children.
     for (auto* o : tree) wasShown.push_back(o->live_ && o->shownInHierarchy_);
     for (auto* o : tree) o->removed_ = true;
+    shownChanged();
     removedSinceFlush_ = true;
     for (std::size_t t = 0; t < tree.size(); ++t) {
         GameObject* o = tree[t];
@@ -333,15 +336,28 @@ void Engine::schedule(Component& target, std::string_view opName, double seconds
 
 // ---------------------------------------------------------------- the frame
 
+template <unsigned Kind>
+const std::vector<Component*>& Engine::shownHooked() {
+    static_assert(Kind == Component::PhysicsStepHook || Kind == Component::FrameHook || Kind == Component::LateFrameHook);
+    ShownHooked& shown = shownHooked_[Kind == Component::PhysicsStepHook ? 0 : Kind == Component::FrameHook ? 1 : 2];
+    const ComponentKindOf<Hooked<Kind>>& list = kind<Hooked<Kind>>();
+    if (shown.listVersion == list.version() && shown.shownVersion == shownVersion_) return shown.items;
+    shown.items.clear();
+    for (Component* c : list.items()) {
+        const GameObject& o = *c->object_;
+        if (!o.removed_ && o.live_ && o.shownInHierarchy_) shown.items.push_back(c);
+    }
+    shown.listVersion = list.version();
+    shown.shownVersion = shownVersion_;
+    return shown.items;
+}
+
 template <unsigned Kind, class Hook>
 void Engine::eachShownComponent(Hook&& hook) {
     // Only the classes that override this hook: the rest would run an empty one. A copy, as
     // the hooks may add components (which wait for their first frame anyway).
-    scratch_.clear();
-    for (Component* c : components<Hooked<Kind>>()) {
-        const GameObject& o = *c->object_;
-        if (!o.removed_ && o.live_ && o.shownInHierarchy_) scratch_.push_back(c);
-    }
+    const std::vector<Component*>& shown = shownHooked<Kind>();
+    scratch_.assign(shown.begin(), shown.end());
     for (std::size_t i = 0; i < scratch_.size(); ++i) {
         Component* c = scratch_[i];
         const GameObject& o = *c->object_;

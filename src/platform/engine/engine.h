@@ -97,6 +97,9 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
+    // Ticks whenever any object is placed (game_object.h, placedSince).
+    std::uint64_t placementClock() const { return placementClock_; }
+
     // ---- objects
     GameObject& createObject(std::string name, GameObject* parent = nullptr);
     // For loaders: an object whose hooks wait until enterScene() is called on its root, so
@@ -218,6 +221,9 @@ private:
     void componentShown(Component& component);
     void componentAdded(Component& component, std::size_t index);
     void hierarchyChanged() { ++hierarchyVersion_; }
+    // Whenever an object is shown or hidden, goes live or is removed.
+    void shownChanged() { ++shownVersion_; }
+    std::uint64_t tickPlacementClock() { return ++placementClock_; }
     void retagged(GameObject& object, const std::string& oldTag);
     void rankHierarchy() const;
     template <class T>
@@ -250,6 +256,18 @@ private:
     void park(RoutineEntry& entry, Routine::Handle handle, double clock);
     template <unsigned Kind, class Hook>
     void eachShownComponent(Hook&& hook);
+    // The components whose class has that hook, on live objects that are shown and not
+    // removed, in walk order: most of a level's hooked components sit on hidden panels, so
+    // the list is worked out again only when the hooked list or what is shown changed.
+    template <unsigned Kind>
+    const std::vector<Component*>& shownHooked();
+    struct ShownHooked {
+        std::vector<Component*> items;
+        std::uint64_t listVersion = 0, shownVersion = 0;
+    };
+    ShownHooked shownHooked_[3];  // by hook: physics step, frame, late frame
+    std::uint64_t shownVersion_ = 1;
+    std::uint64_t placementClock_ = 0;
 
     SavedProgress& store_;
     DebugLog& log_;

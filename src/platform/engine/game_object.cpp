@@ -39,6 +39,7 @@ void GameObject::refreshShown(bool parentShown) {
     bool now = parentShown && shownSelf_;
     bool changed = now != shownInHierarchy_;
     shownInHierarchy_ = now;
+    if (changed) engine_.shownChanged();
     // Parents hide after their children stop, and show before their children start, the way
     // a panel's parts expect to find their panel.
     if (changed && now && live_ && !removed_) engine_.objectShownChanged(*this, true);
@@ -55,6 +56,7 @@ void GameObject::setParent(GameObject* parent) {
     }
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    placed();
     engine_.hierarchyChanged();
     refreshShown(parent_ ? parent_->shownInHierarchy_ : true);
 }
@@ -75,7 +77,12 @@ GameObject* GameObject::child(std::string_view name) const {
 
 Vec3 GameObject::position() const {
     if (!parent_) return localPosition_;
-    return parent_->position() + rotateScale(localPosition_, parent_->rotation(), parent_->scale());
+    // Worked out through every parent, so kept until the object or a parent is placed again.
+    if (positionKnown_ && !placedSince(positionAt_)) return position_;
+    position_ = parent_->position() + rotateScale(localPosition_, parent_->rotation(), parent_->scale());
+    positionAt_ = engine_.placementClock();
+    positionKnown_ = true;
+    return position_;
 }
 
 float GameObject::rotation() const { return parent_ ? parent_->rotation() + localRotation_ : localRotation_; }
@@ -86,7 +93,10 @@ Vec3 GameObject::scale() const {
     return {p.x * localScale_.x, p.y * localScale_.y, p.z * localScale_.z};
 }
 
+void GameObject::placed() { placedAt_ = engine_.tickPlacementClock(); }
+
 void GameObject::setPosition(Vec3 world) {
+    placed();
     if (!parent_) {
         localPosition_ = world;
         return;
@@ -99,6 +109,7 @@ void GameObject::setPosition(Vec3 world) {
 }
 
 void GameObject::setRotation(float worldDegrees) {
+    placed();
     localRotation_ = parent_ ? worldDegrees - parent_->rotation() : worldDegrees;
 }
 

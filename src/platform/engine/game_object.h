@@ -46,9 +46,18 @@ public:
     Vec3 localPosition() const { return localPosition_; }
     float localRotation() const { return localRotation_; }
     Vec3 localScale() const { return localScale_; }
-    void setLocalPosition(Vec3 p) { localPosition_ = p; }
-    void setLocalRotation(float degrees) { localRotation_ = degrees; }
-    void setLocalScale(Vec3 s) { localScale_ = s; }
+    void setLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        placed();
+    }
+    void setLocalRotation(float degrees) {
+        localRotation_ = degrees;
+        placed();
+    }
+    void setLocalScale(Vec3 s) {
+        localScale_ = s;
+        placed();
+    }
 
     // World placement, through every parent.
     Vec3 position() const;
@@ -56,6 +65,15 @@ public:
     Vec3 scale() const;
     void setPosition(Vec3 world);
     void setRotation(float worldDegrees);
+    // Whether the world placement may have changed since the engine's placement clock read
+    // `since` (placementClock()): the object or a parent was placed, scaled or moved to
+    // another parent after that. A copy of the placement kept elsewhere (the physics') needs
+    // looking at again only then.
+    bool placedSince(std::uint64_t since) const {
+        for (const GameObject* o = this; o; o = o->parent_)
+            if (o->placedAt_ > since) return true;
+        return false;
+    }
 
     template <class T>
     T* get() const {
@@ -88,6 +106,7 @@ public:
 private:
     friend class Engine;
     void refreshShown(bool parentShown);
+    void placed();
 
     Engine& engine_;
     std::uint64_t id_;
@@ -104,6 +123,11 @@ private:
     Vec3 localPosition_{};
     float localRotation_ = 0;
     Vec3 localScale_{1, 1, 1};
+    std::uint64_t placedAt_ = 0;  // the engine's placement clock when last placed
+    // The world position as last worked out, and the placement clock then.
+    mutable Vec3 position_{};
+    mutable std::uint64_t positionAt_ = 0;
+    mutable bool positionKnown_ = false;
     std::vector<std::unique_ptr<Component>> components_;
 };
 

@@ -37,18 +37,21 @@ void Input::typeText(std::string text) {
 void Input::setControllerAxis(float value) {
     if (tap_ && value != controllerAxis_) tap_->controllerAxis(value);
     controllerAxis_ = value;
+    axisKnown_ = false;
 }
 
 void Input::keyDown(std::string_view key) {
     auto k = lower(key);
     if (tap_) tap_->key(k, true);
     if (held_.insert(k).second) wentDown_.insert(k);
+    axisKnown_ = false;
 }
 
 void Input::keyUp(std::string_view key) {
     auto k = lower(key);
     if (tap_) tap_->key(k, false);
     if (held_.erase(k)) wentUp_.insert(k);
+    axisKnown_ = false;
 }
 
 bool Input::keyHeld(std::string_view key) const { return !covered_ && held_.contains(lower(key)); }
@@ -68,6 +71,7 @@ void Input::setKeyValue(std::string_view key, float value) {
     if (tap) tap->keyValue(k, value);
     if (value > 0) keyValues_[k] = value;
     else keyValues_.erase(k);
+    axisKnown_ = false;
     if (value >= 0.5f) keyDown(k);
     else keyUp(k);
     tap_ = tap;
@@ -88,6 +92,7 @@ void Input::bind(std::string_view action, std::vector<std::string> keys) {
     for (std::string& k : keys) k = lower(k);
     if (keys.empty()) bindings_.erase(std::string(action));
     else bindings_[std::string(action)] = std::move(keys);
+    axisKnown_ = false;
 }
 
 const std::vector<std::string>& Input::keysFor(std::string_view action) const {
@@ -117,7 +122,12 @@ bool Input::actionWentDown(std::string_view action) const {
 float Input::axis(std::string_view name) const {
     if (name != "Horizontal") return 0;
     if (covered_) return 0;
-    return clamp(controllerAxis_ + actionValue("Gas") - actionValue("Brake"), -1.f, 1.f);
+    // Asked several times a physics step; worked out again only after the keys changed.
+    if (!axisKnown_) {
+        axis_ = clamp(controllerAxis_ + actionValue("Gas") - actionValue("Brake"), -1.f, 1.f);
+        axisKnown_ = true;
+    }
+    return axis_;
 }
 
 std::vector<PointerEvent> Input::takePointerEvents() {

@@ -129,6 +129,8 @@ private:
     float valueOf(std::string_view key) const;
 
     float controllerAxis_ = 0;
+    mutable float axis_ = 0;  // "Horizontal" as last worked out, while axisKnown_
+    mutable bool axisKnown_ = false;
     std::map<std::string, float, std::less<>> keyValues_;  // triggers, by key name
     std::map<std::string, std::vector<std::string>, std::less<>> bindings_;
     bool touchOnly_ = false;

@@ -74,6 +74,7 @@ private:
     std::vector<b2Fixture*> fixtures_;
     b2Body* ownBody_ = nullptr;          // the static body of a collider with no body above it
     RigidBody2D* attachedBody_ = nullptr;
+    std::uint64_t placementSeen_ = 0;  // the engine's placement clock when last compared
     Vec2 writtenPosition_;               // for ownBody_: placement as last written
     float writtenRotation_ = 0;
     bool shownNow_ = false;

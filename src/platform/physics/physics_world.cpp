@@ -144,12 +144,12 @@ void PhysicsWorld::physicsStep(float step) { impl_->step(step); }
 void PhysicsWorld::sceneUnloading() { impl_->sceneUnloading(); }
 
 Vec2 PhysicsWorld::rayCast(Vec2 from, Vec2 direction, float maxDistance) {
-    auto hit = impl_->rayCast(from, direction, maxDistance);
+    auto hit = impl_->rayCast(from, direction, maxDistance, maxDistance);
     return hit ? hit->point : Vec2{0, 0};
 }
 
-std::optional<RayHit> PhysicsWorld::rayCastHit(Vec2 from, Vec2 direction, float maxDistance) {
-    return impl_->rayCast(from, direction, maxDistance);
+std::optional<RayHit> PhysicsWorld::rayCastHit(Vec2 from, Vec2 direction, float maxDistance, float within) {
+    return impl_->rayCast(from, direction, maxDistance, within);
 }
 
 Vec2 PhysicsWorld::gravity() const { return fromB2(impl_->world().GetGravity()); }
@@ -381,6 +381,7 @@ void PhysicsWorldImpl::attach(Collider2D& c) {
         def.position.Set(p.x, p.y);
         def.angle = o.rotation() * kRadiansPerDegree;
         body = c.ownBody_ = world_.CreateBody(&def);
+        ++ownBodiesVersion_;
         c.writtenPosition_ = {p.x, p.y};
         c.writtenRotation_ = o.rotation();
     }
@@ -389,6 +390,7 @@ void PhysicsWorldImpl::attach(Collider2D& c) {
     if (!c.built()) {
         if (c.ownBody_) world_.DestroyBody(c.ownBody_);
         c.ownBody_ = nullptr;
+        ++ownBodiesVersion_;
         c.attachedBody_ = nullptr;
         return;
     }
@@ -406,11 +408,13 @@ void PhysicsWorldImpl::detach(Collider2D& c) {
     c.fixtures_.clear();
     c.ownBody_ = nullptr;
     c.attachedBody_ = nullptr;
+    ++ownBodiesVersion_;
 }
 
 void PhysicsWorldImpl::removeCollider(Collider2D& c) {
     detach(c);
     delist(colliders_, c);
+    ++ownBodiesVersion_;
     c.world_ = nullptr;
 }
 
@@ -480,6 +484,9 @@ void PhysicsWorldImpl::forget(Joint2D& j) { removeJoint(j); }
 void PhysicsWorldImpl::pushPlacement(RigidBody2D& b) {
     if (!b.body_) return;
     const GameObject& o = b.object();
+    // Unmoved since it was last looked at: it still stands where Box2D has it.
+    if (!o.placedSince(b.placementSeen_)) return;
+    b.placementSeen_ = engine_.placementClock();
     Vec2 p = xy(o.position());
     float r = o.rotation();
     if (p == b.writtenPosition_ && r == b.writtenRotation_) return;
@@ -492,6 +499,8 @@ void PhysicsWorldImpl::pushPlacement(RigidBody2D& b) {
 void PhysicsWorldImpl::pushPlacement(Collider2D& c) {
     if (!c.ownBody_) return;
     const GameObject& o = c.object();
+    if (!o.placedSince(c.placementSeen_)) return;
+    c.placementSeen_ = engine_.placementClock();
     Vec2 p = xy(o.position());
     float r = o.rotation();
     if (p == c.writtenPosition_ && r == c.writtenRotation_) return;
@@ -500,10 +509,26 @@ void PhysicsWorldImpl::pushPlacement(Collider2D& c) {
     c.writtenRotation_ = r;
 }
 
-void PhysicsWorldImpl::prepare() {
+const std::vector<Collider2D*>& PhysicsWorldImpl::collidersWithOwnBodies() {
+    // Most colliders ride on a rigid body or are not built; the rest, in the order they
+    // joined, so their placements reach Box2D in the same order as ever.
+    if (ownBodiesAt_ != ownBodiesVersion_) {
+        ownBodies_.clear();
+        for (Collider2D* c : colliders_)
+            if (c->ownBody_) ownBodies_.push_back(c);
+        ownBodiesAt_ = ownBodiesVersion_;
+    }
+    return ownBodies_;
+}
+
+void PhysicsWorldImpl::pushPlacements() {
     for (RigidBody2D* b : bodies_)
         if (b->shownNow_) pushPlacement(*b);
-    for (Collider2D* c : colliders_) pushPlacement(*c);
+    for (Collider2D* c : collidersWithOwnBodies()) pushPlacement(*c);
+}
+
+void PhysicsWorldImpl::prepare() {
+    pushPlacements();
     for (std::size_t i = 0; i < joints_.size(); ++i) {
         Joint2D& j = *joints_[i];
         if (!j.joint_) makeJoint(j);
@@ -522,8 +547,14 @@ void PhysicsWorldImpl::pullPlacements() {
     // step allocates nothing (a level has a handful of moving bodies).
     for (std::size_t i = 1; i < moving_.size(); ++i)
         for (std::size_t j = i; j > 0 && moving_[j].first < moving_[j - 1].first; --j) std::swap(moving_[j], moving_[j - 1]);
+    // A body asleep since before the step has not moved, and where neither its object nor a
+    // parent was placed since it was last read, the object still stands where an earlier
+    // step put it: written again, it would read back the same. (One that fell asleep in this
+    // step still moved in it; a parent written just above carries its children off.)
     for (auto& [depth, b] : moving_) {
         GameObject& o = b->object();
+        b->pulled_ = b->awakeBeforeStep_ || b->body_->IsAwake() || o.placedSince(b->placementSeen_);
+        if (!b->pulled_) continue;
         const b2Vec2& p = b->body_->GetPosition();
         o.setPosition({p.x, p.y, o.position().z});
         o.setRotation(b->body_->GetAngle() * kDegreesPerRadian);
@@ -534,6 +565,7 @@ void PhysicsWorldImpl::pullPlacements() {
     DrawnPoses& drawn = engine_.drawnPoses();
     drawn.beginStep();
     for (auto& [depth, b] : moving_) {
+        if (!b->pulled_) continue;
         GameObject& o = b->object();
         const Vec2 from = b->writtenPosition_;
         const float fromDegrees = b->writtenRotation_;
@@ -541,10 +573,14 @@ void PhysicsWorldImpl::pullPlacements() {
         b->writtenRotation_ = o.rotation();
         drawn.moved(o, from, fromDegrees, b->writtenPosition_, b->writtenRotation_);
     }
+    // What they read now is what Box2D has: nothing to push until the game moves them.
+    for (auto& [depth, b] : moving_)
+        if (b->pulled_) b->placementSeen_ = engine_.placementClock();
 }
 
 void PhysicsWorldImpl::step(float seconds) {
     prepare();
+    for (RigidBody2D* b : bodies_) b->awakeBeforeStep_ = b->body_ && b->body_->IsAwake();
     world_.Step(seconds, PhysicsWorld::kVelocityIterations, PhysicsWorld::kPositionIterations);
     for (b2Body* body : deferredDestroy_) world_.DestroyBody(body);
     deferredDestroy_.clear();
@@ -717,20 +753,40 @@ public:
     b2Vec2 point, normal;
     float fraction = 0;
 };
+
+// A ray through Box2D's broad phase, each fixture it passes asked as the world's own ray
+// cast asks it: from an input whose maxFraction may start short of the ray's end, so that
+// nothing beyond is looked at while every hit before it comes out as the whole ray finds it.
+struct ReachingRay {
+    const b2BroadPhase* broadPhase;
+    b2RayCastCallback* callback;
+    float RayCastCallback(const b2RayCastInput& input, int32 proxyId) {
+        const auto* proxy = static_cast<const b2FixtureProxy*>(broadPhase->GetUserData(proxyId));
+        b2RayCastOutput output;
+        if (!proxy->fixture->RayCast(&output, input, proxy->childIndex)) return input.maxFraction;
+        const float fraction = output.fraction;
+        const b2Vec2 point = (1.0f - fraction) * input.p1 + fraction * input.p2;
+        return callback->ReportFixture(proxy->fixture, point, output.normal, fraction);
+    }
+};
 }  // namespace
 
-std::optional<RayHit> PhysicsWorldImpl::rayCast(Vec2 from, Vec2 direction, float maxDistance) {
+std::optional<RayHit> PhysicsWorldImpl::rayCast(Vec2 from, Vec2 direction, float maxDistance, float within) {
     float length = std::sqrt(direction.x * direction.x + direction.y * direction.y);
     if (!(length > 0) || !(maxDistance > 0) || !std::isfinite(length) || !std::isfinite(maxDistance)) return {};
     Vec2 to = from + direction * (maxDistance / length);
     if (to == from) return {};
     // Where the game has just moved things is where the ray should find them.
-    for (RigidBody2D* b : bodies_)
-        if (b->shownNow_) pushPlacement(*b);
-    for (Collider2D* c : colliders_) pushPlacement(*c);
+    pushPlacements();
 
     FirstSolidHit cb;
-    world_.RayCast(&cb, toB2(from), toB2(to));
+    const b2BroadPhase& broadPhase = world_.GetContactManager().m_broadPhase;
+    ReachingRay ray{&broadPhase, &cb};
+    b2RayCastInput input;
+    input.p1 = toB2(from);
+    input.p2 = toB2(to);
+    input.maxFraction = within < maxDistance ? std::max(0.f, within) / maxDistance : 1.f;
+    if (input.maxFraction > 0) broadPhase.RayCast(&ray, input);
     if (!cb.hit) return {};
     RayHit hit;
     hit.point = fromB2(cb.point);

@@ -41,6 +41,7 @@
 // PhysicsWorld::of; a world made after some objects exist adopts them.
 
 #include <memory>
+#include <limits>
 #include <optional>
 
 #include "platform/engine/engine.h"
@@ -88,7 +89,11 @@ public:
     // polygon does not hit that shape; edge colliders are hit from either side.
     Vec2 rayCast(Vec2 from, Vec2 direction, float maxDistance);
     // The same query with everything known about the hit.
-    std::optional<RayHit> rayCastHit(Vec2 from, Vec2 direction, float maxDistance);
+    // `within` metres: only a first hit that close is reported, exactly as the ray of
+    // maxDistance reports it (a miss then says nothing of what lies further on), and
+    // nothing beyond is looked at.
+    std::optional<RayHit> rayCastHit(Vec2 from, Vec2 direction, float maxDistance,
+                                     float within = std::numeric_limits<float>::infinity());
 
     // m/s²; (0, -9.81) unless changed.
     Vec2 gravity() const;

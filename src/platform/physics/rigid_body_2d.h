@@ -99,6 +99,9 @@ private:
 
     PhysicsWorldImpl* world_ = nullptr;
     b2Body* body_ = nullptr;
+    bool awakeBeforeStep_ = true;  // as Box2D had it when the last step began
+    bool pulled_ = false;          // its placement was read back after the last step
+    std::uint64_t placementSeen_ = 0;  // the engine's placement clock when last compared
     Vec2 writtenPosition_;   // the placement last exchanged with the object, as the object reads it
     float writtenRotation_ = 0;
     bool shownNow_ = false;

@@ -2,7 +2,10 @@
 // What the player's settings ask of the screen: a window size and a drawing quality. The
 // game writes them here; the window applies the size (a desktop window is resized and stays
 // a window; F11 remains the way to full screen) and the renderer draws at the quality.
-// Without one for the engine (tests of game logic) the requests change nothing.
+// Every level start asks for the stored size, chosen or not: a desktop window takes it only
+// after the player chose a size in the settings, so a size nobody chose (a fresh store's)
+// never changes the window under them. Without one for the engine (tests of game logic)
+// the requests change nothing.
 
 #include <optional>
 
@@ -25,9 +28,17 @@ public:
 
     static void setQuality(const Engine& engine, int level);
     static void requestSize(const Engine& engine, Size size);
+    // The player picked a screen size; the next size asked for is theirs.
+    static void noteSizeChosen(const Engine& engine);
+    // The size asked for, if the player chose one since the window last took a size; either
+    // way the request is used up.
+    std::optional<Size> takeChosenSize();
     // kHigh when the engine has no choice.
     static int qualityOf(const Engine& engine);
     static DisplayChoice* of(const Engine& engine) { return engine.find<DisplayChoice>(); }
+
+private:
+    bool sizeChosen_ = false;
 };
 
 }  // namespace crestline

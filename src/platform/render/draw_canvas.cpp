@@ -49,10 +49,26 @@ public:
             dst = {dst.x + (dst.w - w) / 2, dst.y + (dst.h - h) / 2, w, h};
         }
         if (t.slice > 0 && std::fabs(degrees) < 1e-3f) {
-            if (const Texture* sliced = g_.texture(name)) nine(*sliced, dst, t.slice * 0.5f * k_, c);
+            const float corner = t.slice * 0.5f * k_;
+            if (composed(name, dst, corner, c)) return;
+            if (const Texture* sliced = g_.texture(name)) nine(*sliced, dst, corner, c);
             return;
         }
         g_.drawPicture(name, dst, -degrees, c);
+    }
+
+    // A window's panel that holds its size is copied from the nine-slice put together at that
+    // size (the size must have held a frame, so a panel being animated keeps stretching).
+    bool composed(const std::string& name, SDL_FRect dst, float corner, Color c) {
+        if (!g_.composesPanels() || g_.hardware()) return false;
+        const int w = static_cast<int>(std::lround(dst.w)), h = static_cast<int>(std::lround(dst.h));
+        if (w <= 0 || h <= 0 || !g_.settled(name, w, h)) return false;
+        const Texture* t = g_.nineSliced(name, w, h, static_cast<int>(std::lround(std::min({corner, dst.w / 2, dst.h / 2}))), c);
+        if (!t) return false;
+        tint(t->texture, {1, 1, 1, 1});
+        SDL_Rect d{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)) + t->top, w, h - t->top};
+        g_.copy(t->texture, nullptr, &d);
+        return true;
     }
 
     // Corners keep their size, edges stretch one way, the middle both ways.

@@ -112,7 +112,7 @@ bool Gpu::drawTurned(const Picture& p, SDL_FPoint centre, float clockwise, SDL_C
     SDL_Rect area{0, 0, bw, bh};
     void* locked = nullptr;
     int pitch = 0;
-    if (SDL_LockTexture(tex, &area, &locked, &pitch) != 0) return false;
+    if (!dry_ && SDL_LockTexture(tex, &area, &locked, &pitch) != 0) return false;
     // What decides the pixels filled below.
     const Picture* const source = &p;
     const float placed[] = {centre.x, centre.y, clockwise};
@@ -138,7 +138,8 @@ bool Gpu::drawTurned(const Picture& p, SDL_FPoint centre, float clockwise, SDL_C
         from = std::max(from, a);
         to = std::min(to, b);
     };
-    for (int y = 0; y < bh; ++y) {
+    // A dry pass fills nothing, but hands over the same copy.
+    for (int y = 0; y < (dry_ ? 0 : bh); ++y) {
         std::uint8_t* row = static_cast<std::uint8_t*>(locked) + static_cast<std::size_t>(y) * pitch;
         const float dy = y0 + y + 0.5f - centre.y, dx0 = x0 + 0.5f - centre.x;
         // Back from the screen to the picture: the turn undone, then the flip.
@@ -189,7 +190,7 @@ bool Gpu::drawTurned(const Picture& p, SDL_FPoint centre, float clockwise, SDL_C
             o[3] = static_cast<std::uint8_t>(alpha);
         }
     }
-    SDL_UnlockTexture(tex);
+    if (!dry_) SDL_UnlockTexture(tex);
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(tex, 255, 255, 255);
     SDL_SetTextureAlphaMod(tex, 255);

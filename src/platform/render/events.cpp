@@ -248,6 +248,7 @@ void Renderer::pollEvents(Input& input) {
     }
     // The triggers are keys like the buttons ("Gas" and "Brake" by default); the stick is the axis.
     if (axisChanged) input.setControllerAxis(m.stickX);
+    m.fitOnScreenOnceFramed();
 }
 
 }  // namespace crestline

@@ -199,9 +199,10 @@ void GroundColumns::draw(Gpu& gpu, const GroundFill& g, const ViewPixels& v) {
         SDL_Rect area{0, top - v.clip.y, n, end - top};
         void* locked = nullptr;
         int pitch = 0;
-        if (SDL_LockTexture(tex, &area, &locked, &pitch) != 0) return;
+        // A dry pass fills nothing (gpu.dry()), but hands over the same copies.
+        if (!gpu.dry() && SDL_LockTexture(tex, &area, &locked, &pitch) != 0) return;
         gpu.noteFilled(static_cast<std::size_t>(area.w) * area.h * 4, &area, sizeof area);
-        for (int r = top; r < end; ++r) {
+        for (int r = gpu.dry() ? end : top; r < end; ++r) {
             auto* out =
                 reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(locked) + static_cast<std::size_t>(r - top) * pitch);
             if (r >= plainFrom && r < directTo) {
@@ -225,7 +226,7 @@ void GroundColumns::draw(Gpu& gpu, const GroundFill& g, const ViewPixels& v) {
                 out[i] = px;
             }
         }
-        SDL_UnlockTexture(tex);
+        if (!gpu.dry()) SDL_UnlockTexture(tex);
         // The ragged top blended, the body (solid, edge and all) copied.
         auto copy = [&](int from, int to, SDL_BlendMode mode) {
             if (to <= from) return;

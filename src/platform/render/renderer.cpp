@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/build_target.h"
@@ -138,6 +139,8 @@ std::unique_ptr<Renderer> Renderer::createWindow(const std::string& title, int w
                                     std::max(1, height), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!impl->window) throw RenderError(std::string("cannot open a window: ") + SDL_GetError());
     SDL_SetWindowMinimumSize(impl->window, 320, 180);
+    // Shown now, in its frame: a screen smaller than the size asked for gets it smaller.
+    impl->fitOnScreen(std::nullopt);
     impl->sdl = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
     if (!impl->sdl) impl->sdl = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
     if (!impl->sdl) throw RenderError(std::string("cannot draw in the window: ") + SDL_GetError());
@@ -145,6 +148,7 @@ std::unique_ptr<Renderer> Renderer::createWindow(const std::string& title, int w
     impl->ownsTtf = initTtf();
     impl->gpu = std::make_unique<gpu::Gpu>(impl->sdl, blueFirst(impl->window));
     impl->gpu->watchRepeats();
+    impl->gpu->composePanels(true);
     impl->refreshOutputSize();
     impl->stepBlending = true;
     std::unique_ptr<Renderer> r(new Renderer(std::move(impl)));
@@ -184,6 +188,7 @@ void Renderer::setScreenDrawn(bool drawn) {
     impl_->gpu->drawFromCopiesOnly(!drawn);
 }
 void Renderer::setStepBlending(bool blending) { impl_->stepBlending = blending; }
+void Renderer::setPanelsComposed(bool composed) { impl_->gpu->composePanels(composed); }
 
 void Renderer::render() {
     if (impl_->engine) draw(*impl_->engine);
@@ -239,35 +244,53 @@ void Renderer::draw(Engine& engine) {
         g.endFrame();
         return;
     }
-    g.setOutput(m.outW, m.outH);
-    SDL_RenderSetClipRect(m.sdl, nullptr);
-    SDL_SetRenderDrawColor(m.sdl, 0, 0, 0, 255);
-    SDL_RenderClear(m.sdl);
+    auto drawScreen = [&] {
+        g.setOutput(m.outW, m.outH);
+        SDL_RenderSetClipRect(m.sdl, nullptr);
+        SDL_SetRenderDrawColor(m.sdl, 0, 0, 0, 255);
+        if (!g.dry()) SDL_RenderClear(m.sdl);
 
-    auto poses = blended();
-    bool drewWorld = false;
-    for (Camera* cam : cameras) {
-        // Checked again: a snapshot handler may have switched its camera off or cleared its target.
-        bool onScreen = cam->enabled && (!cam->hasTarget() || cam == main);
-        if (!onScreen) continue;
-        gpu::WorldView v = viewOf(*cam);
-        v.rect = canvas;  // a main camera with a target still draws the whole screen
-        v.clear = !drewWorld;
-        gpu::drawWorld(g, engine, v);
-        drewWorld = true;
+        auto poses = blended();
+        bool drewWorld = false;
+        for (Camera* cam : cameras) {
+            // Checked again: a snapshot handler may have switched its camera off or cleared its target.
+            bool onScreen = cam->enabled && (!cam->hasTarget() || cam == main);
+            if (!onScreen) continue;
+            gpu::WorldView v = viewOf(*cam);
+            v.rect = canvas;  // a main camera with a target still draws the whole screen
+            v.clear = !drewWorld;
+            gpu::drawWorld(g, engine, v);
+            drewWorld = true;
+        }
+        if (!drewWorld) {
+            Vec2 c{};
+            if (GameObject* named = engine.findByName("Main Camera")) c = {named->position().x, named->position().y};
+            float hh = kFallbackOrthographicSize, hw = hh * canvas.w / std::max(1.f, canvas.h);
+            gpu::drawWorld(g, engine, {{c.x - hw, c.y - hh}, {c.x + hw, c.y + hh}, canvas, kFallbackBackground, true});
+        }
+        poses.reset();
+        gpu::drawCanvas(g, engine, shape);
+        if (!m.overlay.empty()) gpu::drawOverlay(g, m.overlay, shape);
+        SDL_RenderSetClipRect(m.sdl, nullptr);
+    };
+    // Shortly after a frame that repeated the one before (an idle screen, where only now and
+    // then a counter or a needle moves), a frame is first gone through dry: if it repeats,
+    // nothing is drawn (SDL's software renderer keeps the pixels drawn last, where a graphics
+    // device's back buffer is gone once shown). A screen in motion is drawn straight away.
+    if (m.window && m.framesSinceRepeat < Impl::kDryAfterRepeat && !g.hardware()) {
+        g.beginDry();
+        drawScreen();
+        if (g.endDry()) {
+            g.endFrame();
+            ++m.unchangedFrames;
+            m.framesSinceRepeat = 0;
+            return;
+        }
     }
-    if (!drewWorld) {
-        Vec2 c{};
-        if (GameObject* named = engine.findByName("Main Camera")) c = {named->position().x, named->position().y};
-        float hh = kFallbackOrthographicSize, hw = hh * canvas.w / std::max(1.f, canvas.h);
-        gpu::drawWorld(g, engine, {{c.x - hw, c.y - hh}, {c.x + hw, c.y + hh}, canvas, kFallbackBackground, true});
-    }
-    poses.reset();
-    gpu::drawCanvas(g, engine, shape);
-    if (!m.overlay.empty()) gpu::drawOverlay(g, m.overlay, shape);
-    SDL_RenderSetClipRect(m.sdl, nullptr);
+    drawScreen();
     g.endFrame();
     m.unchangedFrames = g.frameRepeated() ? m.unchangedFrames + 1 : 0;
+    m.framesSinceRepeat = m.unchangedFrames > 0 ? 0 : m.framesSinceRepeat + 1;
 }
 
 void Renderer::present() {
@@ -309,24 +332,58 @@ void Renderer::toggleFullscreen() {
     if (!impl_->window) return;
     impl_->fullscreen = !impl_->fullscreen;
     SDL_SetWindowFullscreen(impl_->window, impl_->fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    // Back in a window: the size chosen while the screen was full, on the screen.
+    if (!impl_->fullscreen) impl_->fitOnScreen(std::exchange(impl_->windowedSize, std::nullopt));
     impl_->refreshOutputSize();
 }
 
 void Renderer::setWindowSize(int width, int height) {
     if (!impl_->window) return;
-    if (impl_->fullscreen) toggleFullscreen();
-    // The screen's usable area; a window not placed on a screen yet (just opened, not
-    // mapped) counts as on the first one, and a screen that cannot say what is usable gives
-    // its whole size.
+    // Full screen stays full screen: the size is the window's once F11 leaves it.
+    if (impl_->fullscreen) {
+        impl_->windowedSize = WindowSize{width, height};
+        return;
+    }
+    impl_->fitOnScreen(WindowSize{width, height});
+    impl_->refreshOutputSize();
+}
+
+FrameBorders Renderer::Impl::borders() const {
+    FrameBorders frame;
+    if (SDL_GetWindowBordersSize(window, &frame.top, &frame.left, &frame.bottom, &frame.right) != 0) frame = {};
+    return frame;
+}
+
+void Renderer::Impl::fitOnScreenOnceFramed() {
+    if (!window || fullscreen) return;
+    if (borders() != fittedFrame) fitOnScreen(std::nullopt);
+}
+
+void Renderer::Impl::fitOnScreen(std::optional<WindowSize> wanted) {
+    // The screen's usable area (without the panels a desktop keeps); a window not placed on
+    // a screen yet counts as on the first one, and a screen that cannot say what is usable
+    // gives its whole size. The frame is known once the window manager has put it on.
     SDL_Rect usable{};
-    const int display = std::max(0, SDL_GetWindowDisplayIndex(impl_->window));
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(window));
     if (SDL_GetDisplayUsableBounds(display, &usable) != 0 || usable.w <= 0 || usable.h <= 0)
         if (SDL_GetDisplayBounds(display, &usable) != 0) usable = {};
-    const WindowSize fitted = fitInside({width, height}, {usable.w, usable.h});
-    width = fitted.width;
-    height = fitted.height;
-    SDL_SetWindowSize(impl_->window, width, height);
-    impl_->refreshOutputSize();
+    const FrameBorders frame = borders();
+    fittedFrame = frame;
+    const ScreenArea area{usable.x, usable.y, usable.w, usable.h};
+    WindowSize size;
+    SDL_GetWindowSize(window, &size.width, &size.height);
+    if (wanted) {
+        const WindowSize fitted = fitWithFrame(*wanted, frame, area);
+        if (fitted != size) SDL_SetWindowSize(window, fitted.width, fitted.height);
+        SDL_GetWindowSize(window, &size.width, &size.height);
+    } else if (const WindowSize fitted = fitWithFrame(size, frame, area); fitted != size) {
+        SDL_SetWindowSize(window, fitted.width, fitted.height);
+        size = fitted;
+    }
+    WindowPoint at;
+    SDL_GetWindowPosition(window, &at.x, &at.y);
+    if (const WindowPoint placed = placeInside(at, size, frame, area); placed != at)
+        SDL_SetWindowPosition(window, placed.x, placed.y);
 }
 
 int Renderer::outputWidth() const { return impl_->outW; }

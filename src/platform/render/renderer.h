@@ -55,6 +55,11 @@ struct DrawCounts {
     std::uint64_t uploadedBytes = 0;
     // Of those, the glyphs of text drawn for the first time (a counter that changed).
     std::uint64_t uploadedTextBytes = 0;
+    // Named pictures (art or the picture bank's) taken for drawing, each time one is: a
+    // frame drawn without its art counts none.
+    std::uint64_t picturesDrawn = 0;
+    // Frames a window did not draw at all: gone through dry, they looked like the last one.
+    std::uint64_t framesSkipped = 0;
 };
 
 class Renderer : public FrameSystem {
@@ -85,6 +90,10 @@ public:
     // (drawn_poses.h), so a display faster than the step rate shows even motion. On for a
     // window; off-screen drawings show the steps themselves, as a headless run steps once a
     // frame.
+    // Nine-sliced panels drawn from copies put together at their size, as a window draws
+    // them, rather than stretched piece by piece as the off-screen output draws its
+    // snapshots (once each). On for a window.
+    void setPanelsComposed(bool composed);
     void setStepBlending(bool blending);
 
     // Shows the frame drawn last (the window), then, where the display does not hold frames
@@ -119,8 +128,9 @@ public:
     bool plugVirtualController();
     bool moveVirtualController(const std::string& control, float value);
     void unplugVirtualController();
-    // A window's size in window points; a full-screen window leaves full screen first, so a
-    // size chosen in the settings is seen. Nothing off-screen.
+    // A window's size in window points, shrunk and moved so the window lies wholly on its
+    // screen, title bar included; a full-screen window stays so and takes the size when it
+    // leaves full screen. Nothing off-screen.
     void setWindowSize(int width, int height);
     bool fullscreen() const;
     // Minimised, or (a phone) the app in the background: nobody sees or hears the game.

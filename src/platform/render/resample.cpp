@@ -172,4 +172,27 @@ Picture bleedIntoClear(const Picture& picture, int passes) {
     return out;
 }
 
+Picture nineSliced(const Picture& source, int slice, int width, int height, int corner, Color tint) {
+    if (source.empty() || width <= 0 || height <= 0) return {};
+    slice = std::clamp(slice, 0, std::min(source.width, source.height) / 2);
+    corner = std::clamp(corner, 0, std::min(width, height) / 2);
+    const int sx[4] = {0, slice, source.width - slice, source.width}, sy[4] = {0, slice, source.height - slice, source.height};
+    const int dx[4] = {0, corner, width - corner, width}, dy[4] = {0, corner, height - corner, height};
+    Picture out(width, height);
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            const int sw = sx[i + 1] - sx[i], sh = sy[j + 1] - sy[j], dw = dx[i + 1] - dx[i], dh = dy[j + 1] - dy[j];
+            if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) continue;
+            Picture piece(sw, sh);
+            for (int y = 0; y < sh; ++y)
+                std::copy_n(&source.rgba[(static_cast<std::size_t>(sy[j] + y) * source.width + sx[i]) * 4], sw * 4,
+                            &piece.rgba[static_cast<std::size_t>(y) * sw * 4]);
+            const Picture fitted = resample(piece, dw, dh, tint);
+            for (int y = 0; y < dh; ++y)
+                std::copy_n(&fitted.rgba[static_cast<std::size_t>(y) * dw * 4], dw * 4,
+                            &out.rgba[(static_cast<std::size_t>(dy[j] + y) * width + dx[i]) * 4]);
+        }
+    return out;
+}
+
 }  // namespace crestline

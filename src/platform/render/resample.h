@@ -20,6 +20,11 @@ struct Wrap {
 // an empty picture.
 Picture resample(const Picture& source, int width, int height, Color tint = {}, Wrap wrap = {});
 
+// A nine-sliced picture (`slice` pixels of border on each side) put together at width x
+// height: corners `corner` pixels square, edges stretched one way, the middle both ways, each
+// piece resampled (and tinted) as resample() does. Empty for an empty source or size.
+Picture nineSliced(const Picture& source, int slice, int width, int height, int corner, Color tint = {});
+
 // The clear pixels next to visible ones take their neighbours' colour (still clear), `passes`
 // pixels deep: a graphics device filtering a texture blends a clear pixel's colour into the
 // edge, and the black of a clear pixel would draw a dark line round every shape.

@@ -105,7 +105,9 @@ const Texture* Gpu::texture(const std::string& name) {
     auto it = textures_.find(name);
     if (it != textures_.end() && it->second.revision == revision) {
         it->second.lastUsed = frame_;
-        return it->second.texture ? &it->second : nullptr;
+        if (!it->second.texture) return nullptr;
+        ++counts_.picturesDrawn;
+        return &it->second;
     }
     // New, or the bank has a newer picture (a fresh snapshot) under this name.
     Texture t;
@@ -130,7 +132,9 @@ const Texture* Gpu::texture(const std::string& name) {
     } else {
         it = textures_.emplace(name, t).first;
     }
-    return it->second.texture ? &it->second : nullptr;
+    if (!it->second.texture) return nullptr;
+    ++counts_.picturesDrawn;
+    return &it->second;
 }
 
 const Picture* Gpu::pixels(const std::string& name) {
@@ -170,16 +174,18 @@ Color Gpu::deepTint(const std::string& name) const {
     return files_ && !(bank_ && bank_->find(name)) ? files_->look(name).deepTint : Color{1, 1, 1, 1};
 }
 
-Gpu::FittedEntry* Gpu::findFitted(const std::string& name, int width, int height, Color tint, Wrap wrap, bool onCpu) {
+Gpu::FittedEntry* Gpu::findFitted(const std::string& name, int width, int height, Color tint, Wrap wrap, bool onCpu,
+                                  int corner) {
     if (width <= 0 || height <= 0) return nullptr;
     const SDL_Color key = gpu::toSdl(tint);
     const std::uint64_t revision = bankRevision(name);
     for (FittedEntry& e : fitted_) {
         if (e.width != width || e.height != height || e.onCpu != onCpu || e.wrap.x != wrap.x || e.wrap.y != wrap.y ||
-            !sameColor(e.tint, key) || e.name != name)
+            e.corner != corner || !sameColor(e.tint, key) || e.name != name)
             continue;
         if (e.revision != revision) break;  // a fresh snapshot under this name: made again below
         e.lastUsed = frame_;
+        ++counts_.picturesDrawn;
         return &e;
     }
     const Picture* source = pixels(name);
@@ -191,12 +197,16 @@ Gpu::FittedEntry* Gpu::findFitted(const std::string& name, int width, int height
     made.height = height;
     made.tint = key;
     made.wrap = wrap;
+    made.corner = corner;
     made.onCpu = onCpu;
     made.lastUsed = frame_;
     // Art fitted ahead on a worker while the window opened is taken as it is.
     std::optional<Picture> ahead;
-    if (files_ && !(bank_ && bank_->find(name))) ahead = files_->takeFitted(name, width, height, tint, wrap);
-    Picture fit = ahead ? std::move(*ahead) : resample(*source, width, height, tint, wrap);
+    if (corner == 0 && files_ && !(bank_ && bank_->find(name))) ahead = files_->takeFitted(name, width, height, tint, wrap);
+    Shape look;
+    Picture fit = ahead                          ? std::move(*ahead)
+                  : corner > 0 && shape(name, look) ? crestline::nineSliced(*source, look.slice, width, height, corner, tint)
+                                                    : resample(*source, width, height, tint, wrap);
     if (copiesOnly_ && files_ && files_->release(name)) sourcesAsked_.erase(name);
     if (onCpu) {
         made.pixels = std::move(fit);
@@ -215,7 +225,7 @@ Gpu::FittedEntry* Gpu::findFitted(const std::string& name, int width, int height
     // longest-unused one when full.
     std::erase_if(fitted_, [&](FittedEntry& e) {
         bool stale = e.name == name && e.width == width && e.height == height && e.onCpu == onCpu &&
-                     e.wrap.x == wrap.x && e.wrap.y == wrap.y && sameColor(e.tint, key);
+                     e.wrap.x == wrap.x && e.wrap.y == wrap.y && e.corner == corner && sameColor(e.tint, key);
         if (stale && e.texture.texture) SDL_DestroyTexture(e.texture.texture);
         return stale;
     });
@@ -232,6 +242,7 @@ Gpu::FittedEntry* Gpu::findFitted(const std::string& name, int width, int height
         fitted_.erase(oldest);
     }
     fitted_.push_back(std::move(made));
+    ++counts_.picturesDrawn;
     return &fitted_.back();
 }
 
@@ -240,15 +251,21 @@ const Texture* Gpu::fitted(const std::string& name, int width, int height, Color
     return e ? &e->texture : nullptr;
 }
 
+const Texture* Gpu::nineSliced(const std::string& name, int width, int height, int corner, Color tint) {
+    FittedEntry* e = findFitted(name, width, height, tint, {}, false, std::max(1, corner));
+    return e ? &e->texture : nullptr;
+}
+
 const Texture* Gpu::fittedAnySize(const std::string& name, Color tint, Wrap wrap) {
     const SDL_Color key = gpu::toSdl(tint);
     FittedEntry* best = nullptr;
     for (FittedEntry& e : fitted_)
-        if (!e.onCpu && e.name == name && sameColor(e.tint, key) && e.wrap.x == wrap.x && e.wrap.y == wrap.y &&
+        if (!e.onCpu && e.corner == 0 && e.name == name && sameColor(e.tint, key) && e.wrap.x == wrap.x && e.wrap.y == wrap.y &&
             (!best || e.lastUsed > best->lastUsed))
             best = &e;
     if (!best) return nullptr;
     best->lastUsed = frame_;
+    ++counts_.picturesDrawn;
     return &best->texture;
 }
 
@@ -360,7 +377,7 @@ const TextTexture* Gpu::text(const std::string& text, int pixelSize, Color color
 }
 
 void Gpu::noteCopy(SDL_Texture* t, const SDL_Rect* src, const void* dst, std::size_t dstBytes) {
-    ++counts_.drawCalls;
+    if (!dry_) ++counts_.drawCalls;
     if (!watchRepeats_) return;
     struct {
         SDL_Texture* texture;
@@ -382,7 +399,7 @@ void Gpu::noteCopy(SDL_Texture* t, const SDL_Rect* src, const void* dst, std::si
 }
 
 void Gpu::noteFill(const void* rect, std::size_t bytes) {
-    ++counts_.drawCalls;
+    if (!dry_) ++counts_.drawCalls;
     if (!watchRepeats_) return;
     struct {
         Uint8 r, g, b, a;
@@ -395,6 +412,21 @@ void Gpu::noteFill(const void* rect, std::size_t bytes) {
     SDL_RenderGetClipRect(sdl_, &state.clip);
     mix(&state, sizeof state);
     if (rect) mix(rect, bytes);
+}
+
+void Gpu::beginDry() {
+    dry_ = true;
+    frameHash_ = 0;
+    uploadedThisFrame_ = false;
+}
+
+bool Gpu::endDry() {
+    dry_ = false;
+    const bool repeats = watchRepeats_ && !uploadedThisFrame_ && frameHash_ == lastFrameHash_;
+    if (repeats) ++counts_.framesSkipped;
+    // The real pass that may follow folds its own hash from the start.
+    frameHash_ = repeats ? lastFrameHash_ : 0;
+    return repeats;
 }
 
 void Gpu::endFrame() {

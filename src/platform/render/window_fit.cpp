@@ -13,4 +13,26 @@ WindowSize fitInside(WindowSize wanted, WindowSize usable) {
             std::max(1, static_cast<int>(std::floor(wanted.height * k)))};
 }
 
+WindowSize fitWithFrame(WindowSize wanted, FrameBorders frame, ScreenArea usable) {
+    if (usable.width <= 0 || usable.height <= 0) return wanted;
+    return fitInside(wanted, {std::max(1, usable.width - frame.left - frame.right),
+                              std::max(1, usable.height - frame.top - frame.bottom)});
+}
+
+namespace {
+// One axis: the window's span from `lo` (its frame's near edge) of `length` (frame
+// included) kept within [areaLo, areaLo + areaLength].
+int pushInside(int lo, int length, int areaLo, int areaLength) {
+    lo = std::min(lo, areaLo + areaLength - length);
+    return std::max(lo, areaLo);
+}
+}  // namespace
+
+WindowPoint placeInside(WindowPoint at, WindowSize size, FrameBorders frame, ScreenArea usable) {
+    if (usable.width <= 0 || usable.height <= 0) return at;
+    const int x = pushInside(at.x - frame.left, frame.left + size.width + frame.right, usable.x, usable.width);
+    const int y = pushInside(at.y - frame.top, frame.top + size.height + frame.bottom, usable.y, usable.height);
+    return {x + frame.left, y + frame.top};
+}
+
 }  // namespace crestline

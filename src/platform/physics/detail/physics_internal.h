@@ -154,7 +154,7 @@ public:
 
     void step(float seconds);
     void sceneUnloading();
-    std::optional<RayHit> rayCast(Vec2 from, Vec2 direction, float maxDistance);
+    std::optional<RayHit> rayCast(Vec2 from, Vec2 direction, float maxDistance, float within);
 
     // Box2D's callbacks: they only record.
     void BeginContact(b2Contact* contact) override { record(true, contact); }
@@ -200,6 +200,9 @@ private:
     void pushPlacement(RigidBody2D& body);
     void pushPlacement(Collider2D& collider);
     void pullPlacements();
+    // Every placement the game changed since it was last looked at, into Box2D.
+    void pushPlacements();
+    const std::vector<Collider2D*>& collidersWithOwnBodies();
     void prepare();
     RigidBody2D* nearestBody(GameObject& object) const;
     b2Body* groundBody();
@@ -216,6 +219,8 @@ private:
     std::vector<RigidBody2D*> bodies_;
     std::vector<Collider2D*> colliders_;
     std::vector<Joint2D*> joints_;
+    std::vector<Collider2D*> ownBodies_;  // of colliders_, those with a body of their own
+    std::uint64_t ownBodiesVersion_ = 1, ownBodiesAt_ = 0;
 
     std::vector<RawContact> raw_;
     std::size_t deliverAt_ = 0;  // next raw contact to hand out

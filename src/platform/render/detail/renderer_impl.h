@@ -8,6 +8,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 #include <string>
 #include <utility>
@@ -16,6 +17,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/frame_pacer.h"
 #include "platform/render/renderer.h"
+#include "platform/render/window_fit.h"
 #include "platform/render/detail/sdl_gpu.h"
 
 namespace crestline {
@@ -52,6 +54,8 @@ struct Renderer::Impl {
     Engine* engine = nullptr;
     bool quit = false;
     bool fullscreen = false;
+    // A size asked for while the screen was full: the window's when full screen ends.
+    std::optional<WindowSize> windowedSize;
     bool outOfSight = false;  // minimised, or an app in the background
     int outW = 0, outH = 0;
     float dotsPerInch = 0;  // of the window's display, in output pixels; 0 unknown
@@ -61,6 +65,9 @@ struct Renderer::Impl {
     // Frames in a row that looked exactly like the one before (an idle menu, a paused game):
     // not shown again, and past a moment drawn at a low rate until something happens.
     int unchangedFrames = 0;
+    // Frames drawn since the last one that repeated; a dry pass is tried below kDryAfterRepeat.
+    int framesSinceRepeat = 1 << 20;
+    static constexpr int kDryAfterRepeat = 8;
     FramePacer idlePacer{kIdleHertz};
     static constexpr double kIdleHertz = 12;
     static constexpr int kIdleAfterFrames = 30;
@@ -71,6 +78,14 @@ struct Renderer::Impl {
 
     ~Impl();
     void refreshOutputSize();
+    // The window at `wanted` (or as it is) shrunk and moved to lie wholly on its screen,
+    // its frame included.
+    void fitOnScreen(std::optional<WindowSize> wanted);
+    // The window manager puts its frame (title bar) on a window after it opened, so the
+    // window is fitted again once the frame it has is not the one it was fitted with.
+    void fitOnScreenOnceFramed();
+    FrameBorders borders() const;
+    FrameBorders fittedFrame;
     SDL_Texture* target(int w, int h);
 };
 

@@ -106,35 +106,45 @@ public:
     // The same, as pixels for drawing done on the CPU.
     const Picture* fittedPixels(const std::string& name, int width, int height, Color tint, Wrap wrap);
     std::size_t cachedFitted() const { return fitted_.size(); }
+    // A nine-sliced picture put together at exactly width x height with corners `corner`
+    // pixels, tinted, to be copied 1:1 as it is (a tinted copy is several times slower
+    // without a GPU): a panel's stretched pieces are most of what a menu frame costs a
+    // window. Made once per size and tint and kept as fitted() copies are; null for an
+    // unknown name or an empty size.
+    const Texture* nineSliced(const std::string& name, int width, int height, int corner, Color tint);
+    // Whether panels are drawn from such copies (a window) or stretched piece by piece (the
+    // off-screen output, whose snapshots are drawn once).
+    bool composesPanels() const { return composesPanels_; }
+    void composePanels(bool on) { composesPanels_ = on; }
 
     // Every drawing call and texture upload goes through these, so that a frame's cost can be
     // counted (drawCounts()), and a frame that repeats the one before can be told.
     void copy(SDL_Texture* t, const SDL_Rect* src, const SDL_Rect* dst) {
         noteCopy(t, src, dst, sizeof(SDL_Rect));
-        SDL_RenderCopy(sdl_, t, src, dst);
+        if (!dry_) SDL_RenderCopy(sdl_, t, src, dst);
     }
     void copyF(SDL_Texture* t, const SDL_Rect* src, const SDL_FRect* dst) {
         noteCopy(t, src, dst, sizeof(SDL_FRect));
-        SDL_RenderCopyF(sdl_, t, src, dst);
+        if (!dry_) SDL_RenderCopyF(sdl_, t, src, dst);
     }
     void copyExF(SDL_Texture* t, const SDL_Rect* src, const SDL_FRect* dst, double clockwise, SDL_RendererFlip flip) {
         noteCopy(t, src, dst, sizeof(SDL_FRect));
         mix(&clockwise, sizeof clockwise);
         mix(&flip, sizeof flip);
-        SDL_RenderCopyExF(sdl_, t, src, dst, clockwise, nullptr, flip);
+        if (!dry_) SDL_RenderCopyExF(sdl_, t, src, dst, clockwise, nullptr, flip);
     }
     void geometry(SDL_Texture* t, const SDL_Vertex* vertices, int count) {
         noteCopy(t, nullptr, nullptr, 0);
         mix(vertices, sizeof(SDL_Vertex) * static_cast<std::size_t>(std::max(0, count)));
-        SDL_RenderGeometry(sdl_, t, vertices, count, nullptr, 0);
+        if (!dry_) SDL_RenderGeometry(sdl_, t, vertices, count, nullptr, 0);
     }
     void fill(const SDL_Rect* r) {
         noteFill(r, sizeof(SDL_Rect));
-        SDL_RenderFillRect(sdl_, r);
+        if (!dry_) SDL_RenderFillRect(sdl_, r);
     }
     void fillF(const SDL_FRect* r) {
         noteFill(r, sizeof(SDL_FRect));
-        SDL_RenderFillRectF(sdl_, r);
+        if (!dry_) SDL_RenderFillRectF(sdl_, r);
     }
     void noteUpload(std::size_t bytes) {
         counts_.uploadedBytes += bytes;
@@ -153,6 +163,13 @@ public:
     bool frameRepeated() const { return frameRepeated_; }
     // Only a window asks (frameRepeated() is false otherwise): off-screen, nothing is spent on it.
     void watchRepeats() { watchRepeats_ = true; }
+    // A dry pass goes through a frame's drawing as a real one does, handing SDL nothing and
+    // filling no pixels, only to tell whether the frame would look like the one before:
+    // beginDry() starts it, endDry() says whether it repeats the last frame drawn (and then
+    // the frame need not be drawn at all). Textures and copies it needs are made as usual.
+    void beginDry();
+    bool endDry();
+    bool dry() const { return dry_; }
 
     // A streaming texture at least that large for pixels written on the CPU each frame;
     // kept while used.
@@ -227,6 +244,7 @@ private:
         int width = 0, height = 0;
         SDL_Color tint{};
         Wrap wrap;
+        int corner = 0;  // a nine-sliced picture's corner in pixels; 0 for a plain copy
         bool onCpu = false;
         Texture texture;
         Picture pixels;
@@ -238,7 +256,8 @@ private:
         std::uint64_t lastUsed = 0;
     };
     bool drawTurned(const Picture& picture, SDL_FPoint centre, float clockwise, SDL_Color tint, int flip);
-    FittedEntry* findFitted(const std::string& name, int width, int height, Color tint, Wrap wrap, bool onCpu);
+    FittedEntry* findFitted(const std::string& name, int width, int height, Color tint, Wrap wrap, bool onCpu,
+                            int corner = 0);
 
     SDL_Renderer* sdl_;
     bool bgra_ = false;
@@ -262,6 +281,8 @@ private:
     std::unordered_map<std::string, Shape> shapes_;
     bool sweepAfterFrame_ = false;
     bool copiesOnly_ = false;
+    bool composesPanels_ = false;
+    bool dry_ = false;
     std::string key_;
     std::uint64_t frame_ = 0;
     DrawCounts counts_;

@@ -1,0 +1,31 @@
+# Fails when a drawing benchmark's timed frame draws none of the game's pictures (it would
+# time a blue sky with text), or does not say how many it drew. Run as:
+#   cmake -DBENCH=<crestline_bench> -P frames_draw_pictures.cmake
+set(drawing "BM_RenderFrame|BM_RenderWorld|BM_RenderQuality|BM_FullFrame|BM_RopeFrame|BM_MenuFrame")
+execute_process(COMMAND "${BENCH}" "--benchmark_filter=^(${drawing})" --benchmark_min_time=0.001
+                        --benchmark_format=json
+                OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE code)
+if(NOT code EQUAL 0)
+    message(FATAL_ERROR "the benchmarks stopped (${code}):\n${err}")
+endif()
+string(JSON count LENGTH "${out}" benchmarks)
+if(count EQUAL 0)
+    message(FATAL_ERROR "no drawing benchmark ran")
+endif()
+set(bad "")
+math(EXPR last "${count} - 1")
+foreach(i RANGE ${last})
+    string(JSON name GET "${out}" benchmarks ${i} name)
+    string(JSON pictures ERROR_VARIABLE missing GET "${out}" benchmarks ${i} pictures_drawn)
+    string(JSON skipped ERROR_VARIABLE fine GET "${out}" benchmarks ${i} error_message)
+    if(missing)
+        list(APPEND bad "${name}: no pictures_drawn counter")
+    elseif(pictures LESS 1)
+        list(APPEND bad "${name}: draws no picture (${skipped})")
+    endif()
+endforeach()
+if(bad)
+    list(JOIN bad "\n" text)
+    message(FATAL_ERROR "drawing benchmarks that do not draw the game's frame:\n${text}")
+endif()
+message(STATUS "${count} drawing benchmarks draw the game's pictures")
