@@ -155,9 +155,9 @@ TEST(Monkey, AStoredNotANumberIsNoDifferenceBetweenTheFileAndTheGame) {
 TEST(Monkey, NamesTheBrokenRuleAndTheSeed) {
     testing::TempAssets assets;
     assets.scene("Level0", R"({ "objects": [
-      { "name": "GameManager", "components": [ { "type": "GameManager" } ] },
+      { "name": "GameManager", "components": [ { "class": "GameManager" } ] },
       { "name": "Canvas", "children": [
-        { "name": "Drain", "position": [640, 360], "components": [ { "type": "Button", "size": [1280, 720],
+        { "name": "Drain", "position": [640, 360], "components": [ { "class": "Button", "size": [1280, 720],
             "onClick": [ { "target": "GameManager", "op": "AddCoin", "arg": -2000000000 } ] } ] } ] } ] })");
     auto r = runGame({"--headless", "--assets", assets.dir(), "--scene", "Level0", "--monkey", "9", "--seconds", "60"});
     EXPECT_EQ(r.exitCode, 3) << r.err;

@@ -267,7 +267,7 @@ void changeShipped(testing::TempAssets& assets, const std::string& file, const s
 TEST_F(SettingsScreen, TheCheatBoxShowsAndWorksOnlyWhenCheatsAreSwitchedOn) {
     testing::TempAssets byFile, byScene;
     changeShipped(byFile, "settings.json", "\"cheats\": false", "\"cheats\": true");
-    changeShipped(byScene, "scenes/MainMenu.json", "\"activateCheats\": false", "\"activateCheats\": true");
+    changeShipped(byScene, "templates/settings_panel.json", "\"activateCheats\": false", "\"activateCheats\": true");
     struct Case { const char* why; std::string assets; bool works; };
     const Case cases[] = {
         {"as shipped", CRESTLINE_ASSET_DIR, false},

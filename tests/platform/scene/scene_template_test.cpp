@@ -72,6 +72,29 @@ TEST_F(SceneFilesTest, EachPlacementIsItsOwnCopyWithItsOwnOverrides) {
                                         &object("Left/Extra")}));
 }
 
+// A button the file gives no size presses where its picture is: the size is written once, on
+// the Image, and a placement that resizes the picture resizes the button with it.
+TEST_F(SceneFilesTest, AButtonGivenNoSizeTakesItsImages) {
+    dir.write("templates/plate.json", R"({ "name": "Plate", "components": [
+        { "class": "Image", "picture": "button", "size": [200, 90] }, { "class": "Button" } ] })");
+    dir.write("scenes/Buttons.json", R"({ "objects": [
+        { "name": "Plain", "template": "plate" },
+        { "name": "Wide", "template": "plate", "overrides": [ { "class": "Image", "size": [300, 60] } ] },
+        { "name": "Own", "components": [ { "class": "Image", "size": [200, 90] },
+                                         { "class": "Button", "size": [50, 50] } ] },
+        { "name": "Bare", "components": [ { "class": "Button" } ] },
+        { "name": "Later", "shown": false, "template": "plate" } ] })");
+    engine.openScene("Buttons");
+    object("Later").setShown(true);
+
+    const std::pair<const char*, Vec2> cases[] = {
+        {"Plain", {200, 90}}, {"Wide", {300, 60}}, {"Own", {50, 50}}, {"Bare", Widget::kUsualSize}, {"Later", {200, 90}}};
+    for (const auto& [name, size] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(component<Button>(name).size, size);
+    }
+}
+
 TEST_F(SceneFilesTest, TemplatesPlacedInTemplatesTakeOverridesFromEveryLevel) {
     // The dashboard places the panel and changes its label; the scene changes the same label
     // again by its path, and a field the dashboard left alone by its name.
