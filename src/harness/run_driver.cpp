@@ -8,7 +8,7 @@
 #include "input_script.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_time.h"
-#include "platform/render/picture.h"
+#include "platform/render/png_files.h"
 #include "process_clock.h"
 #include "replay_files.h"
 

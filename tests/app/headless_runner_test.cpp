@@ -10,7 +10,7 @@
 
 #include "../support/process.h"
 #include "../support/temp_assets.h"
-#include "platform/render/picture.h"
+#include "platform/render/png_files.h"
 #include "platform/store/progress_file.h"
 #include "harness/report.h"
 

@@ -18,7 +18,7 @@
 #include "menus/settings/settings_loader.h"
 #include "menus/settings/settings_menu.h"
 #include "platform/engine/audio_source.h"
-#include "platform/render/display_choice.h"
+#include "platform/window/display_choice.h"
 #include "platform/store/saved_progress.h"
 #include "platform/ui/toast.h"
 #include "platform/ui/widgets.h"

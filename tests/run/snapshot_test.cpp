@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "../render/render_fixture.h"
+#include "../platform/render/render_fixture.h"
 #include "../support/temp_assets.h"
 #include "platform/ui/platform_components.h"
 #include "platform/scene/scene_file.h"
