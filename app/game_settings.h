@@ -5,7 +5,7 @@
 
 #include "core/menu_settings.h"
 #include "core/probe_settings.h"
-#include "platform/ads/house_ads.h"
+#include "platform/ad_networks/house_ads.h"
 
 namespace crestline {
 

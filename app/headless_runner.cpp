@@ -11,10 +11,10 @@ namespace crestline {
 int runHeadless(const CommandLine& given, const std::atomic<bool>& stop) {
     const RunCommand run = readRunCommand(given);
     const CommandLine& cl = run.commandLine;
-    RunDriver driver(runPlan(run, /*headless=*/true));
-
     // Without --store a headless run never touches a player's real progress.
     GameSession session(findAssetDir(cl.assetDir), cl.storePath);
+    // Made after the session, so that it goes first should the run end in an error.
+    RunDriver driver(runPlan(run, /*headless=*/true));
     // The canvas takes the shape of the screen asked for, as a window of that size would; a
     // replay's is the one it was recorded on, where its presses land.
     session.engine().canvas() = run.replay ? run.replay->canvas : CanvasShape::forOutput(cl.width, cl.height);

@@ -9,7 +9,7 @@
 #include "command_line.h"
 #include "data_folders.h"
 #include "game_session.h"
-#include "platform/render/picture.h"
+#include "platform/render/png_files.h"
 #include "platform/render/renderer.h"
 #include "platform/store/progress_file.h"
 #include "platform/ui/toast.h"

@@ -86,8 +86,8 @@ struct WindowedGame::State {
         : run(readRunCommand(given)),
           cl(run.commandLine),
           stop(stopFlag),
-          driver(planFor(run, options)),
           session(findAssetDir(cl.assetDir), storePathFor(run), GameSession::Kind::Windowed),
+          driver(planFor(run, options)),
           sizeFromSettings(options.sizeFromSettings) {
         // The scene is built first so that its pictures are read and fitted while the window
         // and its renderer are made, which is most of a start.
@@ -169,8 +169,8 @@ struct WindowedGame::State {
     const RunCommand run;
     const CommandLine& cl;
     const std::atomic<bool>& stop;
-    RunDriver driver;
     GameSession session;
+    RunDriver driver;  // after the session: it goes first, should the run end in an error
     std::unique_ptr<Renderer> renderer;
     std::optional<WindowInputSink> sink;
     FrameTimes times;

@@ -83,4 +83,6 @@ install(FILES "dist/linux/${CRESTLINE_APP_ID}.desktop" DESTINATION "${CMAKE_INST
 install(FILES "${CMAKE_BINARY_DIR}/${CRESTLINE_APP_ID}.metainfo.xml" DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")
 install(DIRECTORY "${CRESTLINE_BAKED_DIR}/icons/" DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor")
 install(FILES "${man_page}" DESTINATION "${CMAKE_INSTALL_MANDIR}/man6")
-install(FILES LICENSE README.md CHANGELOG.md docs/command-line.md DESTINATION "${CMAKE_INSTALL_DOCDIR}")
+# The README with the pages it leads to, laid out as in the repository so its links hold.
+install(FILES LICENSE README.md CHANGELOG.md CONTRIBUTING.md DESTINATION "${CMAKE_INSTALL_DOCDIR}")
+install(DIRECTORY docs/ DESTINATION "${CMAKE_INSTALL_DOCDIR}/docs" FILES_MATCHING PATTERN "*.md" PATTERN "*.png")

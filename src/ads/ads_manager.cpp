@@ -10,7 +10,7 @@
 #include "menus/carousel/item_select.h"
 #include "menus/menu_buttons.h"
 #include "menus/menu_tools.h"
-#include "platform/ads/ad_networks.h"
+#include "platform/ad_networks/ad_networks.h"
 #include "platform/engine/debug_log.h"
 #include "platform/engine/engine.h"
 #include "platform/store/saved_progress.h"

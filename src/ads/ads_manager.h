@@ -1,8 +1,9 @@
 #pragma once
 // The ad manager: the one component through which the game shows ads, over the two ad
-// networks (platform/ads). The first serves banners, interstitials and a rewarded video by ad
-// unit and reports each step as an event, which the manager writes to the debug log; the
-// second serves videos by placement and says whether a video was finished, skipped or failed.
+// networks (platform/ad_networks). The first serves banners, interstitials and a rewarded
+// video by ad unit and reports each step as an event, which the manager writes to the debug
+// log; the second serves videos by placement and says whether a video was finished, skipped
+// or failed.
 // Only a finished rewarded video of the second pays: 100 coins in the main menu, a continue
 // of the lost run in a level (or the coins, when there is no lost run to continue).
 //
@@ -15,8 +16,8 @@
 #include <string>
 
 #include "core/ad_service.h"
-#include "platform/ads/ad_units.h"
-#include "platform/ads/video_placements.h"
+#include "platform/ad_networks/ad_units.h"
+#include "platform/ad_networks/video_placements.h"
 #include "platform/engine/component.h"
 
 namespace crestline {

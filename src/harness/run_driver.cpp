@@ -8,7 +8,7 @@
 #include "input_script.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_time.h"
-#include "platform/render/picture.h"
+#include "platform/render/png_files.h"
 #include "process_clock.h"
 #include "replay_files.h"
 
@@ -78,6 +78,9 @@ void RunDriver::endRun() {
     if (wholeSteps() && frames_ % framesPerSample_ != 0) report_->sample(now(), session_->engine());
     report_->finishRun(session_->engine(), now(), frames_);
     if (plan_.recordFile) recording_ = session_->finishRecording();
+    // The replay's player is one of the engine's systems: it goes before the session closes
+    // the engine.
+    playback_.reset();
 }
 
 void RunDriver::finish() {

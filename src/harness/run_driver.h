@@ -66,6 +66,8 @@ public:
     bool wholeSteps() const { return plan_.clock == RunPlan::Clock::Steps; }
 
     // Before the session closes: the last sample, the run's part of the report, the recording.
+    // A driver that began on a session must go before it (it holds the replay's player, one of
+    // the engine's systems) or have ended its run.
     void endRun();
     // Once the session has closed: the store at exit into the report, the replay written.
     void finish();

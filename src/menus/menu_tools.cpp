@@ -9,7 +9,7 @@
 #include "platform/engine/engine.h"
 #include "platform/store/saved_progress.h"
 #include "platform/ui/widgets.h"
-#include "platform/web/system_shell.h"
+#include "platform/shell/system_shell.h"
 
 namespace crestline {
 

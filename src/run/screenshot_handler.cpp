@@ -5,7 +5,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
-#include "platform/render/picture.h"
+#include "platform/render/png_files.h"
 
 namespace crestline {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "../support/scripted_play.h"
-#include "../web/local_server.h"
+#include "../support/local_server.h"
 #include "ads/video_button.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"

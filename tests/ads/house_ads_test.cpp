@@ -12,7 +12,7 @@
 #include "core/coin_text.h"
 #include "../support/process.h"
 #include "../support/temp_assets.h"
-#include "../web/local_server.h"
+#include "../support/local_server.h"
 
 namespace crestline {
 namespace {

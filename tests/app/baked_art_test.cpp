@@ -13,7 +13,7 @@
 #include "../support/temp_assets.h"
 #include "command_line.h"
 #include "game_session.h"
-#include "platform/render/picture.h"
+#include "platform/render/png_files.h"
 #include "platform/render/renderer.h"
 #include "run/screenshot_handler.h"
 

@@ -10,7 +10,7 @@
 
 #include "../support/process.h"
 #include "../support/temp_assets.h"
-#include "platform/render/picture.h"
+#include "platform/render/png_files.h"
 #include "platform/store/progress_file.h"
 #include "harness/report.h"
 
@@ -57,18 +57,18 @@ TEST(HeadlessRunner, Level0FuelFallsFromOneHundredAndRunsDryAbout56Point8Seconds
 
 // A level whose button pays coins, to drive the input path end to end.
 constexpr const char* kButtonLevel = R"({ "objects": [
-  { "name": "GameManager", "components": [ { "type": "GameManager", "CoinTXT": "Canvas/CoinTXT" } ] },
+  { "name": "GameManager", "components": [ { "class": "GameManager", "CoinTXT": "Canvas/CoinTXT" } ] },
   { "name": "Car", "tag": "Player" },
   { "name": "Canvas", "children": [
-    { "name": "CoinTXT", "components": [ { "type": "TextLabel" } ] },
-    { "name": "Pay", "position": [300, 300], "components": [ { "type": "Button", "size": [100, 100],
+    { "name": "CoinTXT", "components": [ { "class": "TextLabel" } ] },
+    { "name": "Pay", "position": [300, 300], "components": [ { "class": "Button", "size": [100, 100],
         "onClick": [ { "target": "GameManager", "op": "AddCoin", "arg": 250 } ] } ] },
-    { "name": "Cover", "position": [600, 300], "components": [ { "type": "Button", "size": [300, 300],
+    { "name": "Cover", "position": [600, 300], "components": [ { "class": "Button", "size": [300, 300],
         "onDown": [ { "target": "GameManager", "op": "AddCoin", "arg": 1 } ] } ] },
     { "name": "Hidden", "shown": false, "children": [
-      { "name": "Pay", "position": [600, 300], "components": [ { "type": "Button", "size": [100, 100],
+      { "name": "Pay", "position": [600, 300], "components": [ { "class": "Button", "size": [100, 100],
           "onClick": [ { "target": "GameManager", "op": "AddCoin", "arg": 9999 } ] } ] } ] },
-    { "name": "Box", "position": [900, 300], "components": [ { "type": "TextBox", "size": [200, 60] } ] } ] } ] })";
+    { "name": "Box", "position": [900, 300], "components": [ { "class": "TextBox", "size": [200, 60] } ] } ] } ] })";
 
 class ScriptedInput : public ::testing::Test {
 protected:

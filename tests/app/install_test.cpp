@@ -7,9 +7,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <thread>
@@ -163,6 +166,58 @@ TEST_F(Installed, TheInstalledGameReadsTheScenesUnderItsPrefixNotTheBuildsOwn) {
 
 TEST_F(Installed, DesktopEntryIconsAndMetainfoAreWhereTheDesktopLooksAndValidate) {
     expectEntriesValidate(prefix_->dir());
+}
+
+// The README and the pages it leads to, as installed: every link between them that stays on
+// the machine leads to a file installed beside them and, with a #part, to one of its headings.
+TEST_F(Installed, TheInstalledDocumentsLinkOnlyToInstalledFilesAndHeadings) {
+    const fs::path docs = path("share/doc/crestline");
+    ASSERT_TRUE(fs::exists(docs / "README.md"));
+    // A heading's part name as the link writes it: lower case, spaces as hyphens, punctuation gone.
+    auto partName = [](const std::string& heading) {
+        std::string part;
+        for (unsigned char c : heading) {
+            if (std::isalnum(c) || c == '-' || c == '_' || c >= 0x80) part += static_cast<char>(std::tolower(c));
+            else if (c == ' ') part += '-';
+        }
+        return part;
+    };
+    auto headings = [&](const fs::path& file) {
+        std::vector<std::string> parts;
+        std::istringstream in(slurp(file.string()));
+        bool fenced = false;
+        for (std::string line; std::getline(in, line);) {
+            if (line.starts_with("```")) fenced = !fenced;
+            if (fenced || !line.starts_with("#")) continue;
+            const auto text = line.find_first_not_of('#');
+            if (text != std::string::npos && line[text] == ' ') parts.push_back(partName(line.substr(text + 1)));
+        }
+        return parts;
+    };
+    const std::regex link(R"(\]\(([^)\s]+)\))");
+    int followed = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(docs)) {
+        if (entry.path().extension() != ".md") continue;
+        const std::string text = slurp(entry.path().string());
+        for (std::sregex_iterator it(text.begin(), text.end(), link), end; it != end; ++it) {
+            const std::string target = (*it)[1];
+            if (target.find("://") != std::string::npos || target.starts_with("mailto:")) continue;
+            const auto hash = target.find('#');
+            const std::string file = target.substr(0, hash);
+            const fs::path to = file.empty() ? entry.path() : entry.path().parent_path() / file;
+            const std::string where = fs::relative(entry.path(), docs).string() + " links to " + target;
+            ++followed;
+            if (!fs::exists(to)) {
+                ADD_FAILURE() << where << ", which is not installed";
+                continue;
+            }
+            if (hash == std::string::npos) continue;
+            const auto parts = headings(to);
+            EXPECT_TRUE(std::find(parts.begin(), parts.end(), target.substr(hash + 1)) != parts.end())
+                << where << ", a heading that is not there";
+        }
+    }
+    EXPECT_GT(followed, 0) << "no link was read";
 }
 
 // What a player can mend stops the game at once with one line saying where it looked, never

@@ -13,7 +13,7 @@
 #include "../support/temp_assets.h"
 #include "platform/engine/debug_log.h"
 #include "platform/store/progress_file.h"
-#include "platform/render/picture.h"
+#include "platform/render/png_files.h"
 #include "platform/store/saved_progress.h"
 
 namespace crestline {

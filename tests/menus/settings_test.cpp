@@ -18,7 +18,7 @@
 #include "menus/settings/settings_loader.h"
 #include "menus/settings/settings_menu.h"
 #include "platform/engine/audio_source.h"
-#include "platform/render/display_choice.h"
+#include "platform/window/display_choice.h"
 #include "platform/store/saved_progress.h"
 #include "platform/ui/toast.h"
 #include "platform/ui/widgets.h"
@@ -267,7 +267,7 @@ void changeShipped(testing::TempAssets& assets, const std::string& file, const s
 TEST_F(SettingsScreen, TheCheatBoxShowsAndWorksOnlyWhenCheatsAreSwitchedOn) {
     testing::TempAssets byFile, byScene;
     changeShipped(byFile, "settings.json", "\"cheats\": false", "\"cheats\": true");
-    changeShipped(byScene, "scenes/MainMenu.json", "\"activateCheats\": false", "\"activateCheats\": true");
+    changeShipped(byScene, "templates/settings_panel.json", "\"activateCheats\": false", "\"activateCheats\": true");
     struct Case { const char* why; std::string assets; bool works; };
     const Case cases[] = {
         {"as shipped", CRESTLINE_ASSET_DIR, false},

@@ -18,30 +18,30 @@ namespace {
 
 // A level with the run manager, its labels and panels and a stand-in car.
 constexpr const char* kLevel = R"({ "objects": [
-  { "name": "GameManager", "components": [ { "type": "GameManager",
+  { "name": "GameManager", "components": [ { "class": "GameManager",
       "DistanceTXT": "Canvas/DistanceTXT", "CoinTXT": "Canvas/CoinTXT", "FuelTXT": "Canvas/FuelTXT",
       "LastRecord": "Canvas/LastRecord", "FuelSlider": "Canvas/FuelSlider", "DitanceSlider": "Canvas/DitanceSlider",
       "coinSound": "CoinSound", "youLostMenu": "Canvas/LostPanel", "youWinMenu": "Canvas/WinPanel",
       "_totalDistance": "Canvas/WinPanel/Distance", "__totalDistance": "Canvas/LostPanel/Distance",
       "_coins": "Canvas/WinPanel/Coins", "__coins": "Canvas/LostPanel/Coins",
       "_BestCoins": "Canvas/WinPanel/Best", "__BestCoins": "Canvas/LostPanel/Best" } ] },
-  { "name": "CoinSound", "components": [ { "type": "AudioSource" } ] },
+  { "name": "CoinSound", "components": [ { "class": "AudioSource" } ] },
   { "name": "Car", "tag": "Player" },
   { "name": "Canvas", "children": [
-    { "name": "DistanceTXT", "components": [ { "type": "TextLabel" } ] },
-    { "name": "CoinTXT", "components": [ { "type": "TextLabel" } ] },
-    { "name": "FuelTXT", "components": [ { "type": "TextLabel" } ] },
-    { "name": "LastRecord", "components": [ { "type": "TextLabel" } ] },
-    { "name": "FuelSlider", "components": [ { "type": "Slider", "maxValue": 100, "value": 100 } ] },
-    { "name": "DitanceSlider", "components": [ { "type": "Slider", "maxValue": 5000 } ] },
+    { "name": "DistanceTXT", "components": [ { "class": "TextLabel" } ] },
+    { "name": "CoinTXT", "components": [ { "class": "TextLabel" } ] },
+    { "name": "FuelTXT", "components": [ { "class": "TextLabel" } ] },
+    { "name": "LastRecord", "components": [ { "class": "TextLabel" } ] },
+    { "name": "FuelSlider", "components": [ { "class": "Slider", "maxValue": 100, "value": 100 } ] },
+    { "name": "DitanceSlider", "components": [ { "class": "Slider", "maxValue": 5000 } ] },
     { "name": "LostPanel", "shown": false, "children": [
-      { "name": "Distance", "components": [ { "type": "TextLabel" } ] },
-      { "name": "Coins", "components": [ { "type": "TextLabel" } ] },
-      { "name": "Best", "components": [ { "type": "TextLabel" } ] } ] },
+      { "name": "Distance", "components": [ { "class": "TextLabel" } ] },
+      { "name": "Coins", "components": [ { "class": "TextLabel" } ] },
+      { "name": "Best", "components": [ { "class": "TextLabel" } ] } ] },
     { "name": "WinPanel", "shown": false, "children": [
-      { "name": "Distance", "components": [ { "type": "TextLabel" } ] },
-      { "name": "Coins", "components": [ { "type": "TextLabel" } ] },
-      { "name": "Best", "components": [ { "type": "TextLabel" } ] } ] } ] } ] })";
+      { "name": "Distance", "components": [ { "class": "TextLabel" } ] },
+      { "name": "Coins", "components": [ { "class": "TextLabel" } ] },
+      { "name": "Best", "components": [ { "class": "TextLabel" } ] } ] } ] } ] })";
 
 class RunManagerTest : public ::testing::Test {
 protected:

@@ -12,7 +12,7 @@
 #include "core/saved_keys.h"
 #include "game_session.h"
 #include "platform/physics/rigid_body_2d.h"
-#include "platform/render/picture.h"
+#include "platform/render/png_files.h"
 #include "platform/ui/toast.h"
 #include "platform/ui/widgets.h"
 #include "run/game_manager.h"

@@ -27,12 +27,12 @@ public:
 };
 
 constexpr const char* kRunLevel = R"({ "objects": [
-  { "name": "GameManager", "components": [ { "type": "GameManager", "CoinTXT": "Canvas/CoinTXT", "FuelTXT": "Canvas/FuelTXT",
+  { "name": "GameManager", "components": [ { "class": "GameManager", "CoinTXT": "Canvas/CoinTXT", "FuelTXT": "Canvas/FuelTXT",
       "youLostMenu": "Canvas/LostPanel" } ] },
   { "name": "Canvas", "children": [
     { "name": "LostPanel", "shown": false },
-    { "name": "CoinTXT", "components": [ { "type": "TextLabel" } ] },
-    { "name": "FuelTXT", "components": [ { "type": "TextLabel" } ] } ] } ] })";
+    { "name": "CoinTXT", "components": [ { "class": "TextLabel" } ] },
+    { "name": "FuelTXT", "components": [ { "class": "TextLabel" } ] } ] } ] })";
 
 struct Pickups {
     explicit Pickups(int storedCoins = 0) {

@@ -49,8 +49,8 @@ private:
 // canvas.
 std::string sensorLevel(const std::string& groundTag = "Ground") {
     return R"({ "objects": [
-      { "name": "GameManager", "components": [ { "type": "GameManager", "youLostMenu": "Canvas/LostPanel" } ] },
-      { "name": "Ground", "tag": ")" + groundTag + R"(", "components": [ { "type": "EdgeCollider2D", "points": [-100, 0, 100, 0] } ] },
+      { "name": "GameManager", "components": [ { "class": "GameManager", "youLostMenu": "Canvas/LostPanel" } ] },
+      { "name": "Ground", "tag": ")" + groundTag + R"(", "components": [ { "class": "EdgeCollider2D", "points": [-100, 0, 100, 0] } ] },
       { "name": "Canvas", "children": [
         { "name": "LostPanel", "shown": false },
         { "name": "FinishMenu", "shown": false } ] } ] })";
@@ -195,8 +195,8 @@ TEST(DeadTrigger, OnlyColliderTaggedExactlyGroundCounts) {
 TEST(DeadTrigger, ARoofSlidingALongWayOnTheGeneratedGroundStaysDown) {
     TempAssets assets;
     assets.scene("Flat", R"({ "objects": [
-      { "name": "GameManager", "components": [ { "type": "GameManager", "youLostMenu": "LostPanel" } ] },
-      { "name": "Hills", "components": [ { "type": "HillsGround", "baseRoughness": 0, "roughnessGrowth": 0 } ] },
+      { "name": "GameManager", "components": [ { "class": "GameManager", "youLostMenu": "LostPanel" } ] },
+      { "name": "Hills", "components": [ { "class": "HillsGround", "baseRoughness": 0, "roughnessGrowth": 0 } ] },
       { "name": "LostPanel", "shown": false } ] })");
     Level level(assets.dir());
     level.open("Flat");

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "../render/render_fixture.h"
+#include "../platform/render/render_fixture.h"
 #include "../support/temp_assets.h"
 #include "platform/ui/platform_components.h"
 #include "platform/scene/scene_file.h"
@@ -28,16 +28,16 @@ constexpr double kStep = GameTime::kFixedStepSeconds;
 // starts in its middle. The main camera looks elsewhere, at nothing, on black.
 constexpr const char* kLevel = R"({ "objects": [
   { "name": "Main Camera", "position": [0, 0, -10],
-    "components": [ { "type": "Camera", "orthographicSize": 5, "background": [0, 0, 0, 1] } ] },
+    "components": [ { "class": "Camera", "orthographicSize": 5, "background": [0, 0, 0, 1] } ] },
   { "name": "Screenshot_Camera", "position": [50, 0, -10], "components": [
-      { "type": "Camera", "orthographicSize": 2, "background": [0, 0, 1, 1] },
-      { "type": "ScreenshotHandler", "image": "Canvas/Snapshot" } ] },
+      { "class": "Camera", "orthographicSize": 2, "background": [0, 0, 1, 1] },
+      { "class": "ScreenshotHandler", "image": "Canvas/Snapshot" } ] },
   { "name": "Square", "position": [50, 0, 0],
-    "components": [ { "type": "SpriteRenderer", "size": [1, 1], "color": [1, 0, 0, 1] } ] },
+    "components": [ { "class": "SpriteRenderer", "size": [1, 1], "color": [1, 0, 0, 1] } ] },
   { "name": "Canvas", "children": [
-      { "name": "Snapshot", "position": [640, 360], "components": [ { "type": "Image", "size": [500, 500] } ] },
+      { "name": "Snapshot", "position": [640, 360], "components": [ { "class": "Image", "size": [500, 500] } ] },
       { "name": "ResultsPanel", "shown": false, "position": [640, 360],
-        "components": [ { "type": "AnimatePanel",
+        "components": [ { "class": "AnimatePanel",
             "dataContainerLocal": "Canvas/ResultsPanel/Layout/DataMark",
             "dataContainerOrigonal": "Canvas/ResultsPanel/Data",
             "screenshotLocal": "Canvas/ResultsPanel/Layout/ShotMark",

@@ -90,9 +90,9 @@ std::string levelWithPedals() {
     std::string scene = levelScene(flatGround());
     scene.insert(scene.rfind(']'), R"(,
   { "name": "Canvas", "children": [
-    { "name": "GasPedal", "position": [1160, 110], "components": [ { "type": "Button", "size": [180, 200],
+    { "name": "GasPedal", "position": [1160, 110], "components": [ { "class": "Button", "size": [180, 200],
         "onDown": [ { "target": "Pedals", "op": "Gas" } ], "onUp": [ { "target": "Pedals", "op": "ReleaseGasBrake" } ] } ] },
-    { "name": "BrakePedal", "position": [120, 110], "components": [ { "type": "Button", "size": [180, 200],
+    { "name": "BrakePedal", "position": [120, 110], "components": [ { "class": "Button", "size": [180, 200],
         "onDown": [ { "target": "Pedals", "op": "Brake" } ], "onUp": [ { "target": "Pedals", "op": "ReleaseBrake" } ] } ] } ] } )");
     return scene;
 }

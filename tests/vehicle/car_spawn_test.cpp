@@ -110,7 +110,7 @@ TEST(UpgradeLoader, LevelOutsideItsListFallsBackToStockWithOneLogLine) {
 TEST(UpgradeLoader, WithoutARunManagerTheCarStillGetsItsUpgrades) {
     auto level = levelWith({{keys::engine(0), 2}}, R"({ "objects": [ )" + flatGround() +
                                                        R"(, { "name": "StartPoint", "position": [0, 1.5],
-        "components": [ { "type": "StartPoint", "cars": ["jeep"] } ] } ] })");
+        "components": [ { "class": "StartPoint", "cars": ["jeep"] } ] } ] })");
     const UpgradeLoader& u = *level->body().get<UpgradeLoader>();
     EXPECT_EQ(u.manager, nullptr);
     EXPECT_EQ(level->drive()->motorPower, u.engineUpgrade[2]);

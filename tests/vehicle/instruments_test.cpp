@@ -41,11 +41,11 @@ namespace {
 // A dial as the dashboard lays it out: the needle first, so moving it over the labels shows.
 std::string dialChildren() {
     return R"([
-      { "name": "needle", "components": [ { "type": "Image", "picture": "needle", "size": [8, 90] } ] },
+      { "name": "needle", "components": [ { "class": "Image", "picture": "needle", "size": [8, 90] } ] },
       { "name": "speedLabelTemplate", "components": [
-          { "type": "Image", "picture": "tick", "color": [1, 0.5, 0, 1], "size": [4, 12] } ],
+          { "class": "Image", "picture": "tick", "color": [1, 0.5, 0, 1], "size": [4, 12] } ],
         "children": [ { "name": "speedText", "position": [0, 70], "rotation": 33, "components": [
-          { "type": "TextLabel", "text": "000", "fontSize": 18, "color": [1, 0.8, 0, 1], "size": [40, 20] } ] } ] } ])";
+          { "class": "TextLabel", "text": "000", "fontSize": 18, "color": [1, 0.8, 0, 1], "size": [40, 20] } ] } ] } ])";
 }
 
 struct SceneSetup {
@@ -58,20 +58,20 @@ struct SceneSetup {
 std::string dashboardScene(const SceneSetup& s) {
     std::ostringstream o;
     o << R"({ "objects": [)";
-    if (s.runManager) o << R"({ "name": "GameManager", "components": [ { "type": "GameManager", "FuelTime": 100000 } ] },)";
+    if (s.runManager) o << R"({ "name": "GameManager", "components": [ { "class": "GameManager", "FuelTime": 100000 } ] },)";
     if (s.car)
-        o << R"({ "name": "Car", "components": [ { "type": "RigidBody2D", "gravityScale": 0, "fixedRotation": true },
-                  { "type": "CarController" } ] },)";
+        o << R"({ "name": "Car", "components": [ { "class": "RigidBody2D", "gravityScale": 0, "fixedRotation": true },
+                  { "class": "CarController" } ] },)";
     o << R"({ "name": "Canvas", "children": [
       { "name": "Speedometer", "position": [1000, 120], "rotation": )" << s.speedometerTilt
-      << R"(, "components": [ { "type": "Speedometer" } ], "children": )" << dialChildren() << R"( },
-      { "name": "BoostGauge", "position": [800, 120], "components": [ { "type": "BoostScript" } ], "children": )"
+      << R"(, "components": [ { "class": "Speedometer" } ], "children": )" << dialChildren() << R"( },
+      { "name": "BoostGauge", "position": [800, 120], "components": [ { "class": "BoostScript" } ], "children": )"
       << dialChildren() << R"( },
       { "name": "FuelGauge", "position": [200, 600],
-        "components": [ { "type": "FuelIndicator", "needle": "Canvas/FuelGauge/needle" } ],
-        "children": [ { "name": "needle", "rotation": 45, "components": [ { "type": "Image", "picture": "needle" } ] } ] },
-      { "name": "FuelLamp", "components": [ { "type": "Image", "picture": "fuelLamp", "color": [1, 0, 0, 1] },
-          { "type": "FuelWarningScript", "fuelImage": "Canvas/FuelLamp", "floor": )"
+        "components": [ { "class": "FuelIndicator", "needle": "Canvas/FuelGauge/needle" } ],
+        "children": [ { "name": "needle", "rotation": 45, "components": [ { "class": "Image", "picture": "needle" } ] } ] },
+      { "name": "FuelLamp", "components": [ { "class": "Image", "picture": "fuelLamp", "color": [1, 0, 0, 1] },
+          { "class": "FuelWarningScript", "fuelImage": "Canvas/FuelLamp", "floor": )"
       << s.lampFloor << R"(, "ceiling": )" << s.lampCeiling << R"( } ] } ] } ] })";
     return o.str();
 }

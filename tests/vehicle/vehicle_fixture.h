@@ -58,7 +58,7 @@ std::string groundObject(float x0, float x1, Height height, float friction = 0.9
         points << (first ? "" : ", ") << x << ", " << height(x);
         first = false;
     }
-    return R"({ "name": "Ground", "tag": "Ground", "components": [ { "type": "EdgeCollider2D", "friction": )" +
+    return R"({ "name": "Ground", "tag": "Ground", "components": [ { "class": "EdgeCollider2D", "friction": )" +
            std::to_string(friction) + R"(, "points": [)" + points.str() + "] } ] }";
 }
 
@@ -79,14 +79,14 @@ inline std::string sineHills() { return groundObject(-60, 600, hillHeight); }
 inline std::string levelScene(const std::string& ground, Vec2 start = {-20, 1.5f}, float startRotation = 0) {
     std::ostringstream s;
     s << R"({ "objects": [
-  { "name": "Main Camera", "position": [0, 0, -10], "components": [ { "type": "Camera", "isMain": true } ] },
-  { "name": "Screenshot_Camera", "components": [ { "type": "Camera", "enabled": false } ] },
-  { "name": "GameManager", "components": [ { "type": "GameManager" } ] },
-  { "name": "Pedals", "components": [ { "type": "CarInput" } ] },
+  { "name": "Main Camera", "position": [0, 0, -10], "components": [ { "class": "Camera", "isMain": true } ] },
+  { "name": "Screenshot_Camera", "components": [ { "class": "Camera", "enabled": false } ] },
+  { "name": "GameManager", "components": [ { "class": "GameManager" } ] },
+  { "name": "Pedals", "components": [ { "class": "CarInput" } ] },
   )" << ground << R"(,
   { "name": "StartPoint", "position": [)" << start.x << ", " << start.y
       << R"(], "rotation": )" << startRotation
-      << R"(, "components": [ { "type": "StartPoint", "cars": ["jeep", "truck", "buggy"] } ] } ] })";
+      << R"(, "components": [ { "class": "StartPoint", "cars": ["jeep", "truck", "buggy"] } ] } ] })";
     return s.str();
 }
 

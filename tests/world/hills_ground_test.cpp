@@ -30,7 +30,7 @@ float tanDegrees(float d) { return std::tan(d * kPi / 180); }
 struct Hills {
     explicit Hills(const std::string& fields = "", const std::string& position = "[0, 0]") {
         assets.scene("Hills", R"({ "objects": [ { "name": "Hills", "position": )" + position +
-                                  R"(, "components": [ { "type": "HillsGround")" + (fields.empty() ? "" : ", " + fields) +
+                                  R"(, "components": [ { "class": "HillsGround")" + (fields.empty() ? "" : ", " + fields) +
                                   " } ] } ] }");
     }
     Level& open() {

@@ -24,8 +24,8 @@ struct Laid {
         assets.templ("coin", testing::gameAsset("templates/coin.json"));
         assets.templ("fuel_can", testing::gameAsset("templates/fuel_can.json"));
         assets.scene("Laid", R"({ "objects": [
-          { "name": "Hills", "position": [10, 3], "components": [ { "type": "HillsGround", "seed": 4 } ] },
-          { "name": "Pickups", "components": [ { "type": "PickupLayout", "ground": "Hills",
+          { "name": "Hills", "position": [10, 3], "components": [ { "class": "HillsGround", "seed": 4 } ] },
+          { "name": "Pickups", "components": [ { "class": "PickupLayout", "ground": "Hills",
               "coinTemplate": "coin", "fuelTemplate": "fuel_can")" +
                                  (fields.empty() ? "" : ", " + fields) + " } ] } ] }");
         level = std::make_unique<Level>(assets.dir());
@@ -156,7 +156,7 @@ TEST(PickupLayout, OnlyThePickupsAroundThePlayerAreShownAndTheyFollowHim) {
 TEST(PickupLayout, WithoutGroundItSaysSoAndLaysNothing) {
     TempAssets assets;
     assets.templ("coin", testing::gameAsset("templates/coin.json"));
-    assets.scene("Bare", R"({ "objects": [ { "name": "Pickups", "components": [ { "type": "PickupLayout", "coinTemplate": "coin" } ] } ] })");
+    assets.scene("Bare", R"({ "objects": [ { "name": "Pickups", "components": [ { "class": "PickupLayout", "coinTemplate": "coin" } ] } ] })");
     Level level(assets.dir());
     level.open("Bare");
     EXPECT_TRUE(level.at("Pickups").children().empty());

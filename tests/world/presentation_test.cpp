@@ -196,19 +196,19 @@ protected:
 
 TEST_F(PresentationScene, EveryClassLoadsByItsNameAndFields) {
     assets.scene("Level", R"({ "objects": [
-        { "name": "Main Camera", "components": [ { "type": "Camera" },
-            { "type": "SmoothFollow2D", "targetTag": "Car", "position": [0.25, 0.4] } ] },
+        { "name": "Main Camera", "components": [ { "class": "Camera" },
+            { "class": "SmoothFollow2D", "targetTag": "Car", "position": [0.25, 0.4] } ] },
         { "name": "Background", "components": [
-            { "type": "cameraMovMent", "BackgroundSize": 20, "scrolling": true } ],
+            { "class": "cameraMovMent", "BackgroundSize": 20, "scrolling": true } ],
           "children": [ { "name": "A" }, { "name": "B", "position": [20, 0] } ] },
-        { "name": "Hills", "components": [ { "type": "SpriteRenderer" },
-            { "type": "ParallaxScrolling", "camera": "Main Camera", "parallaxEffect": 0.5 } ] },
-        { "name": "Rope", "components": [ { "type": "LineRenderer" } ] },
+        { "name": "Hills", "components": [ { "class": "SpriteRenderer" },
+            { "class": "ParallaxScrolling", "camera": "Main Camera", "parallaxEffect": 0.5 } ] },
+        { "name": "Rope", "components": [ { "class": "LineRenderer" } ] },
         { "name": "Holder", "components": [
-            { "type": "SetSortingLayer", "MyRenderer": "Rope", "MySortingLayer": "Front",
+            { "class": "SetSortingLayer", "MyRenderer": "Rope", "MySortingLayer": "Front",
               "MySortingOrderInLayer": 2 },
-            { "type": "FollowTarget", "target": "Rope", "xOffset": 1, "yOffset": 2, "zOffset": 3 },
-            { "type": "DontDestroy" }, { "type": "SetAnimationScript" } ] } ] })");
+            { "class": "FollowTarget", "target": "Rope", "xOffset": 1, "yOffset": 2, "zOffset": 3 },
+            { "class": "DontDestroy" }, { "class": "SetAnimationScript" } ] } ] })");
     engine.openScene("Level");
     engine.frame(kStep);
 
@@ -234,8 +234,8 @@ TEST_F(PresentationScene, EveryClassLoadsByItsNameAndFields) {
 
 TEST_F(PresentationScene, ASortingLayerAimedAtSomethingNotDrawnIsRefused) {
     assets.scene("Broken", R"({ "objects": [
-        { "name": "Main Camera", "components": [ { "type": "Camera" } ] },
-        { "name": "Holder", "components": [ { "type": "SetSortingLayer", "MyRenderer": "Main Camera" } ] } ] })");
+        { "name": "Main Camera", "components": [ { "class": "Camera" } ] },
+        { "name": "Holder", "components": [ { "class": "SetSortingLayer", "MyRenderer": "Main Camera" } ] } ] })");
     EXPECT_THROW(engine.openScene("Broken"), SceneFileError);
     EXPECT_EQ(engine.findByName("Holder"), nullptr);
 }

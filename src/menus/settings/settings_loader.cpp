@@ -9,7 +9,7 @@
 #include "platform/engine/debug_log.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
-#include "platform/render/display_choice.h"
+#include "platform/window/display_choice.h"
 #include "platform/store/saved_progress.h"
 
 namespace crestline {

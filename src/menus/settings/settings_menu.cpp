@@ -8,7 +8,7 @@
 #include "menus/settings/screen_choices.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
-#include "platform/render/display_choice.h"
+#include "platform/window/display_choice.h"
 #include "platform/store/saved_progress.h"
 #include "platform/ui/toast.h"
 #include "platform/ui/widgets.h"

@@ -12,7 +12,8 @@ namespace crestline {
 // Anything on the canvas that takes a press: the engine hit-tests the topmost shown widget.
 class Widget : public Component {
 public:
-    Vec2 size{100, 40};  // canvas points, before the object's scale
+    static constexpr Vec2 kUsualSize{100, 40};
+    Vec2 size = kUsualSize;  // canvas points, before the object's scale
     bool interactable = false;
 
     bool contains(Vec2 canvasPoint) const;

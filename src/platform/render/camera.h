@@ -15,7 +15,7 @@
 
 #include "platform/engine/component.h"
 #include "platform/engine/math.h"
-#include "platform/render/picture.h"
+#include "platform/render/png_files.h"
 
 namespace crestline {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/engine/game_object.h"
-#include "platform/render/display_choice.h"
+#include "platform/window/display_choice.h"
 #include "platform/render/drawables.h"
 #include "platform/render/detail/ground_columns.h"
 #include "platform/render/detail/renderer_impl.h"

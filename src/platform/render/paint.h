@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/engine/math.h"
-#include "platform/render/picture.h"
+#include "platform/render/png_files.h"
 
 namespace crestline::paint {
 

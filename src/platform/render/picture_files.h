@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "platform/engine/math.h"
-#include "platform/render/picture.h"
+#include "platform/render/png_files.h"
 #include "platform/render/resample.h"
 
 namespace crestline {

@@ -13,7 +13,7 @@
 #include "platform/engine/build_target.h"
 #include "platform/engine/game_object.h"
 #include "platform/render/detail/renderer_impl.h"
-#include "platform/render/window_fit.h"
+#include "platform/window/window_fit.h"
 
 namespace crestline {
 

@@ -26,7 +26,7 @@
 #include "platform/engine/input.h"
 #include "platform/engine/math.h"
 #include "platform/render/camera.h"
-#include "platform/render/picture.h"
+#include "platform/render/png_files.h"
 #include "platform/render/picture_files.h"
 
 namespace crestline {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/engine/math.h"
-#include "platform/render/picture.h"
+#include "platform/render/png_files.h"
 
 namespace crestline {
 

@@ -16,6 +16,12 @@ void widgetFields(TableBuilder<T>& b) {
 }  // namespace
 
 
+void Button::onCreate() {
+    if (size != Vec2{0, 0}) return;
+    const Image* image = object().get<Image>();
+    size = image ? image->size : kUsualSize;
+}
+
 void Button::press() {
     held_ = true;
     for (auto& call : onDown) call.invoke();

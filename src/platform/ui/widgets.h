@@ -16,11 +16,18 @@ namespace crestline {
 
 // A button. The pedals are hold-to-drive: onDown on press, onUp on release; onClick when a
 // press is released over the button.
+// A button given no size takes the size of its object's Image as it is created (the picture
+// is what a player aims at, so the files write the size once, on the Image); with no Image,
+// the usual widget size. An Image added in code must come before the button.
 class Button : public ComponentOf<Button, Widget> {
 public:
     static constexpr const char* kClassName = "Button";
     static ClassTable describe();
-    Button() { interactable = true; }
+    Button() {
+        interactable = true;
+        size = {0, 0};  // none given yet
+    }
+    void onCreate() override;
 
     WidgetCalls onDown, onUp, onClick;
     bool held() const { return held_; }

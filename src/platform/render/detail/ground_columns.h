@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "platform/render/drawables.h"
-#include "platform/render/picture.h"
+#include "platform/render/png_files.h"
 
 namespace crestline::gpu {
 

@@ -15,9 +15,9 @@
 
 #include "platform/engine/engine.h"
 #include "platform/render/camera.h"
-#include "platform/render/frame_pacer.h"
+#include "platform/window/frame_pacer.h"
 #include "platform/render/renderer.h"
-#include "platform/render/window_fit.h"
+#include "platform/window/window_fit.h"
 #include "platform/render/detail/sdl_gpu.h"
 
 namespace crestline {

@@ -20,7 +20,7 @@
 
 #include "platform/engine/math.h"
 #include "platform/render/camera.h"
-#include "platform/render/picture.h"
+#include "platform/render/png_files.h"
 #include "platform/render/picture_files.h"
 #include "platform/render/renderer.h"
 #include "platform/render/resample.h"

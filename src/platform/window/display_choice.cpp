@@ -1,0 +1,30 @@
+#include "platform/window/display_choice.h"
+
+#include <utility>
+
+namespace crestline {
+
+void DisplayChoice::setQuality(const Engine& engine, int level) {
+    if (DisplayChoice* choice = of(engine)) choice->quality = level;
+}
+
+void DisplayChoice::requestSize(const Engine& engine, Size size) {
+    if (DisplayChoice* choice = of(engine)) choice->requested = size;
+}
+
+void DisplayChoice::noteSizeChosen(const Engine& engine) {
+    if (DisplayChoice* choice = of(engine)) choice->sizeChosen_ = true;
+}
+
+std::optional<DisplayChoice::Size> DisplayChoice::takeChosenSize() {
+    std::optional<Size> size = std::exchange(requested, std::nullopt);
+    if (!size || !std::exchange(sizeChosen_, false)) return std::nullopt;
+    return size;
+}
+
+int DisplayChoice::qualityOf(const Engine& engine) {
+    const DisplayChoice* choice = of(engine);
+    return choice ? choice->quality : kHigh;
+}
+
+}  // namespace crestline
