@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <random>
 
+#include "platform/window/display_choice.h"
 #include "world/hills_ground.h"
 
 namespace crestline {
@@ -49,6 +50,10 @@ void RoadsideProps::onCreate() {
 }
 
 void RoadsideProps::draw(WorldPainter& painter) const {
+    // The lowest quality leaves the scenery beside the road out, as it does the hills; the
+    // middle one keeps every other prop (each always the same, so none comes and goes).
+    if (painter.quality < DisplayChoice::kMedium) return;
+    const std::ptrdiff_t every = painter.quality < DisplayChoice::kHigh ? 2 : 1;
     const Vec2 lo = painter.viewMin(), hi = painter.viewMax();
     // A prop is at most as wide as three times its height: those whose foot lies that far
     // outside the view on either side are the last that may still show.
@@ -56,7 +61,7 @@ void RoadsideProps::draw(WorldPainter& painter) const {
     auto first = std::lower_bound(props_.begin(), props_.end(), lo.x - margin,
                                   [](const Prop& p, float x) { return p.x < x; });
     for (auto it = first; it != props_.end() && it->x <= hi.x + margin; ++it) {
-        if (it->y > hi.y || it->y + it->height < lo.y) continue;
+        if ((it - props_.begin()) % every != 0 || it->y > hi.y || it->y + it->height < lo.y) continue;
         const std::string& picture = pictures[it->picture];
         const float width = it->height * painter.pictureAspect(picture);
         painter.sprite(picture, {it->x, it->y + it->height / 2}, {width, it->height}, 0, {1, 1, 1, 1}, it->flip);

@@ -1,5 +1,6 @@
-// The screen dims behind the pause menu and the end panels, on a screen of any shape: what
-// lies around the panel is drawn darker while the panel's own frame keeps its colour.
+// The screen dims behind the pause menu, the end panels and the privacy prompt, on a screen of
+// any shape: what lies around the panel is drawn darker while the panel's own frame keeps its
+// colour.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -46,6 +47,34 @@ TEST(PanelShade, TheWorldAndTheHudDimBehindEachPanelToTheScreensEdges) {
             const int mx = screen.width / 2, my = screen.height / 2;
             auto frame = dimmed.at(mx, my - static_cast<int>(185 * engine.canvas().pixelsPerPoint));
             EXPECT_GT(frame[2], 150) << "the panel's blue frame is drawn over the shade, undimmed";
+        }
+    }
+}
+
+// The first start's privacy prompt dims the whole menu behind it: to the screen's very
+// corners and edges, where a panel stretched over the screen would leave its rounded
+// corners and its rim undimmed, and evenly, as one colour laid over everything.
+TEST(PanelShade, ThePrivacyPromptDimsTheMenuToEveryCornerAndEdge) {
+    for (auto [width, height] : {std::pair{1280, 720}, std::pair{2520, 1080}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        ScriptedPlay play("MainMenu", {});
+        Engine& engine = play.engine();
+        engine.canvas() = CanvasShape::forOutput(width, height);
+        play.until(1);
+        GameObject& prompt = *engine.findByPath("Canvas/PolicyPanel");
+        ASSERT_TRUE(prompt.shown()) << "a first start asks first";
+        auto renderer = Renderer::createHeadless(width, height);
+        renderer->usePictures(play.session().pictureFiles());
+        renderer->draw(engine);
+        const Picture dimmed = renderer->readPixels();
+        prompt.setShown(false);
+        play.frame();
+        renderer->draw(engine);
+        const Picture open = renderer->readPixels();
+        for (auto [x, y] : {std::pair{0, 0}, std::pair{width - 1, 0}, std::pair{0, height - 1}, std::pair{width - 1, height - 1},
+                            std::pair{width / 2, 0}, std::pair{width / 2, 1}, std::pair{width / 2, 3}, std::pair{0, height / 2},
+                            std::pair{2, height / 2}, std::pair{width - 1, height / 2}}) {
+            EXPECT_LT(brightness(dimmed, x, y), brightness(open, x, y) * 0.45 + 12) << "at " << x << "," << y;
         }
     }
 }

@@ -1,6 +1,6 @@
 // What stands along each world's road: every world has props of its own from its start on,
-// standing on the ground where they are; a scene whose heights do not match its pictures is
-// refused with the field.
+// standing on the ground where they are, fewer of them drawn at the cheaper qualities; a
+// scene whose heights do not match its pictures is refused with the field.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +13,7 @@
 #include "art/art.h"
 #include "level_harness.h"
 #include "platform/engine/scene_error.h"
+#include "platform/window/display_choice.h"
 #include "world/hills_ground.h"
 #include "world/roadside_props.h"
 
@@ -55,6 +56,40 @@ TEST(RoadsideProps, TheForestIsWoodedFromItsFirstMetres) {
         return p.x < 300 && props.pictures[p.picture] != "prop_bush";
     });
     EXPECT_GE(trees, 20) << "trees in the forest's first 300 m";
+}
+
+// The props a painter is handed at each drawing quality, over the whole road: all at High,
+// every other one at Medium (the same ones every frame), none at Low.
+TEST(RoadsideProps, TheCheaperQualitiesDrawFewerPropsAndLowNone) {
+    class Counting : public WorldPainter {
+    public:
+        Counting(Vec2 lo, Vec2 hi) : lo_(lo), hi_(hi) {}
+        void sprite(const std::string&, Vec2 centre, Vec2, float, Color, bool, bool) override { xs.insert(centre.x); }
+        void triangles(const std::string&, std::span<const DrawVertex>) override {}
+        Vec2 viewMin() const override { return lo_; }
+        Vec2 viewMax() const override { return hi_; }
+        float pictureAspect(const std::string&) override { return 1; }
+        std::set<float> xs;
+
+    private:
+        Vec2 lo_, hi_;
+    };
+    ScriptedPlay play("Level0", {});
+    play.frame();
+    const RoadsideProps& props = *play.engine().findFirst<RoadsideProps>();
+    const HillsGround& ground = *play.engine().findFirst<HillsGround>();
+    auto drawn = [&](int quality) {
+        Counting painter({ground.startX() - 100, -1000}, {ground.endX() + 100, 1000});
+        painter.quality = quality;
+        props.draw(painter);
+        return painter.xs;
+    };
+    const std::set<float> high = drawn(DisplayChoice::kHigh), medium = drawn(DisplayChoice::kMedium);
+    ASSERT_EQ(high.size(), props.props().size());
+    EXPECT_EQ(medium.size(), (high.size() + 1) / 2);
+    EXPECT_TRUE(std::includes(high.begin(), high.end(), medium.begin(), medium.end()));
+    EXPECT_EQ(drawn(DisplayChoice::kMedium), medium) << "the same props every frame";
+    EXPECT_TRUE(drawn(DisplayChoice::kLow).empty());
 }
 
 TEST(RoadsideProps, HeightsThatDoNotMatchThePicturesAreRefusedWithTheField) {

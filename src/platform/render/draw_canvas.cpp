@@ -49,12 +49,20 @@ public:
             dst = {dst.x + (dst.w - w) / 2, dst.y + (dst.h - h) / 2, w, h};
         }
         if (t.slice > 0 && std::fabs(degrees) < 1e-3f) {
+            if (coversOutput(dst)) return g_.shadeOutput(c);
             const float corner = t.slice * 0.5f * k_;
             if (composed(name, dst, corner, c)) return;
             if (const Texture* sliced = g_.texture(name)) nine(*sliced, dst, corner, c);
             return;
         }
         g_.drawPicture(name, dst, -degrees, c);
+    }
+
+    // A panel stretched over the whole output is a dialog's shade: its rounded corners lie
+    // at the output's corners and its tint darkens its face to within a few levels of the
+    // tint itself, so it is drawn as the tint laid over everything.
+    bool coversOutput(SDL_FRect dst) const {
+        return dst.x <= 0 && dst.y <= 0 && dst.x + dst.w >= static_cast<float>(g_.outputWidth()) && dst.y + dst.h >= outH_;
     }
 
     // A window's panel that holds its size is copied from the nine-slice put together at that

@@ -88,6 +88,36 @@ Gpu::~Gpu() {
         if (e.texture.texture) SDL_DestroyTexture(e.texture.texture);
     for (ScratchEntry& e : scratch_)
         if (e.texture) SDL_DestroyTexture(e.texture);
+    if (shade_.texture) SDL_DestroyTexture(shade_.texture);
+}
+
+void Gpu::shadeOutput(Color c) {
+    const SDL_Color s = gpu::toSdl(c);
+    const int w = outW_, h = outH_;
+    if (w <= 0 || h <= 0) return;
+    if (!shade_.texture || shade_.width != w || shade_.height != h) {
+        if (shade_.texture) SDL_DestroyTexture(shade_.texture);
+        shade_ = {};
+        // The output's own order of the colour bytes, its alpha byte left unused.
+        shade_.texture = SDL_CreateTexture(sdl_, bgra_ ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_BGR888,
+                                           SDL_TEXTUREACCESS_STATIC, w, h);
+        if (!shade_.texture) return;
+        SDL_SetTextureBlendMode(shade_.texture, SDL_BLENDMODE_BLEND);
+        shade_.width = w;
+        shade_.height = h;
+        shade_.color = {static_cast<Uint8>(~s.r), s.g, s.b, 0};  // anything but the colour: filled below
+    }
+    if (shade_.color.r != s.r || shade_.color.g != s.g || shade_.color.b != s.b) {
+        const std::uint32_t pixel = bgra_ ? (std::uint32_t{s.r} << 16 | std::uint32_t{s.g} << 8 | s.b)
+                                          : (std::uint32_t{s.b} << 16 | std::uint32_t{s.g} << 8 | s.r);
+        std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), pixel);
+        SDL_UpdateTexture(shade_.texture, nullptr, pixels.data(), w * 4);
+        noteUpload(pixels.size() * 4);
+        shade_.color = s;
+    }
+    SDL_SetTextureColorMod(shade_.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(shade_.texture, s.a);
+    copy(shade_.texture, nullptr, nullptr);
 }
 
 const Texture& Gpu::white() { return white_; }

@@ -184,6 +184,10 @@ public:
     // Whether the picture was drawn at this whole-pixel size in this frame or the one before;
     // notes that it is drawn at it now.
     bool settled(const std::string& name, int width, int height);
+    // One colour laid over the whole output at the colour's opacity (a dialog's shade): from
+    // a texture of that size without an alpha channel, blended at one alpha for all of it,
+    // which the software output copies two pixels at a time rather than one by one.
+    void shadeOutput(Color c);
     // The ground's own drawing and what it keeps between frames.
     GroundColumns& ground() { return *ground_; }
 
@@ -274,6 +278,11 @@ private:
     std::unordered_map<std::uint64_t, std::uint64_t> drawnSizes_;
     std::list<FittedEntry> fitted_;  // a list: what a frame was handed stays put while it adds more
     std::vector<ScratchEntry> scratch_;
+    struct ShadeEntry {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+        SDL_Color color{};
+    } shade_;
     std::unique_ptr<GroundColumns> ground_;
     // Art read through pixels(), by the frame it was last asked for.
     std::unordered_map<std::string, std::uint64_t> sourcesAsked_;
