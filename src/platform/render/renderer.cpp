@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <optional>
 #include <thread>
 #include <utility>
@@ -13,7 +12,7 @@
 #include "platform/engine/build_target.h"
 #include "platform/engine/game_object.h"
 #include "platform/render/detail/renderer_impl.h"
-#include "platform/window/window_fit.h"
+#include "platform/window/window.h"
 
 namespace crestline {
 
@@ -35,15 +34,12 @@ gpu::WorldView viewOf(const Camera& cam) {
 }  // namespace
 
 Renderer::Impl::~Impl() {
-    for (SDL_GameController* pad : controllers) SDL_GameControllerClose(pad);
-    if (virtualPad) SDL_JoystickClose(virtualPad);
     for (auto& [size, t] : targets) SDL_DestroyTexture(t);
     gpu.reset();
     if (sdl) SDL_DestroyRenderer(sdl);
     if (surface) SDL_FreeSurface(surface);
-    if (window) SDL_DestroyWindow(window);
     if (ownsTtf) TTF_Quit();
-    if (ownsVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
+    window.reset();
 }
 
 void Renderer::Impl::refreshOutputSize() {
@@ -59,10 +55,9 @@ void Renderer::Impl::refreshOutputSize() {
     }
     // The display's density in its own pixels; a HiDPI window has more output pixels per
     // window point, and the canvas counts output pixels.
-    float ddpi = 0;
-    int winW = 0, winH = 0;
-    SDL_GetWindowSize(window, &winW, &winH);
-    if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window), &ddpi, nullptr, nullptr) == 0 && ddpi > 0 && winW > 0)
+    const float ddpi = window->displayDotsPerInch();
+    const int winW = window->size().width;
+    if (ddpi > 0 && winW > 0)
         dotsPerInch = ddpi * static_cast<float>(outW) / static_cast<float>(winW);
     else
         dotsPerInch = 0;
@@ -82,21 +77,6 @@ SDL_Texture* Renderer::Impl::target(int w, int h) {
 }
 
 namespace {
-// Without a graphics device the "accelerated" renderer is GL emulated on the CPU: loading it
-// costs a fifth of a second and a hundred megabytes, and it draws slower than SDL's own
-// software renderer. So where no device node is found, the window draws in software, and
-// its surface is a plain one too. SDL_RENDER_DRIVER, when set, still decides.
-void preferSoftwareWithoutAGraphicsDevice() {
-#if defined(__linux__)
-    if (const char* chosen = SDL_getenv("SDL_RENDER_DRIVER"); chosen && *chosen) return;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error))
-        if (entry.path().filename().string().starts_with("renderD")) return;
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-#endif
-}
-
 // Whether the window's pixels are stored blue first, as X11 and most desktops keep them:
 // textures stored the same way are copied out without SDL's slow per-pixel reordering.
 bool blueFirst(SDL_Window* window) {
@@ -115,45 +95,23 @@ Renderer::~Renderer() { detach(); }
 std::unique_ptr<Renderer> Renderer::createWindow(const std::string& title, int width, int height) {
     auto impl = std::make_unique<Impl>();
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-    // Touch screens send their own finger events; SDL's copies as mouse clicks would press
-    // every pedal twice.
-    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-#if defined(__linux__)
-    // No X or Wayland display to talk to: say so at once, before the window systems' own
-    // libraries complain on stderr.
-    auto unset = [](const char* name) { const char* v = SDL_getenv(name); return !v || !*v; };
-    if (unset("DISPLAY") && unset("WAYLAND_DISPLAY") && unset("SDL_VIDEODRIVER"))
-        throw RenderError("no display: neither DISPLAY nor WAYLAND_DISPLAY is set");
-#endif
-    preferSoftwareWithoutAGraphicsDevice();
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0)
-        throw RenderError(std::string("cannot start video: ") + SDL_GetError());
-    impl->ownsVideo = true;
-    // Without a display SDL falls back to drivers that open nothing a player could see.
-    if (const char* driver = SDL_GetCurrentVideoDriver();
-        driver && (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy") &&
-        !SDL_getenv("SDL_VIDEODRIVER"))
-        throw RenderError(std::string("no display: SDL found only the ") + driver + " video driver");
-    impl->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(1, width),
-                                    std::max(1, height), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!impl->window) throw RenderError(std::string("cannot open a window: ") + SDL_GetError());
-    SDL_SetWindowMinimumSize(impl->window, 320, 180);
-    // Shown now, in its frame: a screen smaller than the size asked for gets it smaller.
-    impl->fitOnScreen(std::nullopt);
-    impl->sdl = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
-    if (!impl->sdl) impl->sdl = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
+    try {
+        impl->window = Window::open(title, width, height);
+    } catch (const WindowError& e) {
+        throw RenderError(e.what());
+    }
+    SDL_Window* window = impl->window->sdl();
+    impl->sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+    if (!impl->sdl) impl->sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!impl->sdl) throw RenderError(std::string("cannot draw in the window: ") + SDL_GetError());
     SDL_SetRenderDrawBlendMode(impl->sdl, SDL_BLENDMODE_BLEND);
     impl->ownsTtf = initTtf();
-    impl->gpu = std::make_unique<gpu::Gpu>(impl->sdl, blueFirst(impl->window));
+    impl->gpu = std::make_unique<gpu::Gpu>(impl->sdl, blueFirst(window));
     impl->gpu->watchRepeats();
     impl->gpu->composePanels(true);
     impl->refreshOutputSize();
     impl->stepBlending = true;
-    std::unique_ptr<Renderer> r(new Renderer(std::move(impl)));
-    SDL_StartTextInput();
-    return r;
+    return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
 }
 
 std::unique_ptr<Renderer> Renderer::createHeadless(int width, int height) {
@@ -308,8 +266,7 @@ void Renderer::present() {
         return;
     }
     // The display's own rate, asked each time: the window may have moved to another screen.
-    SDL_DisplayMode mode;
-    m.pacer.setRate(SDL_GetWindowDisplayMode(m.window, &mode) == 0 ? mode.refresh_rate : 0);
+    m.pacer.setRate(m.window->refreshRate());
     const FramePacer::Clock::duration wait = m.pacer.waitAfterFrame(FramePacer::Clock::now());
     m.pacedWaiting += wait;
     std::this_thread::sleep_for(wait);
@@ -322,68 +279,51 @@ void Renderer::sceneUnloading() { impl_->gpu->sceneLeaving(); }
 
 Picture Renderer::readPixels() const { return gpu::readPixels(impl_->sdl, impl_->outW, impl_->outH); }
 
-bool Renderer::quitRequested() const { return impl_->quit; }
+bool Renderer::quitRequested() const { return impl_->quit || (impl_->window && impl_->window->quitRequested()); }
 void Renderer::requestQuit() { impl_->quit = true; }
 bool Renderer::headless() const { return impl_->window == nullptr; }
-bool Renderer::fullscreen() const { return impl_->fullscreen; }
-bool Renderer::outOfSight() const { return impl_->outOfSight; }
+bool Renderer::fullscreen() const { return impl_->window && impl_->window->fullscreen(); }
+bool Renderer::outOfSight() const { return impl_->window && impl_->window->outOfSight(); }
 
 void Renderer::toggleFullscreen() {
     if (!impl_->window) return;
-    impl_->fullscreen = !impl_->fullscreen;
-    SDL_SetWindowFullscreen(impl_->window, impl_->fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    // Back in a window: the size chosen while the screen was full, on the screen.
-    if (!impl_->fullscreen) impl_->fitOnScreen(std::exchange(impl_->windowedSize, std::nullopt));
+    impl_->window->toggleFullscreen();
     impl_->refreshOutputSize();
 }
 
 void Renderer::setWindowSize(int width, int height) {
     if (!impl_->window) return;
-    // Full screen stays full screen: the size is the window's once F11 leaves it.
-    if (impl_->fullscreen) {
-        impl_->windowedSize = WindowSize{width, height};
-        return;
-    }
-    impl_->fitOnScreen(WindowSize{width, height});
+    impl_->window->setSize(width, height);
     impl_->refreshOutputSize();
 }
 
-FrameBorders Renderer::Impl::borders() const {
-    FrameBorders frame;
-    if (SDL_GetWindowBordersSize(window, &frame.top, &frame.left, &frame.bottom, &frame.right) != 0) frame = {};
-    return frame;
+void Renderer::pollEvents(Input& input) {
+    if (!impl_->window) return;
+    // The renderer's output as the window's events see it.
+    class OutputOfRenderer final : public WindowOutput {
+    public:
+        OutputOfRenderer(Renderer& renderer, Impl& impl) : renderer_(renderer), impl_(impl) {}
+        void measureOutput() override { impl_.refreshOutputSize(); }
+        int outputWidth() const override { return impl_.outW; }
+        int outputHeight() const override { return impl_.outH; }
+        Vec2 outputToCanvas(Vec2 pixel) const override { return renderer_.outputToCanvas(pixel); }
+        void eventCame() override { impl_.unchangedFrames = 0; }
+
+    private:
+        Renderer& renderer_;
+        Impl& impl_;
+    };
+    OutputOfRenderer output(*this, *impl_);
+    impl_->window->pollEvents(input, output);
 }
 
-void Renderer::Impl::fitOnScreenOnceFramed() {
-    if (!window || fullscreen) return;
-    if (borders() != fittedFrame) fitOnScreen(std::nullopt);
+bool Renderer::injectEvent(const WindowEvent& event) { return impl_->window && impl_->window->injectEvent(event); }
+bool Renderer::plugVirtualController() { return impl_->window && impl_->window->plugVirtualController(); }
+bool Renderer::moveVirtualController(const std::string& control, float value) {
+    return impl_->window && impl_->window->moveVirtualController(control, value);
 }
-
-void Renderer::Impl::fitOnScreen(std::optional<WindowSize> wanted) {
-    // The screen's usable area (without the panels a desktop keeps); a window not placed on
-    // a screen yet counts as on the first one, and a screen that cannot say what is usable
-    // gives its whole size. The frame is known once the window manager has put it on.
-    SDL_Rect usable{};
-    const int display = std::max(0, SDL_GetWindowDisplayIndex(window));
-    if (SDL_GetDisplayUsableBounds(display, &usable) != 0 || usable.w <= 0 || usable.h <= 0)
-        if (SDL_GetDisplayBounds(display, &usable) != 0) usable = {};
-    const FrameBorders frame = borders();
-    fittedFrame = frame;
-    const ScreenArea area{usable.x, usable.y, usable.w, usable.h};
-    WindowSize size;
-    SDL_GetWindowSize(window, &size.width, &size.height);
-    if (wanted) {
-        const WindowSize fitted = fitWithFrame(*wanted, frame, area);
-        if (fitted != size) SDL_SetWindowSize(window, fitted.width, fitted.height);
-        SDL_GetWindowSize(window, &size.width, &size.height);
-    } else if (const WindowSize fitted = fitWithFrame(size, frame, area); fitted != size) {
-        SDL_SetWindowSize(window, fitted.width, fitted.height);
-        size = fitted;
-    }
-    WindowPoint at;
-    SDL_GetWindowPosition(window, &at.x, &at.y);
-    if (const WindowPoint placed = placeInside(at, size, frame, area); placed != at)
-        SDL_SetWindowPosition(window, placed.x, placed.y);
+void Renderer::unplugVirtualController() {
+    if (impl_->window) impl_->window->unplugVirtualController();
 }
 
 int Renderer::outputWidth() const { return impl_->outW; }
@@ -406,8 +346,8 @@ Vec2 Renderer::canvasToOutput(Vec2 point) const {
 Vec2 Renderer::canvasToWindowPoint(Vec2 canvas) const {
     Vec2 px = canvasToOutput(canvas);
     if (!impl_->window) return px;
-    int winW = 1, winH = 1;
-    SDL_GetWindowSize(impl_->window, &winW, &winH);
+    const WindowSize points = impl_->window->size();
+    const int winW = points.width, winH = points.height;
     // Mouse events count window points, which HiDPI makes fewer than the output's pixels.
     return {px.x * winW / std::max(1, impl_->outW), px.y * winH / std::max(1, impl_->outH)};
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Room platform/render: drawing on SDL, in a window or off-screen; cameras, sprites, text,
-// pictures. SDL stays in detail/ and the .cpp files.
+// Room platform/render: drawing on SDL, in a window (platform/window's, which it draws in)
+// or off-screen; cameras, sprites, text, pictures. SDL stays in detail/ and the .cpp files.
 //
 // The drawing layer: every frame (phase 6 of the engine's frame) it draws the scene's world
 // through the main camera, then the screen-space canvas on top, both filling the output
@@ -28,24 +28,12 @@
 #include "platform/render/camera.h"
 #include "platform/render/png_files.h"
 #include "platform/render/picture_files.h"
+#include "platform/window/window.h"
 
 namespace crestline {
 
 struct RenderError : std::runtime_error {
     using std::runtime_error::runtime_error;
-};
-
-// One event as the window system would deliver it, for driving a real window from a test
-// or a tool: it goes through the same queue and pollEvents as the player's own.
-struct WindowEvent {
-    enum class Kind { MouseDown, MouseUp, MouseMove, FingerDown, FingerUp, KeyDown, KeyUp, Text, Stick, LeftTrigger,
-                      RightTrigger, Quit, FocusLost };
-    Kind kind = Kind::MouseDown;
-    Vec2 at;           // mouse: window points from the top-left; finger: 0..1 across the window
-    int finger = 0;
-    std::string text;  // a key's name ("left", "d", "space", "f11") or the typed text
-    float value = 0;   // stick or trigger, -1..1
-    bool repeat = false;
 };
 
 // What drawing has cost so far: each copy, fill or batch of triangles handed to SDL, and the
@@ -64,8 +52,9 @@ struct DrawCounts {
 
 class Renderer : public FrameSystem {
 public:
-    // A resizable, HiDPI-aware window with the hardware renderer where there is one, SDL's
-    // software renderer otherwise. Throws RenderError when no window can be opened.
+    // Draws in a window (platform/window's Window: resizable, HiDPI-aware) with the hardware
+    // renderer where there is one, SDL's software renderer otherwise. Throws RenderError when
+    // no window can be opened.
     static std::unique_ptr<Renderer> createWindow(const std::string& title, int width = 1280, int height = 720);
     // An off-screen output of that many pixels, drawn by SDL's software renderer; needs no
     // display.
@@ -109,10 +98,8 @@ public:
     // The output's pixels as drawn last, rows top to bottom.
     Picture readPixels() const;
 
-    // Window events into the engine's input: pointer presses in canvas points (the mouse is
-    // pointer -1, a finger its id), keys as lower-case names ("left", "space", "f11"), typed
-    // text, a controller's stick and triggers as the axis. F11 also toggles full screen.
-    // Off-screen there are no events.
+    // The window's events into the engine's input (Window::pollEvents), pointers in this
+    // output's canvas points. Off-screen there are no events.
     void pollEvents(Input& input);
     bool quitRequested() const;
     void requestQuit();

@@ -1,7 +1,8 @@
 #pragma once
-// Room platform/window: the window's geometry and timing, with no SDL in it: the fit on the
-// screen (this header), the display size and quality chosen (display_choice.h) and the frame
-// pacer (frame_pacer.h). The renderer, which owns the SDL window, applies them.
+// Room platform/window: the window itself (window.h: the SDL window and its events) and its
+// geometry and timing, with no SDL in them: the fit on the screen (this header), the display
+// size and quality chosen (display_choice.h) and the frame pacer (frame_pacer.h). The window
+// applies the fit; the renderer, drawing in it, paces its frames.
 //
 // A window the screen could not show whole would cut the game's edges (the pedals, the pause
 // button) off, or hide its title bar where it cannot be dragged back. Sizes are shrunk to fit

@@ -17,7 +17,7 @@
 #include "platform/render/camera.h"
 #include "platform/window/frame_pacer.h"
 #include "platform/render/renderer.h"
-#include "platform/window/window_fit.h"
+#include "platform/window/window.h"
 #include "platform/render/detail/sdl_gpu.h"
 
 namespace crestline {
@@ -42,21 +42,16 @@ void drawOverlay(Gpu& gpu, const std::string& text, const CanvasShape& canvas);
 }  // namespace gpu
 
 struct Renderer::Impl {
-    SDL_Window* window = nullptr;
+    std::unique_ptr<Window> window;  // none off-screen
     SDL_Surface* surface = nullptr;  // off-screen output
     SDL_Renderer* sdl = nullptr;
     std::unique_ptr<gpu::Gpu> gpu;
-    bool ownsVideo = false;
     bool ownsTtf = false;
     bool screenDrawn = true;
     bool stepBlending = false;
     std::vector<Camera*> cameras;  // reused every frame
     Engine* engine = nullptr;
-    bool quit = false;
-    bool fullscreen = false;
-    // A size asked for while the screen was full: the window's when full screen ends.
-    std::optional<WindowSize> windowedSize;
-    bool outOfSight = false;  // minimised, or an app in the background
+    bool quit = false;  // asked for by requestQuit; the window's own close is the window's
     int outW = 0, outH = 0;
     float dotsPerInch = 0;  // of the window's display, in output pixels; 0 unknown
     std::string overlay;
@@ -72,20 +67,9 @@ struct Renderer::Impl {
     static constexpr double kIdleHertz = 12;
     static constexpr int kIdleAfterFrames = 30;
     std::chrono::nanoseconds pacedWaiting{0};
-    std::vector<SDL_GameController*> controllers;  // every one plugged in
-    float stickX = 0;
-    SDL_Joystick* virtualPad = nullptr;  // plugged in by plugVirtualController
 
     ~Impl();
     void refreshOutputSize();
-    // The window at `wanted` (or as it is) shrunk and moved to lie wholly on its screen,
-    // its frame included.
-    void fitOnScreen(std::optional<WindowSize> wanted);
-    // The window manager puts its frame (title bar) on a window after it opened, so the
-    // window is fitted again once the frame it has is not the one it was fitted with.
-    void fitOnScreenOnceFramed();
-    FrameBorders borders() const;
-    FrameBorders fittedFrame;
     SDL_Texture* target(int w, int h);
 };
 
