@@ -20,7 +20,9 @@ void SetSortingLayer::onFrame() {
     // The drawable may be added after this component started.
     if (!MyRenderer) MyRenderer = object().get<Drawable>();
     if (!MyRenderer) return;
-    MyRenderer->sortingLayer = MySortingLayer;
+    // Most frames nothing changed: copying the layer's name again would cost more than
+    // looking at it.
+    if (MyRenderer->sortingLayer != MySortingLayer) MyRenderer->sortingLayer = MySortingLayer;
     MyRenderer->orderInLayer = MySortingOrderInLayer;
 }
 

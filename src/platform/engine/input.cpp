@@ -54,9 +54,11 @@ void Input::keyUp(std::string_view key) {
     axisKnown_ = false;
 }
 
-bool Input::keyHeld(std::string_view key) const { return !covered_ && held_.contains(lower(key)); }
-bool Input::keyWentDown(std::string_view key) const { return !covered_ && wentDown_.contains(lower(key)); }
-bool Input::keyWentUp(std::string_view key) const { return !covered_ && wentUp_.contains(lower(key)); }
+// Scripts ask about their keys every frame, and most frames no key is held or moved: an
+// empty set answers before the name is copied to lower case.
+bool Input::keyHeld(std::string_view key) const { return !covered_ && !held_.empty() && held_.contains(lower(key)); }
+bool Input::keyWentDown(std::string_view key) const { return !covered_ && !wentDown_.empty() && wentDown_.contains(lower(key)); }
+bool Input::keyWentUp(std::string_view key) const { return !covered_ && !wentUp_.empty() && wentUp_.contains(lower(key)); }
 
 const std::set<std::string, std::less<>>& Input::keysWentDown() const {
     static const std::set<std::string, std::less<>> none;

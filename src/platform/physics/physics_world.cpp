@@ -211,12 +211,14 @@ PhysicsWorldImpl* PhysicsWorldImpl::of(const Engine& engine) {
 PhysicsWorldImpl* PhysicsWorldImpl::join(RigidBody2D& b, PhysicsWorldImpl* world) {
     if (b.gone_) return nullptr;
     if (!b.world_ && (b.world_ = world ? world : of(b.engine()))) b.world_->bodies_.push_back(&b);
+    if (b.world_) b.world_->bodiesChanged();
     return b.world_;
 }
 
 PhysicsWorldImpl* PhysicsWorldImpl::join(Collider2D& c, PhysicsWorldImpl* world) {
     if (c.gone_) return nullptr;
     if (!c.world_ && (c.world_ = world ? world : of(c.engine()))) c.world_->colliders_.push_back(&c);
+    if (c.world_) c.world_->bodiesChanged();
     return c.world_;
 }
 
@@ -280,6 +282,7 @@ void PhysicsWorldImpl::SayGoodbye(b2Fixture* fixture) {
 bool PhysicsWorldImpl::ensureBody(RigidBody2D& b) {
     if (b.body_) return true;
     if (b.gone_) return false;
+    bodiesChanged();
     GameObject& o = b.object();
     b2BodyDef def;
     def.type = toB2(b.type_);
@@ -308,12 +311,14 @@ bool PhysicsWorldImpl::ensureBody(RigidBody2D& b) {
 }
 
 void PhysicsWorldImpl::showBody(RigidBody2D& b) {
+    bodiesChanged();
     if (!ensureBody(b)) return;
     pushPlacement(b);
     b.body_->SetEnabled(true);
 }
 
 void PhysicsWorldImpl::hideBody(RigidBody2D& b) {
+    bodiesChanged();
     if (b.body_) b.body_->SetEnabled(false);
 }
 
@@ -321,6 +326,7 @@ void PhysicsWorldImpl::removeBody(RigidBody2D& b) {
     if (b.body_) destroyBodyNow(b.body_);
     b.body_ = nullptr;
     delist(bodies_, b);
+    bodiesChanged();
     b.world_ = nullptr;
 }
 
@@ -331,6 +337,7 @@ void PhysicsWorldImpl::forget(RigidBody2D& b) {
 }
 
 void PhysicsWorldImpl::applyType(RigidBody2D& b) {
+    bodiesChanged();
     if (!b.body_) return;
     b.body_->SetType(toB2(b.type_));
     if (b.type_ == BodyType::Kinematic) {
@@ -367,6 +374,7 @@ void PhysicsWorldImpl::applyMass(RigidBody2D& b) {
 
 void PhysicsWorldImpl::attach(Collider2D& c) {
     if (c.built() || c.ownBody_ || c.gone_) return;
+    bodiesChanged();
     GameObject& o = c.object();
     b2Body* body = nullptr;
     RigidBody2D* rb = nearestBody(o);
@@ -381,7 +389,7 @@ void PhysicsWorldImpl::attach(Collider2D& c) {
         def.position.Set(p.x, p.y);
         def.angle = o.rotation() * kRadiansPerDegree;
         body = c.ownBody_ = world_.CreateBody(&def);
-        ++ownBodiesVersion_;
+        bodiesChanged();
         c.writtenPosition_ = {p.x, p.y};
         c.writtenRotation_ = o.rotation();
     }
@@ -390,7 +398,7 @@ void PhysicsWorldImpl::attach(Collider2D& c) {
     if (!c.built()) {
         if (c.ownBody_) world_.DestroyBody(c.ownBody_);
         c.ownBody_ = nullptr;
-        ++ownBodiesVersion_;
+        bodiesChanged();
         c.attachedBody_ = nullptr;
         return;
     }
@@ -408,13 +416,13 @@ void PhysicsWorldImpl::detach(Collider2D& c) {
     c.fixtures_.clear();
     c.ownBody_ = nullptr;
     c.attachedBody_ = nullptr;
-    ++ownBodiesVersion_;
+    bodiesChanged();
 }
 
 void PhysicsWorldImpl::removeCollider(Collider2D& c) {
     detach(c);
     delist(colliders_, c);
-    ++ownBodiesVersion_;
+    bodiesChanged();
     c.world_ = nullptr;
 }
 
@@ -521,10 +529,21 @@ const std::vector<Collider2D*>& PhysicsWorldImpl::collidersWithOwnBodies() {
     return ownBodies_;
 }
 
+void PhysicsWorldImpl::bodiesChanged() {
+    ++ownBodiesVersion_;
+    pushedAt_.reset();
+}
+
 void PhysicsWorldImpl::pushPlacements() {
+    // Nothing placed anywhere since every placement was last pushed, and no body or collider
+    // came, went, showed or hid: each would compare equal again. The ray at the end of a
+    // frame pushes what the frame moved, so the step after it usually has nothing to do.
+    const std::uint64_t now = engine_.placementClock();
+    if (pushedAt_ == now) return;
     for (RigidBody2D* b : bodies_)
         if (b->shownNow_) pushPlacement(*b);
     for (Collider2D* c : collidersWithOwnBodies()) pushPlacement(*c);
+    pushedAt_ = now;
 }
 
 void PhysicsWorldImpl::prepare() {

@@ -202,6 +202,8 @@ private:
     void pullPlacements();
     // Every placement the game changed since it was last looked at, into Box2D.
     void pushPlacements();
+    // A body or collider came, went, showed, hid or was rebuilt: the next push looks at all.
+    void bodiesChanged();
     const std::vector<Collider2D*>& collidersWithOwnBodies();
     void prepare();
     RigidBody2D* nearestBody(GameObject& object) const;
@@ -221,6 +223,7 @@ private:
     std::vector<Joint2D*> joints_;
     std::vector<Collider2D*> ownBodies_;  // of colliders_, those with a body of their own
     std::uint64_t ownBodiesVersion_ = 1, ownBodiesAt_ = 0;
+    std::optional<std::uint64_t> pushedAt_;  // the placement clock at the last full push
 
     std::vector<RawContact> raw_;
     std::size_t deliverAt_ = 0;  // next raw contact to hand out
