@@ -30,7 +30,8 @@ class WindowManager {
 public:
     explicit WindowManager(const std::string& display)
         : wm_("/usr/bin/openbox", {"--sm-disable"}, {"DISPLAY=" + display}) {
-        for (int i = 0; i < 100 && !running(display); ++i) std::this_thread::sleep_for(50ms);
+        // A machine busy with the rest of the suite may take many seconds to start it.
+        for (int i = 0; i < 600 && !running(display); ++i) std::this_thread::sleep_for(50ms);
     }
     static bool running(const std::string& display) {
         return run(display, "/usr/bin/xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).out.find("window id") !=
