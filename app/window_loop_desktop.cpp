@@ -1,6 +1,5 @@
 // The desktop's main loop: the game's own thread runs frame after frame.
 #include <chrono>
-#include <fstream>
 #include <iostream>
 #include <optional>
 #include <stdexcept>
@@ -9,7 +8,7 @@
 #include "command_line.h"
 #include "data_folders.h"
 #include "game_session.h"
-#include "platform/render/png_files.h"
+#include "harness/screenshot_file.h"
 #include "platform/render/renderer.h"
 #include "platform/store/progress_file.h"
 #include "platform/ui/toast.h"
@@ -41,11 +40,7 @@ void showRefusal(const CommandLine& cl, const std::string& message, const std::a
         session.frame(1.0 / 60);
         window->present();
     }
-    if (cl.screenshotFile) {
-        std::vector<std::uint8_t> png = encodePng(window->readPixels());
-        std::ofstream out(*cl.screenshotFile, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    }
+    if (cl.screenshotFile) saveScreenshot(window->readPixels(), *cl.screenshotFile);
     window->detach();
 }
 

@@ -2,15 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <stdexcept>
 
 #include "input_script.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_time.h"
-#include "platform/render/png_files.h"
 #include "process_clock.h"
 #include "replay_files.h"
+#include "screenshot_file.h"
 
 namespace crestline {
 
@@ -91,11 +90,7 @@ void RunDriver::finish() {
 
 void RunDriver::takeScreenshot() {
     screenshotTaken_ = true;
-    std::vector<std::uint8_t> png = encodePng(capture_());
-    const std::string& file = *plan_.screenshotFile;
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out || !out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size())))
-        throw std::invalid_argument("cannot write the screenshot to " + file);
+    saveScreenshot(capture_(), *plan_.screenshotFile);
 }
 
 }  // namespace crestline
