@@ -22,7 +22,7 @@ bool isIndexed(std::string_view key, std::string_view prefix) {
 std::optional<ValueType> typeOf(std::string_view key) {
     for (std::string_view k : {Coins, SelectedLevel, SelectedCar, CarID, LevelID, ShowDistance, CoinAudio, Resolution,
                                Quality, Assistance, Agree, PolicyRefused, Loaded, Out, RewardVideo, AllScoreTemp,
-                               Online})
+                               Online, ResolutionChosen})
         if (key == k) return ValueType::Integer;
     for (std::string_view k : {EngineVolume, MusicVolume, LastPosX, LastPosY, CurrentPos})
         if (key == k) return ValueType::Float;

@@ -49,6 +49,9 @@ inline constexpr std::string_view HideGhost = "HideGhost";
 // The Online switch of the settings: 3 (or absent) lets the game check whether it is online,
 // once the privacy prompt is answered (online_consent.h); anything else keeps it off the network.
 inline constexpr std::string_view Online = "Online";
+// 3 once the player picked a screen size in the settings. The first start stores a Resolution
+// nobody chose, so the stored size alone cannot tell a relaunched game to take it.
+inline constexpr std::string_view ResolutionChosen = "ResolutionChosen";
 
 // The settings the first start writes. A reader that finds its key absent (a store that has
 // never seen the main menu) takes these too, so such a level is neither silent nor without

@@ -167,6 +167,16 @@ TEST_F(WindowFit, ASizeChosenInTheSettingsFitsTheScreenWithItsTitleBar) {
     expectOnScreen(seen, screen_);
 }
 
+// A size chosen in an earlier launch: this launch's first level start takes it.
+TEST_F(WindowFit, ASizeChosenInAnEarlierLaunchHoldsAfterARelaunch) {
+    open({1920, 1080});
+    const std::vector<Seen> seen = play({"--set", "Resolution=0", "--set", "ResolutionChosen=3", "--scene", "Level0"}, 3);
+    ASSERT_FALSE(seen.empty()) << "the window did not show";
+    EXPECT_EQ(seen.back().width, 900);
+    EXPECT_EQ(seen.back().height, 506);
+    expectOnScreen(seen, screen_);
+}
+
 // F11 in the menu; the level start that follows leaves the screen full.
 TEST_F(WindowFit, FullScreenHoldsAcrossTheLevelStart) {
     open({1920, 1080});

@@ -223,6 +223,7 @@ TEST_F(SettingsScreen, ResolutionAndQualityButtonsStoreLabelAndApply) {
         open({}, std::string("0.2 click ") + c.button + "\n");
         play->until(0.3);
         EXPECT_EQ(store().readInt(keys::Resolution), c.stored);
+        EXPECT_EQ(store().readInt(keys::ResolutionChosen), keys::kYes) << "a relaunched game still knows";
         EXPECT_EQ(widget<TextLabel>("CurrentResolution").text, "1280 \u00d7 720");
         ASSERT_NE(Toast::find(engine()), nullptr);
         EXPECT_EQ(Toast::find(engine())->get<TextLabel>()->text, c.label);
@@ -441,6 +442,32 @@ TEST_F(LevelStart, AppliesTheStoredSettingsAndDefaultsForMissingKeys) {
             EXPECT_EQ(asked->height, c.size->height);
         }
         EXPECT_EQ(play->session().display().quality, c.quality);
+    }
+}
+
+// A size the player chose before this launch resizes the window at the launch's first level
+// start, and only then; the first start's stored size, never chosen, leaves the window alone.
+TEST_F(LevelStart, ASizeChosenInAnEarlierLaunchIsTakenAtTheFirstLevelStart) {
+    struct Case {
+        const char* name;
+        std::vector<StoreSetting> store;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"chosen before", {{"Resolution", 0}, {"ResolutionChosen", 3}}, true},
+        {"stored by the first start only", {{"Resolution", 0}}, false},
+        {"a value other than 3", {{"Resolution", 0}, {"ResolutionChosen", 1}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        enter(c.store);
+        DisplayChoice& display = play->session().display();
+        const auto size = display.takeChosenSize();
+        ASSERT_EQ(size.has_value(), c.taken);
+        if (size) EXPECT_EQ(size->width, 900);
+        engine().loadScene("Level0");
+        play->until(1.5);
+        EXPECT_FALSE(display.takeChosenSize()) << "the next world leaves the window as it is";
     }
 }
 

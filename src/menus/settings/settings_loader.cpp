@@ -31,7 +31,8 @@ Routine SettingsLoader::applySettings() {
         distanceSlider->setShown(s.readInt(keys::ShowDistance, keys::firstStart::ShowDistance) == keys::kYes);
     if (coinAudio) coinAudio->volume = s.readInt(keys::CoinAudio, keys::firstStart::CoinAudio) == keys::kYes ? 1.f : 0.f;
     if (const ScreenSize* size = namedResolution(s.readInt(keys::Resolution, keys::firstStart::Resolution)))
-        DisplayChoice::requestSize(engine(), {size->width, size->height, true});
+        DisplayChoice::requestSize(engine(), {size->width, size->height, true},
+                                   s.readInt(keys::ResolutionChosen) == keys::kYes);
     // The quality chosen in the menu holds in the level too, also after a relaunch.
     DisplayChoice::setQuality(engine(), s.readInt(keys::Quality, DisplayChoice::kHigh));
     // Entering a level loads it once: the flag keeps its two values so older stores read

@@ -109,6 +109,7 @@ void SettingsMenu::SetOnline() {
 
 void SettingsMenu::SetResolution(int val) {
     store().writeInt(keys::Resolution, val);
+    store().writeInt(keys::ResolutionChosen, keys::kYes);
     if (const ScreenSize* size = namedResolution(val))
         Toast::show(engine(), sizeText(size->width, size->height) + " from the next world on", 2.5f);
     DisplayChoice::noteSizeChosen(engine());

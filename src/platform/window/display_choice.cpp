@@ -8,8 +8,11 @@ void DisplayChoice::setQuality(const Engine& engine, int level) {
     if (DisplayChoice* choice = of(engine)) choice->quality = level;
 }
 
-void DisplayChoice::requestSize(const Engine& engine, Size size) {
-    if (DisplayChoice* choice = of(engine)) choice->requested = size;
+void DisplayChoice::requestSize(const Engine& engine, Size size, bool chosenInAnEarlierLaunch) {
+    DisplayChoice* choice = of(engine);
+    if (!choice) return;
+    choice->requested = size;
+    if (!std::exchange(choice->askedBefore_, true) && chosenInAnEarlierLaunch) choice->sizeChosen_ = true;
 }
 
 void DisplayChoice::noteSizeChosen(const Engine& engine) {

@@ -4,8 +4,10 @@
 // a window; F11 remains the way to full screen) and the renderer draws at the quality.
 // Every level start asks for the stored size, chosen or not: a desktop window takes it only
 // after the player chose a size in the settings, so a size nobody chose (a fresh store's)
-// never changes the window under them. Without one for the engine (tests of game logic)
-// the requests change nothing.
+// never changes the window under them. A size chosen in an earlier launch is taken at the
+// launch's first level start, as the settings promised ("from the next world on"), and then
+// left alone, so a window resized by hand keeps its size from world to world. Without one for
+// the engine (tests of game logic) the requests change nothing.
 
 #include <optional>
 
@@ -27,7 +29,7 @@ public:
     std::optional<Size> requested;
 
     static void setQuality(const Engine& engine, int level);
-    static void requestSize(const Engine& engine, Size size);
+    static void requestSize(const Engine& engine, Size size, bool chosenInAnEarlierLaunch = false);
     // The player picked a screen size; the next size asked for is theirs.
     static void noteSizeChosen(const Engine& engine);
     // The size asked for, if the player chose one since the window last took a size; either
@@ -39,6 +41,7 @@ public:
 
 private:
     bool sizeChosen_ = false;
+    bool askedBefore_ = false;  // this launch
 };
 
 }  // namespace crestline
