@@ -1,5 +1,6 @@
 #include "ads/ads_manager.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "ads/ad_identifiers.h"
@@ -180,7 +181,15 @@ void AdsManager::ShowBanner() {
     e.opening = [this] { log().write("HandleAdOpened event received"); };
     e.closed = [this] { log().write("HandleAdClosed event received"); };
     e.leftApplication = [this] { log().write("HandleAdLeftApplication event received"); };
+    if (panelsKeepingBannerAway_ > 0) bannerView->Hide();
     bannerView->LoadAd(CreateAdRequest());
+}
+
+void AdsManager::keepBannerAway(bool away) {
+    panelsKeepingBannerAway_ = std::max(0, panelsKeepingBannerAway_ + (away ? 1 : -1));
+    if (!bannerView) return;
+    if (panelsKeepingBannerAway_ > 0) bannerView->Hide();
+    else bannerView->Show();
 }
 
 void AdsManager::Showbanner() { ShowBanner(); }

@@ -58,6 +58,9 @@ public:
     void Showbanner();
     // Takes the banner away for good.
     void HideBanner();
+    // A panel the banner must not cover shows (true) or goes (false); the banner, loaded or
+    // still loading, stays out of sight while any such panel shows.
+    void keepBannerAway(bool away);
     void ShoworvexAds();
     void ShowRewardBasedVideo();
 
@@ -91,6 +94,7 @@ private:
     enum class Interstitial { Idle, Loading, Showing };
     Interstitial interstitialState_ = Interstitial::Idle;
     bool waitingForAnswer_ = false;  // the privacy prompt not answered yet: no ad is asked for
+    int panelsKeepingBannerAway_ = 0;
     Provision asService_;  // the engine's AdService while this manager is in the scene
 };
 

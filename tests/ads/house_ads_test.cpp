@@ -214,6 +214,21 @@ TEST(HouseAds, TheMenusBannerComesOnceThreeSecondsAfterTheStart) {
     EXPECT_EQ(logged(report, "HandleAdLoaded event received"), 1) << "one banner";
 }
 
+// The carousels and the loading screen fill the screen to its edges: the banner keeps off
+// them, also when it loads while one shows, and comes back with the main panel, the same
+// banner (nothing is loaded again).
+TEST(HouseAds, TheBannerKeepsOffTheScreenFillingPanelsAndComesBackAfter) {
+    testing::TempAssets dir;
+    std::vector<std::string> args{"--set", "Agree=1", "--seconds", "9", "--watch", "Banner"};
+    json report = run(dir, args,
+                      "1.5 click MainPanel/PlayButton\n5 click WorldPanel/SelectButton\n6 click CarPanel/ShopButton\n"
+                      "6.5 click ShopPanel/CloseButton\n7 click CarPanel/BackButton\n8 click WorldPanel/BackButton\n",
+                      {"CRESTLINE_PROBE_ADDRESS=http://127.0.0.1:9/"});
+    for (double t : {4.5, 5.5, 6.0, 7.0, 7.5}) EXPECT_EQ(sampleAt(report, t)["shown"]["Banner"], false) << t;
+    EXPECT_EQ(sampleAt(report, 8.5)["shown"]["Banner"], true);
+    EXPECT_EQ(logged(report, "HandleAdLoaded event received"), 1) << "one banner";
+}
+
 // The menu's banner quotes the price the world panel asks, whatever the price becomes.
 TEST(HouseAds, TheBannerQuotesTheWorldPanelsOwnPrice) {
     testing::TempAssets dir;
