@@ -77,6 +77,8 @@ private:
     // Puts the template on the stack of those being read and returns its file.
     TemplateSource openTemplate(const std::string& name, const FilePlace* from);
     const Component& sample(const ClassTable& table);
+    // Names become file names: keep them inside their folder.
+    static bool safeName(const std::string& name);
     std::optional<std::string> readAsset(const std::string& relative) const;
     // From the first scene folder that has it, else the assets' scenes/; `file`, when given,
     // becomes the name a message about the file gives (left as it is for the assets' own).
