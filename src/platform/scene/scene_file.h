@@ -29,6 +29,21 @@
 // so on outwards. Objects nest at most 256 levels deep, counting a placed template's objects
 // where they sit.
 //
+// A scene may stand on a base, a template file of several roots, {"objects": [...]}, that
+// several scenes share (templates/level_base.json: what every world has):
+//
+//   { "base": "level_base",
+//     "overrides": [ { "object": "Pause", "class": "Pause", "nextWorldName": "the city" },
+//                    { "object": "Sky", "class": "Backdrop", "picture": "sky_desert" } ],
+//     "objects": [ ... ] }
+//
+// The base's roots are the scene's first roots, in the base's order, then come the scene's
+// own: the scene names them, and every object under them, as the base does ("Canvas/HUD"), and
+// a reference in the base that the base cannot resolve is looked up in the scene. "overrides"
+// change fields of the base's components as a placement's do, each naming its "object" by a
+// path from the base's roots or a name only one of its objects has. A scene root of the same
+// name as a base root is refused: every path to either would be ambiguous.
+//
 // A file is read and checked whole before anything is built: any mistake in it, or in a
 // template it names, is one SceneFileError and no object at all.
 

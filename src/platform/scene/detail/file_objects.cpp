@@ -119,6 +119,9 @@ std::string FileReader::readBase(const json& scene, std::vector<ObjectDescriptio
         LeaveTemplate leave{context_};
         scopes_.push_back(FileScope{source.file, 0, name, true});
         const json& doc = keep(parseFile(source.text, source.file));
+        if (doc.is_object() && doc.contains("name") && !doc.contains("objects"))
+            refuse(FilePlace{source.file, "", ""},
+                   "one object, no base: a base holds {\"objects\": [...]}, a template is placed with \"template\"");
         constexpr std::string_view kBaseKeys[] = {"objects"};
         const json& list = rootList(doc, FilePlace{source.file, "", ""}, "a base file", kBaseKeys);
         std::size_t from = roots.size();
