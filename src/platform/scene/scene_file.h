@@ -3,7 +3,8 @@
 // tables and building their objects. Knows the engine room, nothing else.
 //
 // Scenes and templates from JSON files: <assetDir>/scenes/<Name>.json holds
-// {"objects": [object, ...]}, <assetDir>/templates/<name>.json holds one object.
+// {"objects": [object, ...]}, <assetDir>/templates/<name>.json holds one object, or the
+// several roots of a scene's base (below).
 //
 //   { "name": "GasPedal", "tag": "", "shown": true, "position": [0, 0], "rotation": 0,
 //     "scale": [1, 1], "components": [ { "class": "Button", "onDown": [
@@ -38,7 +39,8 @@
 //     "objects": [ ... ] }
 //
 // The base's roots are the scene's first roots, in the base's order, then come the scene's
-// own: the scene names them, and every object under them, as the base does ("Canvas/HUD"), and
+// own (a world plays the same whether its run screen is made before or after its ground, so
+// a base needs no place of its own among the scene's roots): the scene names them, and every object under them, as the base does ("Canvas/HUD"), and
 // a reference in the base that the base cannot resolve is looked up in the scene. "overrides"
 // change fields of the base's components as a placement's do, each naming its "object" by a
 // path from the base's roots or a name only one of its objects has. A scene root of the same
