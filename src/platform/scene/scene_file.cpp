@@ -12,12 +12,6 @@ namespace crestline {
 
 namespace {
 
-// Names become file names: keep them inside their folder.
-bool safeName(const std::string& name) {
-    return !name.empty() && name.front() != '/' && name.find("..") == std::string::npos &&
-           name.find('\\') == std::string::npos && name.find('\0') == std::string::npos;
-}
-
 std::optional<std::string> readFile(const std::filesystem::path& path) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
@@ -44,6 +38,11 @@ struct SceneFiles::Context final : ReadContext {
     const Component& sample(const ClassTable& table) override { return files.sample(table); }
     SceneFiles& files;
 };
+
+bool SceneFiles::safeName(const std::string& name) {
+    return !name.empty() && name.front() != '/' && name.find("..") == std::string::npos &&
+           name.find('\\') == std::string::npos && name.find('\0') == std::string::npos;
+}
 
 SceneFiles::SceneFiles(std::string assetDir, const ComponentRegistry& registry)
     : assetDir_(std::move(assetDir)), registry_(registry) {}

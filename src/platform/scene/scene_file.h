@@ -3,7 +3,8 @@
 // tables and building their objects. Knows the engine room, nothing else.
 //
 // Scenes and templates from JSON files: <assetDir>/scenes/<Name>.json holds
-// {"objects": [object, ...]}, <assetDir>/templates/<name>.json holds one object.
+// {"objects": [object, ...]}, <assetDir>/templates/<name>.json holds one object, or the
+// several roots of a scene's base (below).
 //
 //   { "name": "GasPedal", "tag": "", "shown": true, "position": [0, 0], "rotation": 0,
 //     "scale": [1, 1], "components": [ { "class": "Button", "onDown": [
@@ -28,6 +29,22 @@
 // looked up first in the file that writes it, then in the file that placed that template, and
 // so on outwards. Objects nest at most 256 levels deep, counting a placed template's objects
 // where they sit.
+//
+// A scene may stand on a base, a template file of several roots, {"objects": [...]}, that
+// several scenes share (templates/level_base.json: what every world has):
+//
+//   { "base": "level_base",
+//     "overrides": [ { "object": "Pause", "class": "Pause", "nextWorldName": "the city" },
+//                    { "object": "Sky", "class": "Backdrop", "picture": "sky_desert" } ],
+//     "objects": [ ... ] }
+//
+// The base's roots are the scene's first roots, in the base's order, then come the scene's
+// own (a world plays the same whether its run screen is made before or after its ground, so
+// a base needs no place of its own among the scene's roots): the scene names them, and every object under them, as the base does ("Canvas/HUD"), and
+// a reference in the base that the base cannot resolve is looked up in the scene. "overrides"
+// change fields of the base's components as a placement's do, each naming its "object" by a
+// path from the base's roots or a name only one of its objects has. A scene root of the same
+// name as a base root is refused: every path to either would be ambiguous.
 //
 // A file is read and checked whole before anything is built: any mistake in it, or in a
 // template it names, is one SceneFileError and no object at all.
@@ -77,6 +94,8 @@ private:
     // Puts the template on the stack of those being read and returns its file.
     TemplateSource openTemplate(const std::string& name, const FilePlace* from);
     const Component& sample(const ClassTable& table);
+    // Names become file names: keep them inside their folder.
+    static bool safeName(const std::string& name);
     std::optional<std::string> readAsset(const std::string& relative) const;
     // From the first scene folder that has it, else the assets' scenes/; `file`, when given,
     // becomes the name a message about the file gives (left as it is for the assets' own).

@@ -54,12 +54,26 @@ public:
 private:
     void list() {
         if (files_.scenes_.count(scene_)) return;
-        // A name that would leave the scenes folder is the check's to refuse.
-        if (scene_.empty() || scene_.front() == '/' || scene_.find("..") != std::string::npos) return;
+        // A name that would leave its folder is the check's to refuse.
+        if (!safeName(scene_)) return;
         std::optional<std::string> text = files_.readScene(scene_);
         if (!text) return;  // the check says what is wrong
-        json file = json::parse(*text, nullptr, /*allow_exceptions=*/false, /*ignore_comments=*/true);
-        if (file.is_discarded() || !file.is_object()) return;
+        json file = parse(*text);
+        if (!file.is_object()) return;
+        // A base's templates come first, as its objects do.
+        if (auto base = file.find("base"); base != file.end() && base->is_string()) {
+            const std::string& name = base->get_ref<const std::string&>();
+            std::optional<std::string> baseText;
+            if (safeName(name)) baseText = files_.readAsset("templates/" + name + ".json");
+            if (baseText) collectRoots(parse(*baseText));
+        }
+        collectRoots(file);
+    }
+    static json parse(const std::string& text) {
+        return json::parse(text, nullptr, /*allow_exceptions=*/false, /*ignore_comments=*/true);
+    }
+    void collectRoots(const json& file) {
+        if (!file.is_object()) return;
         if (auto objects = file.find("objects"); objects != file.end() && objects->is_array())
             for (const json& root : *objects) collectPlaced(root, placed_);
     }

@@ -313,10 +313,7 @@ const std::vector<BadFile>& badFiles() {
 }
 
 TEST(SceneFileRefusals, EachBadFileIsOneErrorAndNoObjects) {
-    for (const BadFile& bad : badFiles()) {
-        SCOPED_TRACE(bad.why);
-        expectRefused(bad);
-    }
+    expectEachRefused(badFiles());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Templates placed as objects of a scene or of another template: one shared piece of a scene,
-// written once, with each placement's own name, placement, field overrides and added children.
+// written once, with each placement's own name, placement, field overrides and added children;
+// and a scene's base, several shared roots that stand in the scene as its own.
 
 #include <gtest/gtest.h>
 
@@ -132,6 +133,68 @@ TEST_F(SceneFilesTest, AComponentAddedToAPlacedTemplateJoinsItsRoot) {
     EXPECT_EQ(panel.get<Watcher>()->buddy, &object("Panel/Label"));
 }
 
+// A base of three roots: one reaching into the scene for its Ground, a placed panel whose
+// label finds the base's Counter, and a lamp with a bulb.
+constexpr const char* kStage = R"({ "objects": [
+    { "name": "Counter", "components": [ { "class": "Gauge", "count": 1, "target": "Ground" } ] },
+    { "name": "Left", "template": "panel" },
+    { "name": "Lamp", "components": [ { "class": "Gauge", "count": 3 } ],
+      "children": [ { "name": "Bulb", "components": [ { "class": "Gauge", "count": 4 } ] } ] } ] })";
+
+TEST_F(SceneFilesTest, ABasesRootsStandFirstInEachSceneUnderTheirOwnPathsWithThatScenesOverrides) {
+    dir.write("templates/panel.json", kPanel);
+    dir.write("templates/stage.json", kStage);
+    // A root by name, a placed template's child by path, and a bulb by name given a reference
+    // into the scene's own objects.
+    dir.write("scenes/Changed.json", R"({ "base": "stage",
+        "overrides": [ { "object": "Counter", "class": "Gauge", "count": 10 },
+                       { "object": "Left/Label", "class": "Gauge", "label": "mine" },
+                       { "object": "Bulb", "class": "Gauge", "count": 40, "target": "Ground" } ],
+        "objects": [ { "name": "Ground", "components": [ { "class": "Gauge", "target": "Lamp/Bulb",
+                                                           "group": [ "Counter", "Left/Label" ] } ] } ] })");
+    dir.write("scenes/Plain.json",
+              R"({ "base": "stage", "objects": [ { "name": "Ground", "components": [ { "class": "Gauge" } ] } ] })");
+
+    struct Value {
+        const char* path;
+        int count;
+        const char* label;
+        const char* target;  // empty: none
+    };
+    struct Case {
+        const char* scene;
+        std::vector<Value> values;
+    };
+    const Case cases[] = {
+        {"Changed",
+         {{"Counter", 10, "", "Ground"},
+          {"Left", 1, "base", "Left/Label"},
+          {"Left/Label", 2, "mine", "Counter"},
+          {"Lamp", 3, "", ""},
+          {"Lamp/Bulb", 40, "", "Ground"},
+          {"Ground", 0, "", "Lamp/Bulb"}}},
+        {"Plain",
+         {{"Counter", 1, "", "Ground"}, {"Left/Label", 2, "", "Counter"}, {"Lamp/Bulb", 4, "", ""}, {"Ground", 0, "", ""}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        engine.openScene(c.scene);
+        std::vector<std::string> roots;
+        for (GameObject* o : engine.objects())
+            if (!o->parent()) roots.push_back(o->name());
+        EXPECT_EQ(roots, (std::vector<std::string>{"Counter", "Left", "Lamp", "Ground"})) << "the base's first";
+        for (const Value& v : c.values) {
+            SCOPED_TRACE(v.path);
+            Gauge& gauge = component<Gauge>(v.path);
+            EXPECT_EQ(gauge.count, v.count);
+            EXPECT_EQ(gauge.label, v.label);
+            EXPECT_EQ(gauge.target, *v.target ? &object(v.target) : nullptr);
+        }
+    }
+    engine.openScene("Changed");
+    EXPECT_EQ(component<Gauge>("Ground").group, (std::vector<GameObject*>{&object("Counter"), &object("Left/Label")}));
+}
+
 const std::vector<BadFile>& badPlacements() {
     const std::string scene = R"({ "objects": [ { "name": "Counter" }, { "name": "Canvas", "template": "panel", )";
     auto placed = [&](const std::string& keys) {
@@ -211,10 +274,73 @@ const std::vector<BadFile>& badPlacements() {
 }
 
 TEST(SceneTemplateRefusals, EachBadPlacementIsOneErrorAndNoObjects) {
-    for (const BadFile& bad : badPlacements()) {
-        SCOPED_TRACE(bad.why);
-        expectRefused(bad);
-    }
+    expectEachRefused(badPlacements());
+}
+
+const std::vector<BadFile>& badBases() {
+    // The stage with a second Label, so that name alone is ambiguous.
+    const std::string stage = R"({ "objects": [ { "name": "Counter" }, { "name": "Left", "template": "panel" },
+                                                { "name": "Label" } ] })";
+    auto on = [&](const std::string& keys, const std::string& base = "") {
+        return std::vector<std::pair<std::string, std::string>>{
+            {"scenes/Bad.json", R"({ "base": "stage", )" + keys + " }"},
+            {"templates/stage.json", base.empty() ? stage : base},
+            {"templates/panel.json", kPanel}};
+    };
+    auto overriding = [&](const std::string& entry) { return on(R"("overrides": [ )" + entry + R"( ], "objects": [])"); };
+    static const std::vector<BadFile> cases = {
+        {"missing base", {{"scenes/Bad.json", R"({ "base": "nowhere", "objects": [] })"}}, "scenes/Bad.json", "",
+         "base", "no such template \"nowhere\" (templates/nowhere.json)"},
+        {"base name not text", {{"scenes/Bad.json", R"({ "base": ["stage"], "objects": [] })"}}, "scenes/Bad.json",
+         "", "base", "expected text"},
+        {"base out of its folder", {{"scenes/Bad.json", R"({ "base": "../scenes/Bad", "objects": [] })"}},
+         "scenes/Bad.json", "", "base", "bad template name"},
+        {"base syntax", on(R"("objects": [])", "{ \"objects\": ["), "templates/stage.json", "", "",
+         "bad JSON at line 1"},
+        {"a one-object template as the base", on(R"("objects": [])", kPanel), "templates/stage.json", "", "",
+         "one object, no base"},
+        {"base roots not a list", on(R"("objects": [])", R"({ "objects": { "name": "A" } })"),
+         "templates/stage.json", "", "objects", "expected a list of objects"},
+        {"a base that is a scene on a base", on(R"("objects": [])", R"({ "base": "stage", "objects": [] })"),
+         "templates/stage.json", "", "base", "unknown key; a base file has \"objects\""},
+        {"bad field inside the base",
+         on(R"("objects": [])", R"({ "objects": [ { "name": "Dial", "components": [ { "class": "Gauge", "count": "x" } ] } ] })"),
+         "templates/stage.json", "Dial", "Gauge.count", "expected integer"},
+        {"base reaching for what neither file has",
+         on(R"("objects": [])", R"({ "objects": [ { "name": "Dial", "components": [ { "class": "Gauge", "target": "Nobody" } ] } ] })"),
+         "templates/stage.json", "Dial", "Gauge.target",
+         "no object \"Nobody\" in templates/stage.json nor in scenes/Bad.json"},
+        {"a root of the base written again", on(R"("objects": [ { "name": "Other" }, { "name": "Left" } ])"),
+         "scenes/Bad.json", "Left", "name", "\"Left\" is a root of the base stage already"},
+        {"overrides without a base", {{"scenes/Bad.json", R"({ "overrides": [], "objects": [] })"}},
+         "scenes/Bad.json", "", "overrides", "a scene's overrides change its \"base\", and it names none"},
+        {"override naming no object", overriding(R"({ "class": "Gauge", "count": 1 })"), "scenes/Bad.json", "",
+         "overrides[0]", "an override of stage names its \"object\""},
+        {"override of an object the base has not", overriding(R"({ "object": "Lable", "class": "Gauge" })"),
+         "scenes/Bad.json", "", "overrides[0]", "stage has no object \"Lable\""},
+        {"override of a path the base has not", overriding(R"({ "object": "Label/Left", "class": "Gauge" })"),
+         "scenes/Bad.json", "", "overrides[0]", "stage has no object \"Label/Left\""},
+        {"override by an ambiguous name", overriding(R"({ "object": "Label", "class": "Gauge" })"),
+         "scenes/Bad.json", "", "overrides[0]", "\"Label\" is ambiguous in stage (2 objects), give the path"},
+        {"override of a component the object has not", overriding(R"({ "object": "Counter", "class": "Gauge" })"),
+         "scenes/Bad.json", "", "overrides[0]", "\"Counter\" has no Gauge component"},
+        {"override of a field the class has not",
+         overriding(R"({ "object": "Left/Label", "class": "Gauge", "cont": 1 })"), "scenes/Bad.json", "Left/Label",
+         "Gauge.cont", "Gauge has no such field"},
+        {"override not a list", on(R"("overrides": { "object": "Counter" }, "objects": [])"), "scenes/Bad.json", "",
+         "overrides", "expected a list of overrides"},
+        {"misspelt scene key", {{"scenes/Bad.json", R"({ "bsae": "stage", "objects": [] })"}}, "scenes/Bad.json", "",
+         "bsae", "unknown key; a scene file has \"base\", \"overrides\", \"objects\""},
+        {"a base placed as a template",
+         {{"scenes/Bad.json", R"({ "objects": [ { "name": "Top", "template": "stage" } ] })"},
+          {"templates/stage.json", stage}},
+         "scenes/Bad.json", "Top", "template", "templates/stage.json holds several roots"},
+    };
+    return cases;
+}
+
+TEST(SceneBaseRefusals, EachBadBaseIsOneErrorAndNoObjects) {
+    expectEachRefused(badBases());
 }
 
 // How deep objects may nest in a scene file, counting placed templates' objects where they sit.
@@ -292,33 +418,46 @@ TEST_F(SceneFilesTest, AsDeepAsAllowedIsBuilt) {
     EXPECT_EQ(depth, kMostNesting);
 }
 
-// An asynchronous load reads the scene file, then each template it places, a file a frame,
-// so its progress moves in as many steps; the scene comes only after the bar was full.
+// An asynchronous load reads the scene file, then each template it or its base places, a file
+// a frame, so its progress moves in as many steps; the scene comes only after the bar was full.
 TEST_F(SceneFilesTest, AnAsynchronousLoadReadsAFileAFrameAndSwitchesAfterTheFullBar) {
     dir.write("templates/panel.json", kPanel);
     dir.write("templates/lamp.json", R"({ "name": "Lamp" })");
+    dir.write("templates/stage.json", R"({ "objects": [ { "name": "Left", "template": "panel" },
+                                                        { "name": "Box", "children": [ { "name": "Light", "template": "lamp" } ] } ] })");
     dir.write("scenes/Start.json", R"({ "objects": [ { "name": "Here" } ] })");
     dir.write("scenes/Placed.json", R"({ "objects": [
         { "name": "Counter", "components": [ { "class": "Partner" } ] },
         { "name": "Left", "template": "panel" },
         { "name": "Right", "template": "panel" },
         { "name": "Box", "children": [ { "name": "Light", "template": "lamp" } ] } ] })");
-    engine.openScene("Start");
-    auto load = engine.loadSceneAsync("Placed");
-    std::vector<float> seen;
-    std::vector<std::string> scenes;
-    for (int i = 0; i < 10 && !load->done; ++i) {
-        engine.frame(1.0 / 60);
-        seen.push_back(load->progress);
-        scenes.push_back(engine.activeScene());
+    // The same objects, the base's first: the base itself is read with the listing.
+    dir.write("scenes/OnStage.json", R"({ "base": "stage", "objects": [
+        { "name": "Counter", "components": [ { "class": "Partner" } ] },
+        { "name": "Right", "template": "panel" } ] })");
+    for (const char* scene : {"Placed", "OnStage"}) {
+        SCOPED_TRACE(scene);
+        SceneFiles fresh(dir.path(), testRegistry());
+        Engine own(store, log);
+        own.setSceneSource(&fresh);
+        own.openScene("Start");
+        auto load = own.loadSceneAsync(scene);
+        std::vector<float> seen;
+        std::vector<std::string> scenes;
+        for (int i = 0; i < 10 && !load->done; ++i) {
+            own.frame(1.0 / 60);
+            seen.push_back(load->progress);
+            scenes.push_back(own.activeScene());
+        }
+        ASSERT_TRUE(load->done);
+        // The listing, panel (placed twice, read once), lamp, the check; then the switch.
+        const std::vector<float> expected{0.9f / 4, 0.9f * 2 / 4, 0.9f * 3 / 4, 0.9f, 0.9f};
+        ASSERT_EQ(seen.size(), expected.size());
+        for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_FLOAT_EQ(seen[i], expected[i]) << i;
+        EXPECT_EQ(scenes, (std::vector<std::string>{"Start", "Start", "Start", "Start", scene}));
+        EXPECT_NE(own.findByPath("Right/Label"), nullptr);
+        EXPECT_NE(own.findByPath("Box/Light"), nullptr);
     }
-    ASSERT_TRUE(load->done);
-    // The listing, panel (placed twice, read once), lamp, the check; then the switch.
-    const std::vector<float> expected{0.9f / 4, 0.9f * 2 / 4, 0.9f * 3 / 4, 0.9f, 0.9f};
-    ASSERT_EQ(seen.size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_FLOAT_EQ(seen[i], expected[i]) << i;
-    EXPECT_EQ(scenes, (std::vector<std::string>{"Start", "Start", "Start", "Start", "Placed"}));
-    EXPECT_NE(engine.findByPath("Right/Label"), nullptr);
 }
 
 // A scene that cannot be read fails the load with the loader's message; the running scene
@@ -331,6 +470,7 @@ TEST_F(SceneFilesTest, AnAsynchronousLoadOfABadSceneFailsAndKeepsTheRunningOne) 
         {"a template missing", "Holey", R"({ "objects": [ { "name": "P", "template": "nowhere" } ] })",
          "no such template \"nowhere\""},
         {"a name leaving the folder", "../Start", nullptr, "bad scene name"},
+        {"its base missing", "Baseless", R"({ "base": "nowhere", "objects": [] })", "no such template \"nowhere\""},
     };
     dir.write("scenes/Start.json", R"({ "objects": [ { "name": "Here" } ] })");
     for (const Case& c : cases) {

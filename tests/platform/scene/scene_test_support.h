@@ -239,4 +239,12 @@ inline void expectRefused(const BadFile& bad) {
     EXPECT_TRUE(engine.objects().empty());
 }
 
+// A table of bad files, each refused on its own.
+inline void expectEachRefused(const std::vector<BadFile>& cases) {
+    for (const BadFile& bad : cases) {
+        SCOPED_TRACE(bad.why);
+        expectRefused(bad);
+    }
+}
+
 }  // namespace crestline::scene_test

@@ -17,6 +17,12 @@ constexpr std::string_view kPlacedKeys[] = {"name",  "template",   "tag",       
                                             "rotation", "scale", "components", "overrides", "children"};
 
 
+// A placed template or a base counts as being read until its reading ends, however it ends.
+struct LeaveTemplate {
+    ReadContext& context;
+    ~LeaveTemplate() { context.leaveTemplate(); }
+};
+
 std::string join(const std::string& parent, const std::string& name) {
     return parent.empty() ? name : parent + "/" + name;
 }
@@ -81,6 +87,56 @@ std::string abridgedPath(const std::string& path) {
 }
 }  // namespace
 
+const json& rootList(const json& doc, const FilePlace& place, std::string_view kind,
+                     std::span<const std::string_view> keys) {
+    if (!doc.is_object()) wrongType(place, "{\"objects\": [...]}", doc);
+    for (auto& [key, value] : doc.items()) {
+        if (std::find(keys.begin(), keys.end(), key) != keys.end()) continue;
+        std::string known;
+        for (std::string_view k : keys) known += (known.empty() ? "\"" : ", \"") + std::string(k) + "\"";
+        refuse(at(place, key), "unknown key; " + std::string(kind) + " has " + known);
+    }
+    auto objects = doc.find("objects");
+    if (objects == doc.end()) refuse(at(place, "objects"), std::string(kind) + " needs an \"objects\" list");
+    if (!objects->is_array()) wrongType(at(place, "objects"), "a list of objects", *objects);
+    return *objects;
+}
+
+std::string FileReader::readBase(const json& scene, std::vector<ObjectDescription>& roots) {
+    FilePlace place{scopes_.front().file, "", ""};
+    auto base = scene.find("base");
+    auto overrides = scene.find("overrides");
+    if (base == scene.end()) {
+        if (overrides != scene.end())
+            refuse(at(place, "overrides"), "a scene's overrides change its \"base\", and it names none");
+        return "";
+    }
+    std::string name = readText(*base, at(place, "base"));
+    std::size_t first = objects_.size();
+    std::size_t scope = scopes_.size();
+    {
+        TemplateSource source = context_.enterTemplate(name, at(place, "base"));
+        LeaveTemplate leave{context_};
+        scopes_.push_back(FileScope{source.file, 0, name, true});
+        const json& doc = keep(parseFile(source.text, source.file));
+        if (doc.is_object() && doc.contains("name") && !doc.contains("objects"))
+            refuse(FilePlace{source.file, "", ""},
+                   "one object, no base: a base holds {\"objects\": [...]}, a template is placed with \"template\"");
+        constexpr std::string_view kBaseKeys[] = {"objects"};
+        const json& list = rootList(doc, FilePlace{source.file, "", ""}, "a base file", kBaseKeys);
+        std::size_t from = roots.size();
+        roots.resize(from + list.size());
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            Placing where;
+            where.scope = scope;
+            where.label = indexed("objects", i);
+            readObject(list[i], roots[from + i], where);
+        }
+    }
+    if (overrides != scene.end()) applyOverrides(*overrides, 0, Overridden{first, scope, "", std::nullopt, name}, place);
+    return name;
+}
+
 void FileReader::readRoot(const json& node, ObjectDescription& out, const std::string& label) {
     Placing where;
     where.label = label;
@@ -91,6 +147,9 @@ std::vector<ScopedPath> FileReader::pathsOf(const Placing& where, const std::str
     std::vector<ScopedPath> paths = where.fixed;
     if (paths.empty())
         for (const ScopedPath& p : where.parent) paths.push_back(ScopedPath{p.scope, join(p.path, name)});
+    // A root of a base is a root of the scene too, by the same name.
+    const FileScope& file = scopes_[where.scope];
+    if (paths.empty() && file.spliced) paths.push_back(ScopedPath{*file.outer, name});
     bool seen = std::any_of(paths.begin(), paths.end(), [&](const ScopedPath& p) { return p.scope == where.scope; });
     if (!seen) paths.push_back(ScopedPath{where.scope, name});
     return paths;
@@ -188,12 +247,11 @@ void FileReader::placeTemplate(const json& node, ObjectDescription& out, const P
     std::size_t scope = scopes_.size();
     {
         TemplateSource source = context_.enterTemplate(templateName, at(place, "template"));
-        struct Leave {
-            ReadContext& context;
-            ~Leave() { context.leaveTemplate(); }
-        } leave{context_};
+        LeaveTemplate leave{context_};
         scopes_.push_back(FileScope{source.file, where.scope, templateName});
         const json& doc = keep(parseFile(source.text, source.file));
+        if (doc.is_object() && doc.contains("objects"))
+            refuse(at(place, "template"), source.file + " holds several roots: a scene takes it as its \"base\"");
         Placing inside;
         inside.scope = scope;
         inside.fixed = paths;
@@ -215,42 +273,43 @@ void FileReader::placeTemplate(const json& node, ObjectDescription& out, const P
                                " already; change its fields under \"overrides\"");
     }
     if (auto list = node.find("overrides"); list != node.end())
-        applyOverrides(*list, where.scope, root, scope, templateName, place);
+        applyOverrides(*list, where.scope,
+                       Overridden{root, scope, *pathIn(objects_[root].paths, scope) + "/", root, templateName}, place);
     if (auto list = node.find("children"); list != node.end())
         readChildren(*list, out, out.children.size(), where.scope, paths, where.depth + 1, place);
 }
 
 // Each override: { "object": a path below the placed object, or a name only one of the
 // template's objects has (none: the placed object itself), "class": the component to change,
-// then its fields as a component entry writes them }.
-void FileReader::applyOverrides(const json& list, std::size_t scope, std::size_t root, std::size_t templateScope,
-                                const std::string& templateName, const FilePlace& place) {
+// then its fields as a component entry writes them }. A scene's overrides of its base go the
+// same way, a path from the base's roots, and each names its object.
+void FileReader::applyOverrides(const json& list, std::size_t scope, const Overridden& what, const FilePlace& place) {
     if (!list.is_array()) wrongType(at(place, "overrides"), "a list of overrides", list);
-    const std::string& rootPath = *pathIn(objects_[root].paths, templateScope);
     for (std::size_t i = 0; i < list.size(); ++i) {
         const json& entry = list[i];
         FilePlace p = at(place, indexed("overrides", i));
         if (!entry.is_object()) wrongType(p, "an override {\"object\": ..., \"class\": ...}", entry);
 
-        std::size_t target = root;
+        std::optional<std::size_t> target = what.unnamed;
         if (auto object = entry.find("object"); object != entry.end()) {
             std::string wanted = readText(*object, p);
             bool byName = wanted.find('/') == std::string::npos;
             std::size_t matches = 0;
-            for (std::size_t o = root; o < objects_.size(); ++o) {
-                const std::string& path = *pathIn(objects_[o].paths, templateScope);
-                if (byName ? lastName(path) == wanted : path == rootPath + "/" + wanted) {
+            for (std::size_t o = what.first; o < objects_.size(); ++o) {
+                const std::string& path = *pathIn(objects_[o].paths, what.scope);
+                if (byName ? lastName(path) == wanted : path == what.below + wanted) {
                     if (matches++ == 0) target = o;
                 }
             }
-            if (matches == 0) refuse(p, templateName + " has no object \"" + wanted + "\"");
+            if (matches == 0) refuse(p, what.name + " has no object \"" + wanted + "\"");
             if (matches > 1)
-                refuse(p, "\"" + wanted + "\" is ambiguous in " + templateName + " (" + std::to_string(matches) +
+                refuse(p, "\"" + wanted + "\" is ambiguous in " + what.name + " (" + std::to_string(matches) +
                               " objects), give the path");
         }
+        if (!target) refuse(p, "an override of " + what.name + " names its \"object\"");
 
         const ClassTable& table = readClass(entry, context_.registry(), p);
-        FileObject& object = objects_[target];
+        FileObject& object = objects_[*target];
         const std::string& shownPath = *pathIn(object.paths, scope);
         std::size_t slot = object.components.size(), matches = 0;
         for (std::size_t c = 0; c < object.components.size(); ++c)

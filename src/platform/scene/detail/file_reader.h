@@ -12,6 +12,9 @@
 // its own root, as its file calls it), then in the file that placed that template, and so on
 // outwards. So each placed copy reaches its own objects, and a shared panel can still reach
 // the scene's run manager.
+//
+// A scene's base is read the same way, as a file placed in the scene, but its roots are the
+// scene's own first roots: the scene names them and their objects as the base does.
 
 #include <cstddef>
 #include <memory>
@@ -31,6 +34,7 @@ struct FileScope {
     std::string file;
     std::optional<std::size_t> outer;  // the scope that placed this template
     std::string templateName;          // empty for the file being read
+    bool spliced = false;              // a scene's base: its roots are the scene's roots
 };
 
 // An object's path as one scope names it.
@@ -57,10 +61,19 @@ struct FileObject {
 // The path in `scope`, or null when that scope does not see the object.
 const std::string* pathIn(const std::vector<ScopedPath>& paths, std::size_t scope);
 
+// The "objects" list of a scene or base file (`kind`, as a refusal calls it), once every key
+// of the file is one of `keys`.
+const json& rootList(const json& doc, const FilePlace& place, std::string_view kind,
+                     std::span<const std::string_view> keys);
+
 class FileReader {
 public:
     FileReader(std::string file, ReadContext& context);
 
+    // Pass one over the base a scene file names under "base", if it names one: the base's roots,
+    // appended to `roots`, with the scene's "overrides" of them applied. Returns the base's
+    // name, or empty when there is none.
+    std::string readBase(const json& scene, std::vector<ObjectDescription>& roots);
     // Pass one over a root of the file.
     void readRoot(const json& node, ObjectDescription& out, const std::string& label);
     // Pass two, then every object's components into `roots`, which must be the roots given to
@@ -86,8 +99,17 @@ private:
     void readChildren(const json& list, ObjectDescription& out, std::size_t from, std::size_t scope,
                       const std::vector<ScopedPath>& paths, std::size_t depth, const FilePlace& place);
     void readComponents(const json& list, std::size_t scope, const FilePlace& place, FileObject& into);
-    void applyOverrides(const json& list, std::size_t scope, std::size_t root, std::size_t templateScope,
-                        const std::string& templateName, const FilePlace& place);
+    // What a list of overrides may change: the objects numbered from `first` on, as `scope` (the
+    // overridden file) names them, a path written below `below`; an override naming no object
+    // changes `unnamed`, and must name one when there is none.
+    struct Overridden {
+        std::size_t first = 0;
+        std::size_t scope = 0;
+        std::string below;
+        std::optional<std::size_t> unnamed;
+        std::string name;  // the template or base, as the messages call it
+    };
+    void applyOverrides(const json& list, std::size_t scope, const Overridden& what, const FilePlace& place);
     std::vector<ScopedPath> pathsOf(const Placing& where, const std::string& name) const;
     const json& keep(json doc);
 
