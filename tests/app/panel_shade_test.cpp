@@ -3,10 +3,16 @@
 // colour.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
+#include "../support/private_display.h"
 #include "../support/scripted_play.h"
 #include "platform/render/renderer.h"
+#include "platform/ui/widgets.h"
 
 namespace crestline {
 namespace {
@@ -75,6 +81,89 @@ TEST(PanelShade, ThePrivacyPromptDimsTheMenuToEveryCornerAndEdge) {
                             std::pair{width / 2, 0}, std::pair{width / 2, 1}, std::pair{width / 2, 3}, std::pair{0, height / 2},
                             std::pair{2, height / 2}, std::pair{width - 1, height / 2}}) {
             EXPECT_LT(brightness(dimmed, x, y), brightness(open, x, y) * 0.45 + 12) << "at " << x << "," << y;
+        }
+    }
+}
+
+// A window keeps the menu under the privacy prompt, shade and all, as one picture drawn once
+// and copies it out each frame, drawing only the prompt over it: a still frame hands SDL a
+// handful of copies. Whatever changes under the prompt (a label, a button, the world behind)
+// is drawn again at once, and the frame comes out as a window that never kept it draws it.
+TEST(PanelShade, AWindowDrawsOnlyThePromptOverTheMenuUntilSomethingUnderItChanges) {
+    struct Change {
+        const char* what;
+        std::function<void(Engine&)> make;
+    };
+    const Change changes[] = {
+        {"the coin label", [](Engine& e) { e.findByPath("MainPanel/CoinsText")->get<TextLabel>()->text = "1,234"; }},
+        {"a button hidden", [](Engine& e) { e.findByPath("MainPanel/QuitButton")->setShown(false); }},
+        {"the world moved", [](Engine& e) {
+             GameObject& camera = *e.findByName("Main Camera");
+             camera.setPosition(camera.position() + Vec3{1.5f, 0, 0});
+         }},
+    };
+    testing::PrivateDisplay display;
+    // The window's display for this test only: the next test finds the environment as it was.
+    struct Environment {
+        std::optional<std::string> display = get("DISPLAY"), driver = get("SDL_VIDEODRIVER");
+        static std::optional<std::string> get(const char* name) {
+            const char* v = getenv(name);
+            return v ? std::optional<std::string>(v) : std::nullopt;
+        }
+        static void put(const char* name, const std::optional<std::string>& v) {
+            if (v) setenv(name, v->c_str(), 1);
+            else unsetenv(name);
+        }
+        ~Environment() {
+            put("DISPLAY", display);
+            put("SDL_VIDEODRIVER", driver);
+        }
+    } restored;
+    struct Output {
+        const char* name;
+        std::function<std::unique_ptr<Renderer>()> make;
+    };
+    const Output outputs[] = {
+        {"off-screen, panels composed", [] {
+             auto r = Renderer::createHeadless(1280, 720);
+             r->setPanelsComposed(true);
+             return r;
+         }},
+        {"a window", [&]() -> std::unique_ptr<Renderer> {
+             if (display.name().empty()) return nullptr;
+             setenv("DISPLAY", display.name().c_str(), 1);
+             setenv("SDL_VIDEODRIVER", "x11", 1);
+             return Renderer::createWindow("Crestline test", 1280, 720);
+         }},
+    };
+    for (const Output& output : outputs) {
+        for (const Change& change : changes) {
+            SCOPED_TRACE(std::string(change.what) + ", " + output.name);
+            ScriptedPlay play("MainMenu", {});
+            play.until(1);
+            ASSERT_TRUE(play.engine().findByPath("Canvas/PolicyPanel")->shown());
+            auto kept = output.make();
+            if (!kept) {
+                ADD_FAILURE() << "no Xvfb to open a window on";
+                continue;
+            }
+            kept->usePictures(play.session().pictureFiles());
+            auto calls = [&] {
+                const std::uint64_t before = kept->drawCounts().drawCalls;
+                kept->draw(play.engine());
+                return kept->drawCounts().drawCalls - before;
+            };
+            const std::uint64_t first = calls();
+            for (int i = 0; i < 3; ++i) calls();
+            const std::uint64_t still = calls();
+            EXPECT_LT(still * 3, first) << "a still prompt over the kept menu";
+
+            change.make(play.engine());
+            EXPECT_GT(calls(), still * 3) << "what lies under is drawn again";
+            auto fresh = output.make();
+            fresh->usePictures(play.session().pictureFiles());
+            for (int i = 0; i < 3; ++i) fresh->draw(play.engine());
+            EXPECT_TRUE(kept->readPixels().rgba == fresh->readPixels().rgba) << "the frame shows the change";
         }
     }
 }

@@ -43,11 +43,7 @@ public:
     void picture(const std::string& name, SDL_FRect dst, float degrees, Color c) {
         Gpu::Shape t;
         if (!g_.shape(name, t)) return;
-        if (t.keepAspect && t.width > 0 && t.height > 0) {
-            float fit = std::min(dst.w / t.width, dst.h / t.height);
-            float w = t.width * fit, h = t.height * fit;
-            dst = {dst.x + (dst.w - w) / 2, dst.y + (dst.h - h) / 2, w, h};
-        }
+        dst = fitted(t, dst);
         if (t.slice > 0 && std::fabs(degrees) < 1e-3f) {
             if (coversOutput(dst)) return g_.shadeOutput(c);
             const float corner = t.slice * 0.5f * k_;
@@ -56,6 +52,20 @@ public:
             return;
         }
         g_.drawPicture(name, dst, -degrees, c);
+    }
+
+    // Whether picture() draws that picture there as a shade over the whole output.
+    bool shades(const std::string& name, SDL_FRect dst, float degrees) {
+        Gpu::Shape t;
+        return g_.shape(name, t) && t.slice > 0 && std::fabs(degrees) < 1e-3f && coversOutput(fitted(t, dst));
+    }
+
+    // A picture that keeps its aspect, fitted inside `dst` and centred in it.
+    static SDL_FRect fitted(const Gpu::Shape& t, SDL_FRect dst) {
+        if (!t.keepAspect || t.width <= 0 || t.height <= 0) return dst;
+        float fit = std::min(dst.w / t.width, dst.h / t.height);
+        float w = t.width * fit, h = t.height * fit;
+        return {dst.x + (dst.w - w) / 2, dst.y + (dst.h - h) / 2, w, h};
     }
 
     // A panel stretched over the whole output is a dialog's shade: its rounded corners lie
@@ -151,16 +161,31 @@ private:
 
 SDL_FPoint middle(const SDL_FRect& r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
 
+// A held button sinks a little: darker, and a touch smaller.
+bool sunk(const Widget* w) {
+    const Button* button = w->object().get<Button>();
+    return button && button->held();
+}
+
+// The widget's size in points, its object's scale applied.
+Vec2 scaledSize(const Widget* w) {
+    const Vec3 sc = w->object().scale();
+    return {w->size.x * std::fabs(sc.x), w->size.y * std::fabs(sc.y)};
+}
+
+// Where the widget is drawn, in output pixels.
+SDL_FRect placed(const CanvasPainter& p, const Widget* w) {
+    const Vec3 pos = w->object().position();
+    return p.rect({pos.x, pos.y}, scaledSize(w) * (sunk(w) ? 0.96f : 1.f));
+}
+
 void drawWidget(CanvasPainter& p, const Widget* w) {
     const GameObject& o = w->object();
-    const Button* button = o.get<Button>();
     const Image* image = o.get<Image>();
-    // A held button sinks a little: darker, and a touch smaller.
-    float pressed = button && button->held() ? 0.82f : 1.f;
-    float shrink = button && button->held() ? 0.96f : 1.f;
-    Vec3 pos = o.position(), sc = o.scale();
-    Vec2 size{w->size.x * std::fabs(sc.x), w->size.y * std::fabs(sc.y)};
-    SDL_FRect r = p.rect({pos.x, pos.y}, size * shrink);
+    float pressed = sunk(w) ? 0.82f : 1.f;
+    Vec3 sc = o.scale();
+    Vec2 size = scaledSize(w);
+    SDL_FRect r = placed(p, w);
     if (auto* img = dynamic_cast<const Image*>(w)) {
         p.picture(img->picture, r, o.rotation(), times(img->color, pressed));
     } else if (auto* label = dynamic_cast<const TextLabel*>(w)) {
@@ -210,11 +235,26 @@ bool reached(const GameObject& o) {
 
 }  // namespace
 
-void drawCanvas(Gpu& gpu, const Engine& engine, const CanvasShape& canvas) {
+std::size_t widgetsUnderShade(Gpu& gpu, const Engine& engine, const CanvasShape& canvas) {
+    CanvasPainter p(gpu, canvas);
+    std::size_t at = 0, under = 0;
+    for (const Widget* w : engine.componentsInHierarchyOrder<Widget>()) {
+        ++at;
+        const auto* img = dynamic_cast<const Image*>(w);
+        if (img && w->object().shown() && reached(w->object()) && p.shades(img->picture, placed(p, w), w->object().rotation()))
+            under = at;
+    }
+    return under;
+}
+
+void drawCanvas(Gpu& gpu, const Engine& engine, const CanvasShape& canvas, std::size_t from, std::size_t to) {
     SDL_RenderSetClipRect(gpu.sdl(), nullptr);
     CanvasPainter p(gpu, canvas);
-    for (const Widget* w : engine.componentsInHierarchyOrder<Widget>())
-        if (w->object().shown() && reached(w->object())) drawWidget(p, w);
+    std::size_t at = 0;
+    for (const Widget* w : engine.componentsInHierarchyOrder<Widget>()) {
+        if (at >= to) break;
+        if (at++ >= from && w->object().shown() && reached(w->object())) drawWidget(p, w);
+    }
 }
 
 void drawOverlay(Gpu& gpu, const std::string& text, const CanvasShape& canvas) {

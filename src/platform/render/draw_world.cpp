@@ -87,7 +87,8 @@ public:
             return;
         }
         clearIfPending();
-        gpu_.ground().draw(gpu_, ground, pixels_);
+        // The cheapest quality fills the ground's body with its one colour.
+        gpu_.ground().draw(gpu_, ground, pixels_, quality < DisplayChoice::kMedium);
     }
 
     // Each copy of the picture made once at the size it shows and then copied 1:1 at whole

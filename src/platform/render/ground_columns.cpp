@@ -95,6 +95,12 @@ const GroundColumns::Hanging* GroundColumns::hanging(Gpu& gpu, const GroundFill&
             dst[x] = packAs(p, gpu.bgra());
         }
     }
+    std::uint64_t sum[3] = {0, 0, 0};
+    for (std::uint32_t px : h.pixels)
+        for (int c = 0; c < 3; ++c) sum[c] += (px >> (8 * c)) & 0xff;
+    const std::uint64_t n = std::max<std::uint64_t>(1, h.pixels.size());
+    h.average = 0xff000000u;
+    for (int c = 0; c < 3; ++c) h.average |= static_cast<std::uint32_t>((sum[c] + n / 2) / n) << (8 * c);
     hanging_.push_back(std::move(h));
     return &hanging_.back();
 }
@@ -151,7 +157,7 @@ void GroundColumns::cover(const GroundFill& g, const ViewPixels& v, std::vector<
     }
 }
 
-void GroundColumns::draw(Gpu& gpu, const GroundFill& g, const ViewPixels& v) {
+void GroundColumns::draw(Gpu& gpu, const GroundFill& g, const ViewPixels& v, bool plain) {
     if (!layout(&gpu, g, v)) return;
     const Layout& l = layout_;
     const int r0 = v.clip.y, r1 = v.clip.y + v.clip.h;
@@ -164,6 +170,7 @@ void GroundColumns::draw(Gpu& gpu, const GroundFill& g, const ViewPixels& v) {
     const void* tiles[] = {l.fill, l.edge};
     gpu.noteFilled(0, decided, sizeof decided);
     gpu.noteFilled(0, tiles, sizeof tiles);
+    gpu.noteFilled(0, &plain, sizeof plain);
     for (const auto* column : {&fillTop_, &edgeTop_, &fillU_, &edgeU_}) gpu.noteFilled(0, column->data(), column->size() * sizeof(int));
     const std::uint32_t* rows = l.fill->pixels.data();
     const int repeatFrom = l.fill->repeatFrom, period = l.fill->tileH, hangRows = l.fill->rows, stride = l.fill->tileW;
@@ -171,6 +178,9 @@ void GroundColumns::draw(Gpu& gpu, const GroundFill& g, const ViewPixels& v) {
         if (d >= hangRows) d = repeatFrom + (d - repeatFrom) % period;
         return rows + static_cast<std::size_t>(d) * stride;
     };
+    // A plain body is its one colour wherever the fill shows.
+    const std::uint32_t average = l.fill->average;
+    auto body = [&](int r, int k) { return plain ? average : hung(r - fillTop_[k])[fillU_[k]]; };
     const int edgeH = l.edgeH, edgeW = l.edgeW;
     const bool bgra = gpu.bgra();
     direct_.resize(fillTop_.size());
@@ -187,8 +197,10 @@ void GroundColumns::draw(Gpu& gpu, const GroundFill& g, const ViewPixels& v) {
             plainFrom = std::max(plainFrom, std::max(fillTop_[i], edgeTop_[i] + edgeH));
         }
         top = std::max(top, r0);
-        const int end = std::min(r1, l.bottomRow);
-        if (end <= top) continue;
+        const int bottom = std::min(r1, l.bottomRow);
+        if (bottom <= top) continue;
+        // Plain, what lies below the ragged top is filled in one go.
+        const int end = plain ? std::clamp(plainFrom, top, bottom) : bottom;
         opaqueFrom = std::clamp(opaqueFrom, top, end);
         plainFrom = std::clamp(plainFrom, top, end);
         // Down to where the deepest column would run past the hanging rows and repeat, a
@@ -196,6 +208,16 @@ void GroundColumns::draw(Gpu& gpu, const GroundFill& g, const ViewPixels& v) {
         int directTo = end;
         for (int i = i0; i < i0 + n; ++i) directTo = std::min(directTo, fillTop_[i] + hangRows);
 
+        if (plain && end < bottom) {
+            SDL_Renderer* sdl = gpu.sdl();
+            const int red = bgra ? 16 : 0, blue = bgra ? 0 : 16;  // where the packed pixel keeps them
+            SDL_SetRenderDrawColor(sdl, (average >> red) & 0xff, (average >> 8) & 0xff, (average >> blue) & 0xff, 255);
+            SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
+            const SDL_Rect under{s0, end, n, bottom - end};
+            gpu.fill(&under);
+            SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+        }
+        if (end <= top) continue;
         SDL_Rect area{0, top - v.clip.y, n, end - top};
         void* locked = nullptr;
         int pitch = 0;
@@ -205,19 +227,19 @@ void GroundColumns::draw(Gpu& gpu, const GroundFill& g, const ViewPixels& v) {
         for (int r = gpu.dry() ? end : top; r < end; ++r) {
             auto* out =
                 reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(locked) + static_cast<std::size_t>(r - top) * pitch);
-            if (r >= plainFrom && r < directTo) {
+            if (r >= plainFrom && r < directTo && !plain) {
                 // Each column's pixel is its hanging column at this row: one offset a column.
                 const std::ptrdiff_t down = static_cast<std::ptrdiff_t>(r) * stride;
                 for (int i = 0; i < n; ++i) out[i] = rows[direct_[i0 + i] + down];
                 continue;
             }
             if (r >= plainFrom) {
-                for (int i = 0; i < n; ++i) out[i] = hung(r - fillTop_[i0 + i])[fillU_[i0 + i]];
+                for (int i = 0; i < n; ++i) out[i] = body(r, i0 + i);
                 continue;
             }
             for (int i = 0; i < n; ++i) {
                 const int k = i0 + i;
-                std::uint32_t px = r >= fillTop_[k] ? hung(r - fillTop_[k])[fillU_[k]] : 0;
+                std::uint32_t px = r >= fillTop_[k] ? body(r, k) : 0;
                 const int e = r - edgeTop_[k];
                 if (e >= 0 && e < edgeH) {
                     std::uint32_t ep = packAs(&l.edge->rgba[(static_cast<std::size_t>(e) * edgeW + edgeU_[k]) * 4], bgra);

@@ -107,6 +107,7 @@ std::unique_ptr<Renderer> Renderer::createWindow(const std::string& title, int w
     SDL_SetRenderDrawBlendMode(impl->sdl, SDL_BLENDMODE_BLEND);
     impl->ownsTtf = initTtf();
     impl->gpu = std::make_unique<gpu::Gpu>(impl->sdl, blueFirst(window));
+    impl->gpu->setOutputFormat(SDL_GetWindowPixelFormat(window));
     impl->gpu->watchRepeats();
     impl->gpu->composePanels(true);
     impl->refreshOutputSize();
@@ -202,8 +203,8 @@ void Renderer::draw(Engine& engine) {
         g.endFrame();
         return;
     }
-    auto drawScreen = [&] {
-        g.setOutput(m.outW, m.outH);
+    // The world and the canvas's first `widgets` widgets.
+    auto drawUnder = [&](std::size_t widgets) {
         SDL_RenderSetClipRect(m.sdl, nullptr);
         SDL_SetRenderDrawColor(m.sdl, 0, 0, 0, 255);
         if (!g.dry()) SDL_RenderClear(m.sdl);
@@ -227,7 +228,26 @@ void Renderer::draw(Engine& engine) {
             gpu::drawWorld(g, engine, {{c.x - hw, c.y - hh}, {c.x + hw, c.y + hh}, canvas, kFallbackBackground, true});
         }
         poses.reset();
-        gpu::drawCanvas(g, engine, shape);
+        gpu::drawCanvas(g, engine, shape, 0, widgets);
+    };
+    auto drawScreen = [&] {
+        g.setOutput(m.outW, m.outH);
+        // A window's dialog over the whole screen is drawn over a kept picture of what lies
+        // under it (Gpu::probeLayer), drawn again only when that changes.
+        const std::size_t under = g.composesPanels() && !g.hardware() ? gpu::widgetsUnderShade(g, engine, shape) : 0;
+        if (under == 0) {
+            drawUnder(static_cast<std::size_t>(-1));
+        } else {
+            g.probeLayer();
+            drawUnder(under);
+            if (g.layerStale()) {
+                const bool kept = g.beginLayer();
+                drawUnder(under);
+                g.endLayer(kept);
+            }
+            g.copyLayer();
+            gpu::drawCanvas(g, engine, shape, under);
+        }
         if (!m.overlay.empty()) gpu::drawOverlay(g, m.overlay, shape);
         SDL_RenderSetClipRect(m.sdl, nullptr);
     };

@@ -89,6 +89,55 @@ Gpu::~Gpu() {
     for (ScratchEntry& e : scratch_)
         if (e.texture) SDL_DestroyTexture(e.texture);
     if (shade_.texture) SDL_DestroyTexture(shade_.texture);
+    if (layer_.texture) SDL_DestroyTexture(layer_.texture);
+}
+
+void Gpu::probeLayer() {
+    beforeProbe_.hash = std::exchange(frameHash_, 0);
+    beforeProbe_.uploaded = std::exchange(uploadedThisFrame_, false);
+    beforeProbe_.dry = std::exchange(dry_, true);
+    probing_ = true;
+}
+
+bool Gpu::layerStale() {
+    probing_ = false;
+    dry_ = beforeProbe_.dry;
+    probedHash_ = std::exchange(frameHash_, beforeProbe_.hash);
+    const bool uploaded = uploadedThisFrame_;
+    uploadedThisFrame_ = uploaded || beforeProbe_.uploaded;
+    mix(&probedHash_, sizeof probedHash_);
+    const bool stale = uploaded || !layer_.drawn || layer_.hash != probedHash_ || layer_.width != outW_ ||
+                       layer_.height != outH_;
+    return stale && !dry_;
+}
+
+bool Gpu::beginLayer() {
+    muted_ = true;
+    if (!layer_.texture || layer_.width != outW_ || layer_.height != outH_) {
+        if (layer_.texture) SDL_DestroyTexture(layer_.texture);
+        layer_ = {};
+        layer_.texture = SDL_CreateTexture(sdl_, outputFormat_, SDL_TEXTUREACCESS_TARGET, outW_, outH_);
+        if (!layer_.texture) return false;
+        SDL_SetTextureBlendMode(layer_.texture, SDL_BLENDMODE_NONE);
+        layer_.width = outW_;
+        layer_.height = outH_;
+    }
+    layer_.drawn = false;
+    return SDL_SetRenderTarget(sdl_, layer_.texture) == 0;
+}
+
+void Gpu::endLayer(bool kept) {
+    muted_ = false;
+    layerFailed_ = !kept;
+    if (!kept) return;
+    SDL_SetRenderTarget(sdl_, nullptr);
+    layer_.drawn = true;
+    layer_.hash = probedHash_;
+}
+
+void Gpu::copyLayer() {
+    if (std::exchange(layerFailed_, false) || !layer_.texture) return;
+    copy(layer_.texture, nullptr, nullptr);
 }
 
 void Gpu::shadeOutput(Color c) {
@@ -408,7 +457,7 @@ const TextTexture* Gpu::text(const std::string& text, int pixelSize, Color color
 
 void Gpu::noteCopy(SDL_Texture* t, const SDL_Rect* src, const void* dst, std::size_t dstBytes) {
     if (!dry_) ++counts_.drawCalls;
-    if (!watchRepeats_) return;
+    if (!hashing()) return;
     struct {
         SDL_Texture* texture;
         Uint8 r, g, b, a;
@@ -430,7 +479,7 @@ void Gpu::noteCopy(SDL_Texture* t, const SDL_Rect* src, const void* dst, std::si
 
 void Gpu::noteFill(const void* rect, std::size_t bytes) {
     if (!dry_) ++counts_.drawCalls;
-    if (!watchRepeats_) return;
+    if (!hashing()) return;
     struct {
         Uint8 r, g, b, a;
         SDL_BlendMode blend;

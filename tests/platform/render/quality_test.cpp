@@ -1,6 +1,8 @@
 // The drawing quality the settings choose: what each level leaves out.
 #include "render_fixture.h"
 
+#include <set>
+
 #include "command_line.h"
 #include "game_session.h"
 #include "platform/window/display_choice.h"
@@ -59,8 +61,43 @@ TEST_F(DrawingQuality, EffectsDrawHalfTheirParticlesBelowTheTopQuality) {
     EXPECT_EQ(low, medium);
 }
 
+// The cheapest level fills the ground's body with one colour, the tile's average, where the
+// others show its tile; the strip along the surface is drawn the same at every level.
+TEST_F(DrawingQuality, TheCheapestLevelFillsTheGroundsBodyWithOnePlainColour) {
+    addCamera({0, 0});
+    engine.createObject("Ground").add<TerrainRenderer>().setPoints({{-30, 0}, {30, 0}});
+    DisplayChoice choice;
+    Provision provided = engine.provide(choice);
+    auto drawnAt = [&](int quality) {
+        choice.quality = quality;
+        for (int i = 0; i < 2; ++i) frame();
+        return frame();
+    };
+    // Across a row well below the surface (the middle of the screen): how many colours, and
+    // their mean.
+    auto body = [](const Picture& shot, std::set<Rgba>& colours, double mean[3]) {
+        const int y = shot.height - 40;
+        for (int x = 0; x < shot.width; ++x) {
+            const Rgba px = shot.at(x, y);
+            colours.insert(px);
+            for (int c = 0; c < 3; ++c) mean[c] += px[c] / static_cast<double>(shot.width);
+        }
+    };
+    const Picture high = drawnAt(DisplayChoice::kHigh), low = drawnAt(DisplayChoice::kLow);
+    std::set<Rgba> tiled, plain;
+    double tiledMean[3] = {}, plainMean[3] = {};
+    body(high, tiled, tiledMean);
+    body(low, plain, plainMean);
+    EXPECT_GT(tiled.size(), 5u) << "the tile shows";
+    EXPECT_EQ(plain.size(), 1u);
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(plainMean[c], tiledMean[c], 40) << "the ground's own colour, channel " << c;
+    EXPECT_TRUE(near(at(low, 640, 362), at(high, 640, 362), 0)) << "the surface's strip above it";
+    EXPECT_EQ(drawnAt(DisplayChoice::kMedium).rgba, high.rgba) << "Medium shows the tile";
+}
+
 // Each cheaper level leaves layers out of every shipped world, so that it draws the frame
-// for less: Medium the near hills, Low the far ones too.
+// for less: Medium both rows of hills and every other prop, Low all the props too, and it
+// fills less of the ground on the CPU (only its ragged top; the body is one colour).
 TEST(ShippedWorldQuality, EachCheaperLevelDrawsFewerOfTheWorldsPictures) {
     for (int world = 0; world < 5; ++world) {
         SCOPED_TRACE("Level" + std::to_string(world));
@@ -71,16 +108,18 @@ TEST(ShippedWorldQuality, EachCheaperLevelDrawsFewerOfTheWorldsPictures) {
         for (int i = 0; i < 60; ++i) session.frame(GameTime::kFixedStepSeconds);
         auto renderer = Renderer::createHeadless(1280, 720);
         renderer->usePictures(session.pictureFiles());
-        std::uint64_t drawnBefore = ~std::uint64_t{0};
+        std::uint64_t drawnBefore = ~std::uint64_t{0}, filled[6] = {};
         for (int quality : {DisplayChoice::kHigh, DisplayChoice::kMedium, DisplayChoice::kLow}) {
             session.display().quality = quality;
             for (int i = 0; i < 3; ++i) renderer->draw(session.engine());  // settled at their sizes
-            const std::uint64_t before = renderer->drawCounts().picturesDrawn;
+            const DrawCounts before = renderer->drawCounts();
             renderer->draw(session.engine());
-            const std::uint64_t drawn = renderer->drawCounts().picturesDrawn - before;
+            const std::uint64_t drawn = renderer->drawCounts().picturesDrawn - before.picturesDrawn;
+            filled[quality] = renderer->drawCounts().uploadedBytes - before.uploadedBytes;
             EXPECT_LT(drawn, drawnBefore) << "quality " << quality;
             drawnBefore = drawn;
         }
+        EXPECT_LT(filled[DisplayChoice::kLow] * 2, filled[DisplayChoice::kMedium]) << "pixels filled on the CPU";
     }
 }
 

@@ -52,7 +52,10 @@ GroundTiles groundTiles(const GroundFill& ground, float kx, float ky);
 
 class GroundColumns {
 public:
-    void draw(Gpu& gpu, const GroundFill& ground, const ViewPixels& view);
+    // `plain`: the fill's body one colour (its average), filled by SDL rather than picked
+    // pixel by pixel from the tile; the surface's edge strip drawn over it as ever. The
+    // cheapest drawing quality draws the ground so.
+    void draw(Gpu& gpu, const GroundFill& ground, const ViewPixels& view, bool plain = false);
     // Widens, per column of the view's clip, the run of rows [solidFrom, solidTo) that this
     // ground will cover with solid pixels: what is drawn under it there need not be drawn.
     void cover(const GroundFill& ground, const ViewPixels& view, std::vector<int>& solidFrom, std::vector<int>& solidTo);
@@ -68,6 +71,7 @@ private:
         SDL_Color deep{};
         int repeatFrom = 0, rows = 0;
         std::vector<std::uint32_t> pixels;
+        std::uint32_t average = 0;  // of all its pixels, in the same byte order
     };
     const Hanging* hanging(Gpu& gpu, const GroundFill& ground, int tileW, int tileH);
     // The piece's columns in the view, and each one's rows; the pictures too given a gpu.

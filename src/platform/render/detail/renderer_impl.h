@@ -36,7 +36,12 @@ void drawWorld(Gpu& gpu, const Engine& engine, const WorldView& view);
 // Starts reading, on the files' workers, the pictures the world shows through that view and
 // fitting its backdrops and ground to the sizes drawWorld will ask for.
 void prepareWorld(PictureFiles& files, const Engine& engine, const WorldView& view);
-void drawCanvas(Gpu& gpu, const Engine& engine, const CanvasShape& canvas);
+// The canvas's widgets in its walk's order, from the `from`th up to (not including) the `to`th.
+void drawCanvas(Gpu& gpu, const Engine& engine, const CanvasShape& canvas, std::size_t from = 0,
+                std::size_t to = static_cast<std::size_t>(-1));
+// How many widgets of that walk lie under the last shade laid over the whole output (a
+// dialog's), the shade included; 0 when no such shade shows.
+std::size_t widgetsUnderShade(Gpu& gpu, const Engine& engine, const CanvasShape& canvas);
 void drawOverlay(Gpu& gpu, const std::string& text, const CanvasShape& canvas);
 
 }  // namespace gpu

@@ -188,6 +188,31 @@ public:
     // a texture of that size without an alpha channel, blended at one alpha for all of it,
     // which the software output copies two pixels at a time rather than one by one.
     void shadeOutput(Color c);
+    // What lies under a dialog's shade, the shade included, kept as one picture of the
+    // output's size: a menu under its privacy prompt does not change while the prompt
+    // waits, and without a GPU redrawing it and its shade is most of the dialog's frame.
+    // Each frame goes through what lies under dry first; only when that comes out
+    // different from what the kept picture was drawn from (or the output changed size) is
+    // it drawn again, into the kept picture. Then the picture is copied out whole and the
+    // dialog drawn over it:
+    //   probeLayer(); <draw what lies under>;
+    //   if (layerStale()) { bool kept = beginLayer(); <draw it again>; endLayer(kept); }
+    //   copyLayer(); <draw the rest>
+    void probeLayer();
+    // Ends the dry pass; true when what lies under must be drawn for real (never in a dry
+    // pass of a whole frame: that only tells whether the frame differs, and it does).
+    bool layerStale();
+    // Draws into the kept picture from here, made at the output's size as need be; false
+    // when it cannot be made, and what follows is drawn straight onto the output.
+    bool beginLayer();
+    void endLayer(bool kept);
+    // The kept picture, copied over the whole output as it is; nothing when drawing it
+    // failed (what lies under was drawn straight onto the output).
+    void copyLayer();
+    // The output's pixel format: the kept picture is made in it, so that what is drawn into
+    // it comes out exactly as drawn onto the output, and copies out without conversion.
+    void setOutputFormat(Uint32 format) { outputFormat_ = format; }
+
     // The ground's own drawing and what it keeps between frames.
     GroundColumns& ground() { return *ground_; }
 
@@ -219,8 +244,12 @@ public:
     }
 
 private:
+    // Whether what is handed to SDL is folded into the frame's hash: a window's frame, and a
+    // dry pass over what lies under a shade, but not the drawing of the kept layer itself
+    // (its probe has stood for it).
+    bool hashing() const { return (watchRepeats_ || probing_) && !muted_; }
     void mix(const void* bytes, std::size_t n) {
-        if (!watchRepeats_) return;
+        if (!hashing()) return;
         const auto* p = static_cast<const unsigned char*>(bytes);
         std::size_t i = 0;
         for (; i + 8 <= n; i += 8) {
@@ -283,6 +312,20 @@ private:
         int width = 0, height = 0;
         SDL_Color color{};
     } shade_;
+    struct LayerEntry {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+        bool drawn = false;
+        std::uint64_t hash = 0;  // the dry pass over what it was drawn from, folded
+    } layer_;
+    // The frame's state before the dry pass over what lies under the shade, restored after it.
+    struct {
+        std::uint64_t hash = 0;
+        bool uploaded = false, dry = false;
+    } beforeProbe_;
+    std::uint64_t probedHash_ = 0;
+    bool probing_ = false, muted_ = false, layerFailed_ = false;
+    Uint32 outputFormat_ = SDL_PIXELFORMAT_RGBA32;
     std::unique_ptr<GroundColumns> ground_;
     // Art read through pixels(), by the frame it was last asked for.
     std::unordered_map<std::string, std::uint64_t> sourcesAsked_;
