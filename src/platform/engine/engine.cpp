@@ -31,7 +31,6 @@ struct Engine::ScheduledCall {
 
 Engine::Engine(SavedProgress& store, DebugLog& log) : store_(store), log_(log) {
     log_.setClock(&time_.unscaledNow);  // log lines read like the report: game seconds, pauses included
-    scratch_.reserve(256);
     pendingStart_.reserve(64);
     routines_.reserve(64);
     spareRoutines_.reserve(64);
@@ -354,12 +353,12 @@ const std::vector<Component*>& Engine::shownHooked() {
 
 template <unsigned Kind, class Hook>
 void Engine::eachShownComponent(Hook&& hook) {
-    // Only the classes that override this hook: the rest would run an empty one. A copy, as
-    // the hooks may add components (which wait for their first frame anyway).
+    // Only the classes that override this hook: the rest would run an empty one. The list
+    // stands while the hooks run (it is worked out again only at the next walk), so what they
+    // add waits for that walk, as a new component waits for its first frame anyway.
     const std::vector<Component*>& shown = shownHooked<Kind>();
-    scratch_.assign(shown.begin(), shown.end());
-    for (std::size_t i = 0; i < scratch_.size(); ++i) {
-        Component* c = scratch_[i];
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        Component* c = shown[i];
         const GameObject& o = *c->object_;
         if (o.removed_ || !o.shownInHierarchy_ || !c->started_) continue;
         hook(*c);

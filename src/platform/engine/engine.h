@@ -99,6 +99,14 @@ public:
 
     // Ticks whenever any object is placed (game_object.h, placedSince).
     std::uint64_t placementClock() const { return placementClock_; }
+    // The placement clock when an object whose placement is watched (GameObject::
+    // watchPlacement), or a parent of one, was last placed: while it reads no later than a
+    // moment, no watched placement changed since then.
+    std::uint64_t watchedPlacementClock() const { return watchedPlacedAt_; }
+    // Changes whenever an object changes parent, moves among its siblings, is created under
+    // a parent or leaves with a removal: what was worked out from the hierarchy still holds
+    // while it reads the same.
+    std::uint64_t hierarchyVersion() const { return hierarchyVersion_; }
 
     // ---- objects
     GameObject& createObject(std::string name, GameObject* parent = nullptr);
@@ -224,6 +232,7 @@ private:
     // Whenever an object is shown or hidden, goes live or is removed.
     void shownChanged() { ++shownVersion_; }
     std::uint64_t tickPlacementClock() { return ++placementClock_; }
+    void watchedPlaced(std::uint64_t at) { watchedPlacedAt_ = at; }
     void retagged(GameObject& object, const std::string& oldTag);
     void rankHierarchy() const;
     template <class T>
@@ -268,6 +277,7 @@ private:
     ShownHooked shownHooked_[3];  // by hook: physics step, frame, late frame
     std::uint64_t shownVersion_ = 1;
     std::uint64_t placementClock_ = 0;
+    std::uint64_t watchedPlacedAt_ = 0;
 
     SavedProgress& store_;
     DebugLog& log_;
@@ -282,7 +292,6 @@ private:
     std::uint64_t nextId_ = 1;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<std::unique_ptr<GameObject>> graveyard_;
-    std::vector<Component*> scratch_;  // reused snapshot for safe iteration
     std::vector<GameObject*> removeTree_;  // remove()'s own lists, reused
     std::vector<bool> removeShown_;
     bool removing_ = false;

@@ -56,6 +56,7 @@ void GameObject::setParent(GameObject* parent) {
     }
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    if (parent_ && placementWatched_) parent_->watchPlacement();
     placed();
     engine_.hierarchyChanged();
     refreshShown(parent_ ? parent_->shownInHierarchy_ : true);
@@ -93,7 +94,10 @@ Vec3 GameObject::scale() const {
     return {p.x * localScale_.x, p.y * localScale_.y, p.z * localScale_.z};
 }
 
-void GameObject::placed() { placedAt_ = engine_.tickPlacementClock(); }
+void GameObject::placed() {
+    placedAt_ = engine_.tickPlacementClock();
+    if (placementWatched_) engine_.watchedPlaced(placedAt_);
+}
 
 void GameObject::setPosition(Vec3 world) {
     placed();

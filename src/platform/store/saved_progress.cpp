@@ -4,32 +4,42 @@
 
 namespace crestline {
 
-int SavedProgress::readInt(std::string_view key, int fallback) const {
+const SavedProgress::Entries::value_type* SavedProgress::lookup(std::string_view key) const {
+    const std::size_t slot = (key.size() * 7 + (key.empty() ? 0 : key.front() + 3 * key.back())) % recent_.slots.size();
+    const Entries::value_type*& recent = recent_.slots[slot];
+    if (recent && recent->first == key) return recent;
     auto it = entries_.find(key);
-    if (it == entries_.end()) return fallback;
-    if (auto* v = std::get_if<int>(&it->second.value)) return *v;
+    if (it == entries_.end()) return nullptr;
+    recent = &*it;  // a map's entries stay where they are until erased
+    return recent;
+}
+
+int SavedProgress::readInt(std::string_view key, int fallback) const {
+    const auto* found = lookup(key);
+    if (!found) return fallback;
+    if (auto* v = std::get_if<int>(&found->second.value)) return *v;
     return fallback;
 }
 
 float SavedProgress::readFloat(std::string_view key, float fallback) const {
-    auto it = entries_.find(key);
-    if (it == entries_.end()) return fallback;
-    if (auto* v = std::get_if<float>(&it->second.value)) return *v;
+    const auto* found = lookup(key);
+    if (!found) return fallback;
+    if (auto* v = std::get_if<float>(&found->second.value)) return *v;
     return fallback;
 }
 
 std::string SavedProgress::readText(std::string_view key) const {
-    auto it = entries_.find(key);
-    if (it == entries_.end()) return {};
-    if (auto* v = std::get_if<std::string>(&it->second.value)) return *v;
+    const auto* found = lookup(key);
+    if (!found) return {};
+    if (auto* v = std::get_if<std::string>(&found->second.value)) return *v;
     return {};
 }
 
 template <class V>
 void SavedProgress::write(std::string_view key, V&& value) {
-    auto it = entries_.find(key);
-    if (it == entries_.end()) it = entries_.emplace(std::string(key), Entry{}).first;
-    Entry& e = it->second;
+    const Entries::value_type* found = lookup(key);
+    // The store's own entry, found through the lookup that reads share.
+    Entry& e = found ? const_cast<Entry&>(found->second) : entries_.emplace(std::string(key), Entry{}).first->second;
     using Stored = std::conditional_t<std::is_same_v<std::decay_t<V>, std::string_view>, std::string, std::decay_t<V>>;
     if (auto* same = std::get_if<Stored>(&e.value)) *same = value;  // reuses a text's buffer
     else e.value = Stored(value);
@@ -45,6 +55,7 @@ void SavedProgress::forget(std::string_view key) {
     auto it = entries_.find(key);
     if (it == entries_.end()) return;
     if (it->second.dirty) --dirtyCount_;
+    recent_.slots.fill(nullptr);
     entries_.erase(it);
     forgotten_.emplace_back(key);
 }
@@ -54,6 +65,7 @@ void SavedProgress::writeFloat(std::string_view key, float value) { write(key, v
 void SavedProgress::writeText(std::string_view key, std::string_view value) { write(key, value); }
 
 void SavedProgress::eraseAll() {
+    recent_.slots.fill(nullptr);
     entries_.clear();
     dirtyCount_ = 0;
     forgotten_.clear();

@@ -9,6 +9,7 @@
 //
 // Writing an existing key does not allocate, so per-frame position writes stay cheap.
 
+#include <array>
 #include <cstddef>
 #include <map>
 #include <string>
@@ -57,8 +58,24 @@ private:
     };
     template <class V>
     void write(std::string_view key, V&& value);
+    using Entries = std::map<std::string, Entry, std::less<>>;
+    // The key's entry, or null: the car's position and the coins are read and written every
+    // frame, and a key found lately is found again with one comparison.
+    const Entries::value_type* lookup(std::string_view key) const;
 
-    std::map<std::string, Entry, std::less<>> entries_;
+    Entries entries_;
+    // Entries found lately, each in the slot its key falls in. A copy starts with none (it
+    // would point into the other store), and so does a store after an erase.
+    struct RecentEntries {
+        std::array<const Entries::value_type*, 16> slots{};
+        RecentEntries() = default;
+        RecentEntries(const RecentEntries&) {}
+        RecentEntries& operator=(const RecentEntries&) {
+            slots.fill(nullptr);
+            return *this;
+        }
+    };
+    mutable RecentEntries recent_;
     std::size_t dirtyCount_ = 0;
     bool erasedAll_ = false;
     std::vector<std::string> forgotten_;

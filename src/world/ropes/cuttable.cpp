@@ -13,6 +13,7 @@
 namespace crestline {
 
 AudioSource* Cuttable::audioSrc = nullptr;
+std::uint64_t Cuttable::partings_ = 0;
 
 namespace {
 // The angle between the up directions of two objects turned by a and b degrees: 0 to 180.
@@ -72,7 +73,7 @@ void Cuttable::onPhysicsStep() {
     if (!canBreakItSelf) return;
     // A link the knife cut has its joint off as well: it is as broken as one that broke, and
     // must not break a second time (another effect, another sound) as it hangs loose.
-    if (joint && !joint->enabled()) broken = true;
+    if (joint && !joint->enabled()) part();
     if (!(Component::time().now > time + kSettleSeconds) || breakCount >= maxBreakCount || broken) return;
     if (joint && joint->connectedBody()) {
         if (!jointGot) {
@@ -87,7 +88,7 @@ void Cuttable::onPhysicsStep() {
         }
         if (!broke && connectedObject && distanceBetween(*tr, *connectedObject) > breakDistance) Break();
     }
-    if (!joint || (jointGot && !joint->enabled())) broken = true;
+    if (!joint || (jointGot && !joint->enabled())) part();
 }
 
 void Cuttable::Break() {
@@ -101,8 +102,13 @@ void Cuttable::Break() {
         audioSrc->clip = chainBreakSound;
         audioSrc->play();
     }
-    broken = true;
+    part();
     if (joint) rope::splitDrawnRope(object(), newMatPerChunk);
+}
+
+void Cuttable::part() {
+    if (!broken) ++partings_;
+    broken = true;
 }
 
 }  // namespace crestline
