@@ -535,15 +535,18 @@ void Engine::endOfFrameWork() {
 }
 
 void Engine::flushRemovals() {
-    for (auto& r : routines_)
-        if (r->dead && r->handle) {
-            r->handle.destroy();
-            r->handle = {};
-        }
-    // Finished entries are kept for the next routines to start.
-    for (auto& r : routines_)
-        if (!r->handle && spareRoutines_.size() < spareRoutines_.capacity()) spareRoutines_.push_back(std::move(r));
-    std::erase_if(routines_, [](auto& r) { return !r || !r->handle; });
+    // Most frames no routine ended: nothing to destroy or keep for reuse.
+    if (std::any_of(routines_.begin(), routines_.end(), [](auto& r) { return r->dead || !r->handle; })) {
+        for (auto& r : routines_)
+            if (r->dead && r->handle) {
+                r->handle.destroy();
+                r->handle = {};
+            }
+        // Finished entries are kept for the next routines to start.
+        for (auto& r : routines_)
+            if (!r->handle && spareRoutines_.size() < spareRoutines_.capacity()) spareRoutines_.push_back(std::move(r));
+        std::erase_if(routines_, [](auto& r) { return !r || !r->handle; });
+    }
 
     if (!std::exchange(removedSinceFlush_, false)) return;
     // A component can wait for its first frame while hidden; once removed it never starts,

@@ -142,6 +142,9 @@ public:
     KindRange<typename KindTraits<T>::Item> components() const {
         return KindRange<typename KindTraits<T>::Item>(kind<T>().items());
     }
+    // Changes whenever a component of kind T joins the scene or a removed one is let go.
+    template <class T>
+    std::uint64_t componentsVersion() const { return kind<T>().version(); }
     // The same in the hierarchy's order, the order the canvas draws in: each root in creation
     // order, a parent before its children, children in sibling order.
     template <class T>

@@ -5,13 +5,19 @@
 namespace crestline {
 
 const SavedProgress::Entries::value_type* SavedProgress::lookup(std::string_view key) const {
-    const std::size_t slot = (key.size() * 7 + (key.empty() ? 0 : key.front() + 3 * key.back())) % recent_.slots.size();
-    const Entries::value_type*& recent = recent_.slots[slot];
-    if (recent && recent->first == key) return recent;
+    // The length and the first and last letters keep the keys a frame asks after apart.
+    const std::size_t hash = key.empty() ? 0 : key.size() + static_cast<unsigned char>(key.front()) + 2 * static_cast<unsigned char>(key.back());
+    RecentEntries::Slot& slot = recent_.slots[hash % recent_.slots.size()];
+    if (slot.used && slot.key == key) return slot.entry;
     auto it = entries_.find(key);
-    if (it == entries_.end()) return nullptr;
-    recent = &*it;  // a map's entries stay where they are until erased
-    return recent;
+    slot.used = true;
+    slot.key.assign(key);
+    slot.entry = it == entries_.end() ? nullptr : &*it;  // a map's entries stay put until erased
+    return slot.entry;
+}
+
+void SavedProgress::forgetLookups() const {
+    for (RecentEntries::Slot& s : recent_.slots) s.used = false;
 }
 
 int SavedProgress::readInt(std::string_view key, int fallback) const {
@@ -39,7 +45,12 @@ template <class V>
 void SavedProgress::write(std::string_view key, V&& value) {
     const Entries::value_type* found = lookup(key);
     // The store's own entry, found through the lookup that reads share.
-    Entry& e = found ? const_cast<Entry&>(found->second) : entries_.emplace(std::string(key), Entry{}).first->second;
+    if (!found) {
+        entries_.emplace(std::string(key), Entry{});
+        forgetLookups();  // one of them may remember the key as absent
+        found = lookup(key);
+    }
+    Entry& e = const_cast<Entry&>(found->second);
     using Stored = std::conditional_t<std::is_same_v<std::decay_t<V>, std::string_view>, std::string, std::decay_t<V>>;
     if (auto* same = std::get_if<Stored>(&e.value)) *same = value;  // reuses a text's buffer
     else e.value = Stored(value);
@@ -55,7 +66,7 @@ void SavedProgress::forget(std::string_view key) {
     auto it = entries_.find(key);
     if (it == entries_.end()) return;
     if (it->second.dirty) --dirtyCount_;
-    recent_.slots.fill(nullptr);
+    forgetLookups();
     entries_.erase(it);
     forgotten_.emplace_back(key);
 }
@@ -65,7 +76,7 @@ void SavedProgress::writeFloat(std::string_view key, float value) { write(key, v
 void SavedProgress::writeText(std::string_view key, std::string_view value) { write(key, value); }
 
 void SavedProgress::eraseAll() {
-    recent_.slots.fill(nullptr);
+    forgetLookups();
     entries_.clear();
     dirtyCount_ = 0;
     forgotten_.clear();
@@ -89,6 +100,7 @@ SavedProgress::Changes SavedProgress::takeChanges() {
 }
 
 void SavedProgress::load(std::vector<std::pair<std::string, StoredValue>> entries) {
+    forgetLookups();
     for (auto& [key, value] : entries) entries_[key] = Entry{std::move(value), false};
 }
 

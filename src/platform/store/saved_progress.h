@@ -59,19 +59,26 @@ private:
     template <class V>
     void write(std::string_view key, V&& value);
     using Entries = std::map<std::string, Entry, std::less<>>;
-    // The key's entry, or null: the car's position and the coins are read and written every
-    // frame, and a key found lately is found again with one comparison.
+    // The key's entry, or null: the car's position, the coins and the settings the frame
+    // asks after are read and written every frame, and a key asked after lately (there or
+    // absent) is answered again with one comparison.
     const Entries::value_type* lookup(std::string_view key) const;
+    void forgetLookups() const;
 
     Entries entries_;
-    // Entries found lately, each in the slot its key falls in. A copy starts with none (it
-    // would point into the other store), and so does a store after an erase.
+    // Keys asked after lately, each in the slot its key falls in, with their entries (null:
+    // absent). A copy starts with none (they would point into the other store).
     struct RecentEntries {
-        std::array<const Entries::value_type*, 16> slots{};
+        struct Slot {
+            std::string key;
+            const Entries::value_type* entry = nullptr;
+            bool used = false;
+        };
+        std::array<Slot, 32> slots{};
         RecentEntries() = default;
         RecentEntries(const RecentEntries&) {}
         RecentEntries& operator=(const RecentEntries&) {
-            slots.fill(nullptr);
+            for (Slot& s : slots) s.used = false;
             return *this;
         }
     };
