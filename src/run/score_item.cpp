@@ -20,6 +20,9 @@ ClassTable ScoreItem::describe() {
         .field("canCompute", &ScoreItem::canCompute);
 }
 
+// An item lying where it was put has nothing to do each frame until it is collected.
+void ScoreItem::onCreate() { setFrameWork(Fade && canCompute); }
+
 void ScoreItem::onFirstFrame() {
     man = engine().findFirst<GameManager>();
     sprite = object().get<SpriteRenderer>();
@@ -37,6 +40,7 @@ void ScoreItem::onTriggerEnter(const Contact& contact) {
     pay();
     Fade = true;
     canCompute = true;
+    setFrameWork(true);  // the float-away
 }
 
 void ScoreItem::pay() {

@@ -33,6 +33,7 @@ public:
 
     bool collected() const { return Fade; }
 
+    void onCreate() override;
     void onFirstFrame() override;
     void onFrame() override;
     void onTriggerEnter(const Contact& contact) override;

@@ -344,7 +344,8 @@ const std::vector<Component*>& Engine::shownHooked() {
     shown.items.clear();
     for (Component* c : list.items()) {
         const GameObject& o = *c->object_;
-        if (!o.removed_ && o.live_ && o.shownInHierarchy_) shown.items.push_back(c);
+        if (!o.removed_ && o.live_ && o.shownInHierarchy_ && (Kind != Component::FrameHook || c->frameWork_))
+            shown.items.push_back(c);
     }
     shown.listVersion = list.version();
     shown.shownVersion = shownVersion_;

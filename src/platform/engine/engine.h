@@ -224,6 +224,7 @@ public:
 
 private:
     friend class GameObject;
+    friend class Component;
     struct RoutineEntry;
     struct ScheduledCall;
 
@@ -234,6 +235,8 @@ private:
     void hierarchyChanged() { ++hierarchyVersion_; }
     // Whenever an object is shown or hidden, goes live or is removed.
     void shownChanged() { ++shownVersion_; }
+    // A component took itself out of the frames' walk or came back (Component::setFrameWork).
+    void walkChanged() { ++shownVersion_; }
     std::uint64_t tickPlacementClock() { return ++placementClock_; }
     void watchedPlaced(std::uint64_t at) { watchedPlacedAt_ = at; }
     void retagged(GameObject& object, const std::string& oldTag);
@@ -269,7 +272,7 @@ private:
     template <unsigned Kind, class Hook>
     void eachShownComponent(Hook&& hook);
     // The components whose class has that hook, on live objects that are shown and not
-    // removed, in walk order: most of a level's hooked components sit on hidden panels, so
+    // removed (and for onFrame, that want frame work), in walk order: most of a level's hooked components sit on hidden panels, so
     // the list is worked out again only when the hooked list or what is shown changed.
     template <unsigned Kind>
     const std::vector<Component*>& shownHooked();
