@@ -61,6 +61,7 @@ void Cuttable::onCreate() { findSoundPlayer(); }
 void Cuttable::onShow() {
     broken = false;
     jointGot = false;
+    strainLooked_ = false;
     breakCount = 0;
     if (!tr) tr = &object();
     if (!joint) joint = object().get<HingeJoint2D>();
@@ -81,12 +82,22 @@ void Cuttable::onPhysicsStep() {
             connectedJoint = connectedObject->get<HingeJoint2D>();
             jointGot = true;
         }
-        bool broke = false;
-        if (connectedJoint && angleBetween(tr->rotation(), connectedObject->rotation()) > breakAngle) {
-            Break();
-            broke = true;
+        // A link and a neighbour that stand where they stood at the last look (asleep, most
+        // of a hanging rope) bend and stretch no more than then, when neither was too much.
+        const bool asBefore = strainLooked_ && breakAngle == lookedAngle_ && breakDistance == lookedDistance_ &&
+                              !tr->placedSince(lookedAt_) && !connectedObject->placedSince(lookedAt_);
+        if (!asBefore) {
+            bool broke = false;
+            if (connectedJoint && angleBetween(tr->rotation(), connectedObject->rotation()) > breakAngle) {
+                Break();
+                broke = true;
+            }
+            if (!broke && connectedObject && distanceBetween(*tr, *connectedObject) > breakDistance) Break();
+            strainLooked_ = !broken;
+            lookedAt_ = engine().placementClock();
+            lookedAngle_ = breakAngle;
+            lookedDistance_ = breakDistance;
         }
-        if (!broke && connectedObject && distanceBetween(*tr, *connectedObject) > breakDistance) Break();
     }
     if (!joint || (jointGot && !joint->enabled())) part();
 }

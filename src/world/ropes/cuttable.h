@@ -70,6 +70,11 @@ private:
     void part();
 
     static std::uint64_t partings_;
+    // The last look at the strain found none too much: the placement clock then, and the
+    // limits it was held to.
+    bool strainLooked_ = false;
+    std::uint64_t lookedAt_ = 0;
+    float lookedAngle_ = 0, lookedDistance_ = 0;
 };
 
 }  // namespace crestline
