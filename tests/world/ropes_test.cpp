@@ -171,6 +171,18 @@ TEST_F(RopeScene, ALinkBreaksWhenBentPastItsAngleOrPulledPastItsDistance) {
     }
 }
 
+// A rope standing still is measured against the limits it has now: bent 30 degrees it holds,
+// and breaks in the step after its angle limit was lowered to 20.
+TEST_F(RopeScene, AStillLinkBreaksOnceItsLimitIsLoweredBelowItsBend) {
+    GameObject& r = rope("Rope", {0, 0}, 3, true);
+    link(r, 2).setRotation(30);
+    seconds(1.5);
+    EXPECT_FALSE(parted(r, 2));
+    cuttable(r, 2).breakAngle = 20;
+    frames(1);
+    EXPECT_TRUE(parted(r, 2));
+}
+
 TEST_F(RopeScene, ALinkShownLessThanASecondAgoNeverBreaksByStrain) {
     GameObject& r = rope("Rope", {0, 0}, 3, true);
     link(r, 1).setRotation(120);
