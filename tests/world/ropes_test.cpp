@@ -171,14 +171,15 @@ TEST_F(RopeScene, ALinkBreaksWhenBentPastItsAngleOrPulledPastItsDistance) {
     }
 }
 
-// A rope standing still is measured against the limits it has now: bent 30 degrees it holds,
-// and breaks in the step after its angle limit was lowered to 20.
-TEST_F(RopeScene, AStillLinkBreaksOnceItsLimitIsLoweredBelowItsBend) {
-    GameObject& r = rope("Rope", {0, 0}, 3, true);
-    link(r, 2).setRotation(30);
-    seconds(1.5);
-    EXPECT_FALSE(parted(r, 2));
-    cuttable(r, 2).breakAngle = 20;
+// A rope hanging still (asleep) is measured against the limits it has now: it holds, and a
+// link breaks in the step after its distance limit was lowered below its neighbour's distance.
+TEST_F(RopeScene, AStillLinkBreaksOnceItsLimitIsLoweredBelowItsStretch) {
+    GameObject& r = rope("Rope", {0, 0}, 3);
+    crate(r);
+    seconds(4);
+    ASSERT_FALSE(link(r, 2).get<RigidBody2D>()->awake()) << "the rope has come to rest";
+    EXPECT_EQ(partedCount(r), 0);
+    cuttable(r, 2).breakDistance = kLink / 2;
     frames(1);
     EXPECT_TRUE(parted(r, 2));
 }
