@@ -200,12 +200,17 @@ GameObject* Engine::findWithTag(std::string_view tag) const {
             if (!o->removed_ && o->live_ && o->shownInHierarchy_ && o->tag_.empty()) return o.get();
         return nullptr;
     }
-    for (auto& [name, list] : tagged_) {
-        if (name != tag) continue;
-        for (GameObject* o : list)
-            if (!o->removed_ && o->live_ && o->shownInHierarchy_) return o;
-        return nullptr;
+    // The tags asked after lately, each in the slot its name falls in: a frame asks for the
+    // player and the ground many times over, among a level's dozens of tags.
+    std::uint32_t& slot = tagSlots_[(tag.size() + static_cast<unsigned char>(tag.front()) + 2 * static_cast<unsigned char>(tag.back())) %
+                                    tagSlots_.size()];
+    if (!(slot < tagged_.size() && tagged_[slot].first == tag)) {
+        auto entry = std::find_if(tagged_.begin(), tagged_.end(), [&](auto& e) { return e.first == tag; });
+        if (entry == tagged_.end()) return nullptr;
+        slot = static_cast<std::uint32_t>(entry - tagged_.begin());  // entries stay where they are
     }
+    for (GameObject* o : tagged_[slot].second)
+        if (!o->removed_ && o->live_ && o->shownInHierarchy_) return o;
     return nullptr;
 }
 

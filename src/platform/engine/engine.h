@@ -17,6 +17,7 @@
 //
 // Values written late in a frame are seen by the next frame's physics steps.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -314,6 +315,7 @@ private:
     mutable std::vector<std::unique_ptr<ComponentKind>> kinds_;  // by ComponentKindOf<T>::slot()
     // The objects carrying each tag, in creation order: finds by tag run many times a frame.
     std::vector<std::pair<std::string, std::vector<GameObject*>>> tagged_;
+    mutable std::array<std::uint32_t, 16> tagSlots_{};  // findWithTag's: indices into tagged_
     bool removedSinceFlush_ = false;
     std::uint64_t hierarchyVersion_ = 1;
     mutable std::uint64_t rankedAt_ = 0;
