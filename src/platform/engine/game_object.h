@@ -134,10 +134,17 @@ private:
     // This object or one below it is watched (watchPlacement); its parents are too. Kept
     // once set: the watch only ever costs a tick too many, never misses one.
     bool placementWatched_ = false;
-    // The world position as last worked out, and the placement clock then.
-    mutable Vec3 position_{};
-    mutable std::uint64_t positionAt_ = 0;
-    mutable bool positionKnown_ = false;
+    // The world placement through every parent, as last worked out, and the placement clock
+    // then: kept until the object or a parent is placed again.
+    struct WorldPose {
+        Vec3 position;
+        float rotation = 0;
+        Vec3 scale;
+    };
+    const WorldPose& worldPose() const;
+    mutable WorldPose pose_{};
+    mutable std::uint64_t poseAt_ = 0;
+    mutable bool poseKnown_ = false;
     std::vector<std::unique_ptr<Component>> components_;
 };
 
