@@ -20,9 +20,6 @@ ClassTable ScoreItem::describe() {
         .field("canCompute", &ScoreItem::canCompute);
 }
 
-// An item lying where it was put has nothing to do each frame until it is collected.
-void ScoreItem::onCreate() { setFrameWork(Fade && canCompute); }
-
 void ScoreItem::onFirstFrame() {
     man = engine().findFirst<GameManager>();
     sprite = object().get<SpriteRenderer>();

@@ -16,7 +16,7 @@ const GameTime& Component::time() const { return engine().time(); }
 void Component::setFrameWork(bool wanted) {
     if (wanted == frameWork_) return;
     frameWork_ = wanted;
-    engine().walkChanged();
+    if (object_) engine().walkChanged();  // before it is added, it is in no walk yet
 }
 
 RoutineId Component::startRoutine(Routine routine) { return engine().startRoutine(*this, std::move(routine)); }

@@ -82,7 +82,7 @@ public:
 
     // A component with nothing to do each frame for a while (a coin lying where it was put)
     // takes itself out of the frames' walk, and puts itself back once it has: its onFrame
-    // runs only while this is on, as it is from the start.
+    // runs only while this is on, as it is from the start unless its constructor says not.
     void setFrameWork(bool wanted);
 
 private:

@@ -348,9 +348,11 @@ const std::vector<Component*>& Engine::shownHooked() {
     if (shown.listVersion == list.version() && shown.shownVersion == shownVersion_) return shown.items;
     shown.items.clear();
     for (Component* c : list.items()) {
+        // Hundreds of coins wait along a level without frame work: passed over before their
+        // objects are looked at.
+        if (Kind == Component::FrameHook && !c->frameWork_) continue;
         const GameObject& o = *c->object_;
-        if (!o.removed_ && o.live_ && o.shownInHierarchy_ && (Kind != Component::FrameHook || c->frameWork_))
-            shown.items.push_back(c);
+        if (!o.removed_ && o.live_ && o.shownInHierarchy_) shown.items.push_back(c);
     }
     shown.listVersion = list.version();
     shown.shownVersion = shownVersion_;
