@@ -172,7 +172,7 @@ void GameSession::start(const CommandLine& commandLine) {
                                 std::llround(commandLine.sampleEvery * GameTime::kStepsPerSecond), commandLine.watch);
     }
     engine_->openScene(commandLine.scene);
-    CanvasAnchor::layOut(*engine_);
+    canvasLayout_.layOut(*engine_);
 }
 
 void GameSession::startReplay(const Replay& replay, const CommandLine& commandLine) {
@@ -199,7 +199,7 @@ void GameSession::frame(double seconds) {
     if (kind_ == Kind::Headless) web_->settle();
     // Objects that came in since the last frame, or a screen that changed shape, are placed
     // before the frame presses or draws anything.
-    CanvasAnchor::layOut(*engine_);
+    canvasLayout_.layOut(*engine_);
     engine_->frame(seconds);
     if (file_) {
         file_->tick();

@@ -22,6 +22,7 @@
 #include "platform/ad_networks/house_ads.h"
 #include "platform/audio/mixer.h"
 #include "platform/physics/physics_world.h"
+#include "platform/ui/canvas_anchor.h"
 #include "platform/window/display_choice.h"
 #include "platform/render/picture_files.h"
 #include "platform/render/renderer.h"
@@ -89,6 +90,7 @@ private:
     std::unique_ptr<SceneFiles> scenes_;
     std::unique_ptr<PictureFiles> pictureFiles_;
     std::unique_ptr<Engine> engine_;
+    CanvasLayout canvasLayout_;  // the anchored objects, placed for the canvas before each frame
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<WebRequests> web_;
     std::unique_ptr<Mixer> mixer_;

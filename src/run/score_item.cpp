@@ -37,6 +37,7 @@ void ScoreItem::onTriggerEnter(const Contact& contact) {
     pay();
     Fade = true;
     canCompute = true;
+    setFrameWork(true);  // the float-away
 }
 
 void ScoreItem::pay() {

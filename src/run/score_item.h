@@ -33,6 +33,9 @@ public:
 
     bool collected() const { return Fade; }
 
+    // An item lying where it was put has nothing to do each frame until it is collected.
+    ScoreItem() { setFrameWork(false); }
+
     void onFirstFrame() override;
     void onFrame() override;
     void onTriggerEnter(const Contact& contact) override;

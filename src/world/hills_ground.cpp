@@ -237,8 +237,21 @@ std::pair<float, float> HillsGround::liveRange() const {
 void HillsGround::onLateFrame() {
     const auto [from, to] = liveRange();
     const float origin = object().position().x;
-    for (std::size_t i = 0; i < pieces_.size(); ++i)
-        pieces_[i]->visible = origin + pieceSpans_[i].second >= from && origin + pieceSpans_[i].first <= to;
+    // The pieces follow each other along the ground, so those that reach into the range are
+    // one run of them, found by halving; only pieces that join or leave the run are touched.
+    const auto reaches = [&](const std::pair<float, float>& span) { return origin + span.second >= from; };
+    const auto starts = [&](const std::pair<float, float>& span) { return origin + span.first <= to; };
+    const std::size_t first = static_cast<std::size_t>(
+        std::partition_point(pieceSpans_.begin(), pieceSpans_.end(), [&](const auto& span) { return !reaches(span); }) - pieceSpans_.begin());
+    const std::size_t end = std::max(first, static_cast<std::size_t>(std::partition_point(pieceSpans_.begin(), pieceSpans_.end(), starts) -
+                                                                     pieceSpans_.begin()));
+    // Outside both runs the pieces stay hidden, once every piece has been set.
+    const std::size_t lo = piecesSet_ ? std::min(first, shownFrom_) : 0;
+    const std::size_t hi = piecesSet_ ? std::max(end, shownTo_) : pieces_.size();
+    for (std::size_t i = lo; i < hi; ++i) pieces_[i]->visible = i >= first && i < end;
+    piecesSet_ = true;
+    shownFrom_ = first;
+    shownTo_ = end;
 }
 
 }  // namespace crestline

@@ -96,6 +96,9 @@ private:
     GameObject* surfaceObject_ = nullptr;
     std::vector<TerrainRenderer*> pieces_;
     std::vector<std::pair<float, float>> pieceSpans_;  // local x from and to
+    // The run of pieces drawn since the last late frame, once every piece has been set.
+    std::size_t shownFrom_ = 0, shownTo_ = 0;
+    bool piecesSet_ = false;
 };
 
 }  // namespace crestline

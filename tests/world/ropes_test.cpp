@@ -171,6 +171,19 @@ TEST_F(RopeScene, ALinkBreaksWhenBentPastItsAngleOrPulledPastItsDistance) {
     }
 }
 
+// A rope hanging still (asleep) is measured against the limits it has now: it holds, and a
+// link breaks in the step after its distance limit was lowered below its neighbour's distance.
+TEST_F(RopeScene, AStillLinkBreaksOnceItsLimitIsLoweredBelowItsStretch) {
+    GameObject& r = rope("Rope", {0, 0}, 3);
+    crate(r);
+    seconds(4);
+    ASSERT_FALSE(link(r, 2).get<RigidBody2D>()->awake()) << "the rope has come to rest";
+    EXPECT_EQ(partedCount(r), 0);
+    cuttable(r, 2).breakDistance = kLink / 2;
+    frames(1);
+    EXPECT_TRUE(parted(r, 2));
+}
+
 TEST_F(RopeScene, ALinkShownLessThanASecondAgoNeverBreaksByStrain) {
     GameObject& r = rope("Rope", {0, 0}, 3, true);
     link(r, 1).setRotation(120);

@@ -162,10 +162,18 @@ void Mixer::render() {
     lastClock_ = now;
     const bool paused = engine_.timeStands();
 
+    // Looked up again only when the sources or the tracks changed: every frame walks them.
+    const std::uint64_t sources = engine_.componentsVersion<AudioSource>();
+    const bool kept = trackOfKept_ && trackOfSources_ == sources;
+    if (!kept) trackOf_.clear();
+    std::size_t index = 0;
     for (AudioSource* source : engine_.components<AudioSource>()) {
         const GameObject& object = source->object();
+        Track* found = nullptr;
+        if (kept) found = trackOf_[index++];
+        else trackOf_.push_back(found = object.removed() ? nullptr : &tracks_[source]);
         if (object.removed()) continue;
-        Track& track = tracks_[source];
+        Track& track = *found;
         if (track.objectId != object.id()) {
             // A source at the address of one that is gone: nothing of the old one carries on.
             if (track.voice >= 0) {
@@ -180,6 +188,8 @@ void Mixer::render() {
         }
         follow(*source, track, object.shown(), paused, dt);
     }
+    trackOfKept_ = true;
+    trackOfSources_ = sources;
     DeviceLock lock(device_);
     syncVoices();
 }
@@ -239,6 +249,7 @@ void Mixer::sceneUnloading() {
         if (!it->second.seen) {
             releaseVoice(it->second);
             it = tracks_.erase(it);
+            trackOfKept_ = false;
         } else {
             it->second.seen = false;
             ++it;
@@ -254,6 +265,7 @@ void Mixer::syncVoices() {
         if (!track.seen) {  // its object was removed
             releaseVoice(track);
             it = tracks_.erase(it);
+            trackOfKept_ = false;
             continue;
         }
         track.seen = false;

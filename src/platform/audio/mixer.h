@@ -125,6 +125,11 @@ private:
     double lastClock_ = 0;
     float master_ = 1;
     std::unordered_map<const AudioSource*, Track> tracks_;
+    // The track of each of the engine's sources, in their order (null for a removed one), as
+    // long as no source came or went and no track was dropped since it was made.
+    std::vector<Track*> trackOf_;
+    std::uint64_t trackOfSources_ = 0;  // the engine's version of its sources then
+    bool trackOfKept_ = false;
 
     // Shared with the device's thread.
     std::array<Voice, kMaxVoices> voices_{};

@@ -13,6 +13,12 @@ SavedProgress& Component::store() const { return engine().store(); }
 DebugLog& Component::log() const { return engine().log(); }
 const GameTime& Component::time() const { return engine().time(); }
 
+void Component::setFrameWork(bool wanted) {
+    if (wanted == frameWork_) return;
+    frameWork_ = wanted;
+    if (object_) engine().walkChanged();  // before it is added, it is in no walk yet
+}
+
 RoutineId Component::startRoutine(Routine routine) { return engine().startRoutine(*this, std::move(routine)); }
 void Component::stopRoutine(RoutineId id) { engine().stopRoutine(*this, id); }
 bool Component::routineRunning(RoutineId id) const { return engine().routineRunning(*this, id); }

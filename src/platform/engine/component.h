@@ -80,12 +80,18 @@ public:
 
     bool started() const { return started_; }
 
+    // A component with nothing to do each frame for a while (a coin lying where it was put)
+    // takes itself out of the frames' walk, and puts itself back once it has: its onFrame
+    // runs only while this is on, as it is from the start unless its constructor says not.
+    void setFrameWork(bool wanted);
+
 private:
     friend class Engine;
     friend class GameObject;
     GameObject* object_ = nullptr;
     bool created_ = false;
     bool started_ = false;
+    bool frameWork_ = true;
 };
 
 // Gives a class its table: `class Foo : public ComponentOf<Foo>` with a static

@@ -31,7 +31,6 @@ struct Engine::ScheduledCall {
 
 Engine::Engine(SavedProgress& store, DebugLog& log) : store_(store), log_(log) {
     log_.setClock(&time_.unscaledNow);  // log lines read like the report: game seconds, pauses included
-    scratch_.reserve(256);
     pendingStart_.reserve(64);
     routines_.reserve(64);
     spareRoutines_.reserve(64);
@@ -201,12 +200,17 @@ GameObject* Engine::findWithTag(std::string_view tag) const {
             if (!o->removed_ && o->live_ && o->shownInHierarchy_ && o->tag_.empty()) return o.get();
         return nullptr;
     }
-    for (auto& [name, list] : tagged_) {
-        if (name != tag) continue;
-        for (GameObject* o : list)
-            if (!o->removed_ && o->live_ && o->shownInHierarchy_) return o;
-        return nullptr;
+    // The tags asked after lately, each in the slot its name falls in: a frame asks for the
+    // player and the ground many times over, among a level's dozens of tags.
+    std::uint32_t& slot = tagSlots_[(tag.size() + static_cast<unsigned char>(tag.front()) + 2 * static_cast<unsigned char>(tag.back())) %
+                                    tagSlots_.size()];
+    if (!(slot < tagged_.size() && tagged_[slot].first == tag)) {
+        auto entry = std::find_if(tagged_.begin(), tagged_.end(), [&](auto& e) { return e.first == tag; });
+        if (entry == tagged_.end()) return nullptr;
+        slot = static_cast<std::uint32_t>(entry - tagged_.begin());  // entries stay where they are
     }
+    for (GameObject* o : tagged_[slot].second)
+        if (!o->removed_ && o->live_ && o->shownInHierarchy_) return o;
     return nullptr;
 }
 
@@ -344,6 +348,9 @@ const std::vector<Component*>& Engine::shownHooked() {
     if (shown.listVersion == list.version() && shown.shownVersion == shownVersion_) return shown.items;
     shown.items.clear();
     for (Component* c : list.items()) {
+        // Hundreds of coins wait along a level without frame work: passed over before their
+        // objects are looked at.
+        if (Kind == Component::FrameHook && !c->frameWork_) continue;
         const GameObject& o = *c->object_;
         if (!o.removed_ && o.live_ && o.shownInHierarchy_) shown.items.push_back(c);
     }
@@ -354,12 +361,12 @@ const std::vector<Component*>& Engine::shownHooked() {
 
 template <unsigned Kind, class Hook>
 void Engine::eachShownComponent(Hook&& hook) {
-    // Only the classes that override this hook: the rest would run an empty one. A copy, as
-    // the hooks may add components (which wait for their first frame anyway).
+    // Only the classes that override this hook: the rest would run an empty one. The list
+    // stands while the hooks run (it is worked out again only at the next walk), so what they
+    // add waits for that walk, as a new component waits for its first frame anyway.
     const std::vector<Component*>& shown = shownHooked<Kind>();
-    scratch_.assign(shown.begin(), shown.end());
-    for (std::size_t i = 0; i < scratch_.size(); ++i) {
-        Component* c = scratch_[i];
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        Component* c = shown[i];
         const GameObject& o = *c->object_;
         if (o.removed_ || !o.shownInHierarchy_ || !c->started_) continue;
         hook(*c);
@@ -536,15 +543,18 @@ void Engine::endOfFrameWork() {
 }
 
 void Engine::flushRemovals() {
-    for (auto& r : routines_)
-        if (r->dead && r->handle) {
-            r->handle.destroy();
-            r->handle = {};
-        }
-    // Finished entries are kept for the next routines to start.
-    for (auto& r : routines_)
-        if (!r->handle && spareRoutines_.size() < spareRoutines_.capacity()) spareRoutines_.push_back(std::move(r));
-    std::erase_if(routines_, [](auto& r) { return !r || !r->handle; });
+    // Most frames no routine ended: nothing to destroy or keep for reuse.
+    if (std::any_of(routines_.begin(), routines_.end(), [](auto& r) { return r->dead || !r->handle; })) {
+        for (auto& r : routines_)
+            if (r->dead && r->handle) {
+                r->handle.destroy();
+                r->handle = {};
+            }
+        // Finished entries are kept for the next routines to start.
+        for (auto& r : routines_)
+            if (!r->handle && spareRoutines_.size() < spareRoutines_.capacity()) spareRoutines_.push_back(std::move(r));
+        std::erase_if(routines_, [](auto& r) { return !r || !r->handle; });
+    }
 
     if (!std::exchange(removedSinceFlush_, false)) return;
     // A component can wait for its first frame while hidden; once removed it never starts,

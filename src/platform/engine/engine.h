@@ -17,6 +17,7 @@
 //
 // Values written late in a frame are seen by the next frame's physics steps.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -99,6 +100,14 @@ public:
 
     // Ticks whenever any object is placed (game_object.h, placedSince).
     std::uint64_t placementClock() const { return placementClock_; }
+    // The placement clock when an object whose placement is watched (GameObject::
+    // watchPlacement), or a parent of one, was last placed: while it reads no later than a
+    // moment, no watched placement changed since then.
+    std::uint64_t watchedPlacementClock() const { return watchedPlacedAt_; }
+    // Changes whenever an object changes parent, moves among its siblings, is created under
+    // a parent or leaves with a removal: what was worked out from the hierarchy still holds
+    // while it reads the same.
+    std::uint64_t hierarchyVersion() const { return hierarchyVersion_; }
 
     // ---- objects
     GameObject& createObject(std::string name, GameObject* parent = nullptr);
@@ -134,6 +143,9 @@ public:
     KindRange<typename KindTraits<T>::Item> components() const {
         return KindRange<typename KindTraits<T>::Item>(kind<T>().items());
     }
+    // Changes whenever a component of kind T joins the scene or a removed one is let go.
+    template <class T>
+    std::uint64_t componentsVersion() const { return kind<T>().version(); }
     // The same in the hierarchy's order, the order the canvas draws in: each root in creation
     // order, a parent before its children, children in sibling order.
     template <class T>
@@ -213,6 +225,7 @@ public:
 
 private:
     friend class GameObject;
+    friend class Component;
     struct RoutineEntry;
     struct ScheduledCall;
 
@@ -223,7 +236,10 @@ private:
     void hierarchyChanged() { ++hierarchyVersion_; }
     // Whenever an object is shown or hidden, goes live or is removed.
     void shownChanged() { ++shownVersion_; }
+    // A component took itself out of the frames' walk or came back (Component::setFrameWork).
+    void walkChanged() { ++shownVersion_; }
     std::uint64_t tickPlacementClock() { return ++placementClock_; }
+    void watchedPlaced(std::uint64_t at) { watchedPlacedAt_ = at; }
     void retagged(GameObject& object, const std::string& oldTag);
     void rankHierarchy() const;
     template <class T>
@@ -257,7 +273,7 @@ private:
     template <unsigned Kind, class Hook>
     void eachShownComponent(Hook&& hook);
     // The components whose class has that hook, on live objects that are shown and not
-    // removed, in walk order: most of a level's hooked components sit on hidden panels, so
+    // removed (and for onFrame, that want frame work), in walk order: most of a level's hooked components sit on hidden panels, so
     // the list is worked out again only when the hooked list or what is shown changed.
     template <unsigned Kind>
     const std::vector<Component*>& shownHooked();
@@ -268,6 +284,7 @@ private:
     ShownHooked shownHooked_[3];  // by hook: physics step, frame, late frame
     std::uint64_t shownVersion_ = 1;
     std::uint64_t placementClock_ = 0;
+    std::uint64_t watchedPlacedAt_ = 0;
 
     SavedProgress& store_;
     DebugLog& log_;
@@ -282,7 +299,6 @@ private:
     std::uint64_t nextId_ = 1;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<std::unique_ptr<GameObject>> graveyard_;
-    std::vector<Component*> scratch_;  // reused snapshot for safe iteration
     std::vector<GameObject*> removeTree_;  // remove()'s own lists, reused
     std::vector<bool> removeShown_;
     bool removing_ = false;
@@ -299,6 +315,7 @@ private:
     mutable std::vector<std::unique_ptr<ComponentKind>> kinds_;  // by ComponentKindOf<T>::slot()
     // The objects carrying each tag, in creation order: finds by tag run many times a frame.
     std::vector<std::pair<std::string, std::vector<GameObject*>>> tagged_;
+    mutable std::array<std::uint32_t, 16> tagSlots_{};  // findWithTag's: indices into tagged_
     bool removedSinceFlush_ = false;
     std::uint64_t hierarchyVersion_ = 1;
     mutable std::uint64_t rankedAt_ = 0;

@@ -56,6 +56,7 @@ void GameObject::setParent(GameObject* parent) {
     }
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    if (parent_ && placementWatched_) parent_->watchPlacement();
     placed();
     engine_.hierarchyChanged();
     refreshShown(parent_ ? parent_->shownInHierarchy_ : true);
@@ -75,25 +76,32 @@ GameObject* GameObject::child(std::string_view name) const {
     return nullptr;
 }
 
-Vec3 GameObject::position() const {
-    if (!parent_) return localPosition_;
+const GameObject::WorldPose& GameObject::worldPose() const {
     // Worked out through every parent, so kept until the object or a parent is placed again.
-    if (positionKnown_ && !placedSince(positionAt_)) return position_;
-    position_ = parent_->position() + rotateScale(localPosition_, parent_->rotation(), parent_->scale());
-    positionAt_ = engine_.placementClock();
-    positionKnown_ = true;
-    return position_;
+    if (poseKnown_ && !placedSince(poseAt_)) return pose_;
+    if (!parent_) {
+        pose_ = {localPosition_, localRotation_, localScale_};
+    } else {
+        const WorldPose& up = parent_->worldPose();
+        pose_.position = up.position + rotateScale(localPosition_, up.rotation, up.scale);
+        pose_.rotation = up.rotation + localRotation_;
+        pose_.scale = {up.scale.x * localScale_.x, up.scale.y * localScale_.y, up.scale.z * localScale_.z};
+    }
+    poseAt_ = engine_.placementClock();
+    poseKnown_ = true;
+    return pose_;
 }
 
-float GameObject::rotation() const { return parent_ ? parent_->rotation() + localRotation_ : localRotation_; }
+Vec3 GameObject::position() const { return parent_ ? worldPose().position : localPosition_; }
 
-Vec3 GameObject::scale() const {
-    if (!parent_) return localScale_;
-    Vec3 p = parent_->scale();
-    return {p.x * localScale_.x, p.y * localScale_.y, p.z * localScale_.z};
+float GameObject::rotation() const { return parent_ ? worldPose().rotation : localRotation_; }
+
+Vec3 GameObject::scale() const { return parent_ ? worldPose().scale : localScale_; }
+
+void GameObject::placed() {
+    placedAt_ = engine_.tickPlacementClock();
+    if (placementWatched_) engine_.watchedPlaced(placedAt_);
 }
-
-void GameObject::placed() { placedAt_ = engine_.tickPlacementClock(); }
 
 void GameObject::setPosition(Vec3 world) {
     placed();
@@ -101,9 +109,10 @@ void GameObject::setPosition(Vec3 world) {
         localPosition_ = world;
         return;
     }
-    Vec3 offset = world - parent_->position();
-    Vec3 s = parent_->scale();
-    Vec3 unrotated = rotateScale(offset, -parent_->rotation(), {1, 1, 1});
+    const WorldPose& up = parent_->worldPose();
+    Vec3 offset = world - up.position;
+    Vec3 s = up.scale;
+    Vec3 unrotated = rotateScale(offset, -up.rotation, {1, 1, 1});
     localPosition_ = {s.x != 0 ? unrotated.x / s.x : 0, s.y != 0 ? unrotated.y / s.y : 0,
                       s.z != 0 ? unrotated.z / s.z : 0};
 }

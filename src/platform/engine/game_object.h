@@ -74,6 +74,13 @@ public:
             if (o->placedAt_ > since) return true;
         return false;
     }
+    // Something outside keeps a copy of this object's placement (the physics, of a body's):
+    // from now on a placement of it or of a parent also ticks the engine's watched clock
+    // (Engine::watchedPlacementClock), so that copy is looked at only after such a move, not
+    // after every camera or particle the game moves.
+    void watchPlacement() {
+        for (GameObject* o = this; o && !o->placementWatched_; o = o->parent_) o->placementWatched_ = true;
+    }
 
     template <class T>
     T* get() const {
@@ -124,10 +131,20 @@ private:
     float localRotation_ = 0;
     Vec3 localScale_{1, 1, 1};
     std::uint64_t placedAt_ = 0;  // the engine's placement clock when last placed
-    // The world position as last worked out, and the placement clock then.
-    mutable Vec3 position_{};
-    mutable std::uint64_t positionAt_ = 0;
-    mutable bool positionKnown_ = false;
+    // This object or one below it is watched (watchPlacement); its parents are too. Kept
+    // once set: the watch only ever costs a tick too many, never misses one.
+    bool placementWatched_ = false;
+    // The world placement through every parent, as last worked out, and the placement clock
+    // then: kept until the object or a parent is placed again.
+    struct WorldPose {
+        Vec3 position;
+        float rotation = 0;
+        Vec3 scale;
+    };
+    const WorldPose& worldPose() const;
+    mutable WorldPose pose_{};
+    mutable std::uint64_t poseAt_ = 0;
+    mutable bool poseKnown_ = false;
     std::vector<std::unique_ptr<Component>> components_;
 };
 

@@ -116,6 +116,7 @@ float Input::actionValue(std::string_view action) const {
 
 bool Input::actionWentDown(std::string_view action) const {
     if (covered_ && action != "Pause") return false;
+    if (wentDown_.empty()) return false;  // most frames: no key to look for
     for (const std::string& k : keysFor(action))
         if (wentDown_.contains(k)) return true;
     return false;

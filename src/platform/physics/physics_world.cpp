@@ -210,14 +210,20 @@ PhysicsWorldImpl* PhysicsWorldImpl::of(const Engine& engine) {
 
 PhysicsWorldImpl* PhysicsWorldImpl::join(RigidBody2D& b, PhysicsWorldImpl* world) {
     if (b.gone_) return nullptr;
-    if (!b.world_ && (b.world_ = world ? world : of(b.engine()))) b.world_->bodies_.push_back(&b);
+    if (!b.world_ && (b.world_ = world ? world : of(b.engine()))) {
+        b.world_->bodies_.push_back(&b);
+        b.object().watchPlacement();  // the body keeps a copy of where its object stands
+    }
     if (b.world_) b.world_->bodiesChanged();
     return b.world_;
 }
 
 PhysicsWorldImpl* PhysicsWorldImpl::join(Collider2D& c, PhysicsWorldImpl* world) {
     if (c.gone_) return nullptr;
-    if (!c.world_ && (c.world_ = world ? world : of(c.engine()))) c.world_->colliders_.push_back(&c);
+    if (!c.world_ && (c.world_ = world ? world : of(c.engine()))) {
+        c.world_->colliders_.push_back(&c);
+        c.object().watchPlacement();  // a collider without a body is placed as its object
+    }
     if (c.world_) c.world_->bodiesChanged();
     return c.world_;
 }
@@ -534,16 +540,21 @@ void PhysicsWorldImpl::bodiesChanged() {
     pushedAt_.reset();
 }
 
+bool PhysicsWorldImpl::allPushed() const {
+    return pushedAt_ && engine_.watchedPlacementClock() <= *pushedAt_;
+}
+
 void PhysicsWorldImpl::pushPlacements() {
-    // Nothing placed anywhere since every placement was last pushed, and no body or collider
-    // came, went, showed or hid: each would compare equal again. The ray at the end of a
-    // frame pushes what the frame moved, so the step after it usually has nothing to do.
-    const std::uint64_t now = engine_.placementClock();
-    if (pushedAt_ == now) return;
+    // Nothing that carries a body or collider (nor a parent of one) placed since every
+    // placement was last pushed, and no body or collider came, went, showed or hid: each
+    // would compare equal again. The camera and the dust move every frame, the physics'
+    // own read-back is pushed already (pullPlacements), so a frame's ray usually has
+    // nothing to push, and the step after it neither.
+    if (allPushed()) return;
     for (RigidBody2D* b : bodies_)
         if (b->shownNow_) pushPlacement(*b);
     for (Collider2D* c : collidersWithOwnBodies()) pushPlacement(*c);
-    pushedAt_ = now;
+    pushedAt_ = engine_.placementClock();
 }
 
 void PhysicsWorldImpl::prepare() {
@@ -555,7 +566,11 @@ void PhysicsWorldImpl::prepare() {
     }
 }
 
-void PhysicsWorldImpl::pullPlacements() {
+const std::vector<std::pair<int, RigidBody2D*>>& PhysicsWorldImpl::movingBodies() {
+    // The same until a body comes, goes, shows, hides or changes type, or an object changes
+    // parent (which changes the depths).
+    if (movingAt_ == std::pair{ownBodiesVersion_, engine_.hierarchyVersion()}) return moving_;
+    movingAt_ = {ownBodiesVersion_, engine_.hierarchyVersion()};
     // Parents first: writing a parent's placement carries its children along, so a child
     // written before its parent would be moved off its body again.
     moving_.clear();
@@ -566,11 +581,34 @@ void PhysicsWorldImpl::pullPlacements() {
     // step allocates nothing (a level has a handful of moving bodies).
     for (std::size_t i = 1; i < moving_.size(); ++i)
         for (std::size_t j = i; j > 0 && moving_[j].first < moving_[j - 1].first; --j) std::swap(moving_[j], moving_[j - 1]);
+    // What the read-back can carry along without reading it: a body or a collider of its
+    // own below an object with a body, which is placed where that parent's read-back puts
+    // it. A body that is read back itself is seen at once; the others are looked at after
+    // each read-back.
+    riders_.clear();
+    ridingColliders_.clear();
+    auto belowABody = [](const GameObject& o) {
+        for (const GameObject* p = o.parent(); p; p = p->parent())
+            if (p->get<RigidBody2D>()) return true;
+        return false;
+    };
+    for (RigidBody2D* b : bodies_)
+        if (belowABody(b->object())) riders_.push_back(b);
+    for (Collider2D* c : collidersWithOwnBodies())
+        if (belowABody(c->object())) ridingColliders_.push_back(c);
+    return moving_;
+}
+
+void PhysicsWorldImpl::pullPlacements() {
+    // Every placement was in Box2D before the step: unless the read-back carried along
+    // something it does not read, it leaves them all there (see the end).
+    const bool pushedBefore = allPushed();
+    const auto& moving = movingBodies();
     // A body asleep since before the step has not moved, and where neither its object nor a
     // parent was placed since it was last read, the object still stands where an earlier
     // step put it: written again, it would read back the same. (One that fell asleep in this
     // step still moved in it; a parent written just above carries its children off.)
-    for (auto& [depth, b] : moving_) {
+    for (auto& [depth, b] : moving) {
         GameObject& o = b->object();
         b->pulled_ = b->awakeBeforeStep_ || b->body_->IsAwake() || o.placedSince(b->placementSeen_);
         if (!b->pulled_) continue;
@@ -583,7 +621,7 @@ void PhysicsWorldImpl::pullPlacements() {
     // Where they stood before the step is what drawing between steps blends from.
     DrawnPoses& drawn = engine_.drawnPoses();
     drawn.beginStep();
-    for (auto& [depth, b] : moving_) {
+    for (auto& [depth, b] : moving) {
         if (!b->pulled_) continue;
         GameObject& o = b->object();
         const Vec2 from = b->writtenPosition_;
@@ -593,13 +631,20 @@ void PhysicsWorldImpl::pullPlacements() {
         drawn.moved(o, from, fromDegrees, b->writtenPosition_, b->writtenRotation_);
     }
     // What they read now is what Box2D has: nothing to push until the game moves them.
-    for (auto& [depth, b] : moving_)
+    for (auto& [depth, b] : moving)
         if (b->pulled_) b->placementSeen_ = engine_.placementClock();
+    if (!pushedBefore) return;
+    for (RigidBody2D* b : riders_)
+        if (b->shownNow_ && b->body_ && b->object().placedSince(b->placementSeen_)) return;
+    for (Collider2D* c : ridingColliders_)
+        if (c->ownBody_ && c->object().placedSince(c->placementSeen_)) return;
+    pushedAt_ = engine_.placementClock();
 }
 
 void PhysicsWorldImpl::step(float seconds) {
     prepare();
-    for (RigidBody2D* b : bodies_) b->awakeBeforeStep_ = b->body_ && b->body_->IsAwake();
+    // Only the moving bodies' are read (by the read-back).
+    for (auto& [depth, b] : movingBodies()) b->awakeBeforeStep_ = b->body_->IsAwake();
     world_.Step(seconds, PhysicsWorld::kVelocityIterations, PhysicsWorld::kPositionIterations);
     for (b2Body* body : deferredDestroy_) world_.DestroyBody(body);
     deferredDestroy_.clear();

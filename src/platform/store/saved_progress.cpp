@@ -4,32 +4,53 @@
 
 namespace crestline {
 
-int SavedProgress::readInt(std::string_view key, int fallback) const {
+const SavedProgress::Entries::value_type* SavedProgress::lookup(std::string_view key) const {
+    // The length and the first and last letters keep the keys a frame asks after apart.
+    const std::size_t hash = key.empty() ? 0 : key.size() + static_cast<unsigned char>(key.front()) + 2 * static_cast<unsigned char>(key.back());
+    RecentEntries::Slot& slot = recent_.slots[hash % recent_.slots.size()];
+    if (slot.used && slot.key == key) return slot.entry;
     auto it = entries_.find(key);
-    if (it == entries_.end()) return fallback;
-    if (auto* v = std::get_if<int>(&it->second.value)) return *v;
+    slot.used = true;
+    slot.key.assign(key);
+    slot.entry = it == entries_.end() ? nullptr : &*it;  // a map's entries stay put until erased
+    return slot.entry;
+}
+
+void SavedProgress::forgetLookups() const {
+    for (RecentEntries::Slot& s : recent_.slots) s.used = false;
+}
+
+int SavedProgress::readInt(std::string_view key, int fallback) const {
+    const auto* found = lookup(key);
+    if (!found) return fallback;
+    if (auto* v = std::get_if<int>(&found->second.value)) return *v;
     return fallback;
 }
 
 float SavedProgress::readFloat(std::string_view key, float fallback) const {
-    auto it = entries_.find(key);
-    if (it == entries_.end()) return fallback;
-    if (auto* v = std::get_if<float>(&it->second.value)) return *v;
+    const auto* found = lookup(key);
+    if (!found) return fallback;
+    if (auto* v = std::get_if<float>(&found->second.value)) return *v;
     return fallback;
 }
 
 std::string SavedProgress::readText(std::string_view key) const {
-    auto it = entries_.find(key);
-    if (it == entries_.end()) return {};
-    if (auto* v = std::get_if<std::string>(&it->second.value)) return *v;
+    const auto* found = lookup(key);
+    if (!found) return {};
+    if (auto* v = std::get_if<std::string>(&found->second.value)) return *v;
     return {};
 }
 
 template <class V>
 void SavedProgress::write(std::string_view key, V&& value) {
-    auto it = entries_.find(key);
-    if (it == entries_.end()) it = entries_.emplace(std::string(key), Entry{}).first;
-    Entry& e = it->second;
+    const Entries::value_type* found = lookup(key);
+    // The store's own entry, found through the lookup that reads share.
+    if (!found) {
+        entries_.emplace(std::string(key), Entry{});
+        forgetLookups();  // one of them may remember the key as absent
+        found = lookup(key);
+    }
+    Entry& e = const_cast<Entry&>(found->second);
     using Stored = std::conditional_t<std::is_same_v<std::decay_t<V>, std::string_view>, std::string, std::decay_t<V>>;
     if (auto* same = std::get_if<Stored>(&e.value)) *same = value;  // reuses a text's buffer
     else e.value = Stored(value);
@@ -45,6 +66,7 @@ void SavedProgress::forget(std::string_view key) {
     auto it = entries_.find(key);
     if (it == entries_.end()) return;
     if (it->second.dirty) --dirtyCount_;
+    forgetLookups();
     entries_.erase(it);
     forgotten_.emplace_back(key);
 }
@@ -54,6 +76,7 @@ void SavedProgress::writeFloat(std::string_view key, float value) { write(key, v
 void SavedProgress::writeText(std::string_view key, std::string_view value) { write(key, value); }
 
 void SavedProgress::eraseAll() {
+    forgetLookups();
     entries_.clear();
     dirtyCount_ = 0;
     forgotten_.clear();
@@ -77,6 +100,7 @@ SavedProgress::Changes SavedProgress::takeChanges() {
 }
 
 void SavedProgress::load(std::vector<std::pair<std::string, StoredValue>> entries) {
+    forgetLookups();
     for (auto& [key, value] : entries) entries_[key] = Entry{std::move(value), false};
 }
 

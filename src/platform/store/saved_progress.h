@@ -9,6 +9,7 @@
 //
 // Writing an existing key does not allocate, so per-frame position writes stay cheap.
 
+#include <array>
 #include <cstddef>
 #include <map>
 #include <string>
@@ -57,8 +58,31 @@ private:
     };
     template <class V>
     void write(std::string_view key, V&& value);
+    using Entries = std::map<std::string, Entry, std::less<>>;
+    // The key's entry, or null: the car's position, the coins and the settings the frame
+    // asks after are read and written every frame, and a key asked after lately (there or
+    // absent) is answered again with one comparison.
+    const Entries::value_type* lookup(std::string_view key) const;
+    void forgetLookups() const;
 
-    std::map<std::string, Entry, std::less<>> entries_;
+    Entries entries_;
+    // Keys asked after lately, each in the slot its key falls in, with their entries (null:
+    // absent). A copy starts with none (they would point into the other store).
+    struct RecentEntries {
+        struct Slot {
+            std::string key;
+            const Entries::value_type* entry = nullptr;
+            bool used = false;
+        };
+        std::array<Slot, 32> slots{};
+        RecentEntries() = default;
+        RecentEntries(const RecentEntries&) {}
+        RecentEntries& operator=(const RecentEntries&) {
+            for (Slot& s : slots) s.used = false;
+            return *this;
+        }
+    };
+    mutable RecentEntries recent_;
     std::size_t dirtyCount_ = 0;
     bool erasedAll_ = false;
     std::vector<std::string> forgotten_;

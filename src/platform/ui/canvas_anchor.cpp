@@ -21,6 +21,14 @@ void CanvasAnchor::layOut(Engine& engine) {
         if (!a->object().removed() && a->placedFor_ != shape) a->place(shape);
 }
 
+void CanvasLayout::layOut(Engine& engine) {
+    const std::uint64_t anchors = engine.componentsVersion<CanvasAnchor>();
+    if (shape_ == engine.canvas() && anchors_ == anchors) return;
+    CanvasAnchor::layOut(engine);
+    shape_ = engine.canvas();
+    anchors_ = anchors;
+}
+
 float CanvasAnchor::growthFor(const CanvasShape& shape) const {
     if (minMillimetres <= 0 || shape.pixelsPerMillimetre <= 0) return 1;
     const Widget* widget = object().get<Widget>();

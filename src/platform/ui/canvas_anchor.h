@@ -7,6 +7,7 @@
 // covering the screen. Objects without one keep their place relative to their parent, so a
 // panel's rows go where the panel goes.
 
+#include <cstdint>
 #include <optional>
 
 #include "platform/engine/canvas_shape.h"
@@ -31,7 +32,7 @@ public:
 
     // Places every anchored object of the scene for the engine's canvas shape, hidden ones
     // too, so a panel shown later is already where it belongs. Does nothing for objects
-    // already placed for that shape; the game session calls it before each frame.
+    // already placed for that shape (CanvasLayout calls it before each frame).
     static void layOut(Engine& engine);
 
     // The share by which the minimum size enlarges the object on this shape (1: none).
@@ -45,6 +46,18 @@ private:
     Vec2 applied_{};          // the shift of the local position made so far
     Vec2 stretched_{};        // the growth of the widgets' size made so far
     std::optional<Vec3> designScale_;
+};
+
+// The game session's layout before each frame: CanvasAnchor::layOut, skipped while the
+// canvas keeps its shape and no anchor came since the last one (every anchor is still placed
+// for that shape then).
+class CanvasLayout {
+public:
+    void layOut(Engine& engine);
+
+private:
+    std::optional<CanvasShape> shape_;
+    std::uint64_t anchors_ = 0;  // the engine's version of its anchors then
 };
 
 }  // namespace crestline

@@ -13,6 +13,7 @@
 namespace crestline {
 
 AudioSource* Cuttable::audioSrc = nullptr;
+std::uint64_t Cuttable::partings_ = 0;
 
 namespace {
 // The angle between the up directions of two objects turned by a and b degrees: 0 to 180.
@@ -60,6 +61,7 @@ void Cuttable::onCreate() { findSoundPlayer(); }
 void Cuttable::onShow() {
     broken = false;
     jointGot = false;
+    strainLooked_ = false;
     breakCount = 0;
     if (!tr) tr = &object();
     if (!joint) joint = object().get<HingeJoint2D>();
@@ -72,7 +74,7 @@ void Cuttable::onPhysicsStep() {
     if (!canBreakItSelf) return;
     // A link the knife cut has its joint off as well: it is as broken as one that broke, and
     // must not break a second time (another effect, another sound) as it hangs loose.
-    if (joint && !joint->enabled()) broken = true;
+    if (joint && !joint->enabled()) part();
     if (!(Component::time().now > time + kSettleSeconds) || breakCount >= maxBreakCount || broken) return;
     if (joint && joint->connectedBody()) {
         if (!jointGot) {
@@ -80,14 +82,24 @@ void Cuttable::onPhysicsStep() {
             connectedJoint = connectedObject->get<HingeJoint2D>();
             jointGot = true;
         }
-        bool broke = false;
-        if (connectedJoint && angleBetween(tr->rotation(), connectedObject->rotation()) > breakAngle) {
-            Break();
-            broke = true;
+        // A link and a neighbour that stand where they stood at the last look (asleep, most
+        // of a hanging rope) bend and stretch no more than then, when neither was too much.
+        const bool asBefore = strainLooked_ && breakAngle == lookedAngle_ && breakDistance == lookedDistance_ &&
+                              !tr->placedSince(lookedAt_) && !connectedObject->placedSince(lookedAt_);
+        if (!asBefore) {
+            bool broke = false;
+            if (connectedJoint && angleBetween(tr->rotation(), connectedObject->rotation()) > breakAngle) {
+                Break();
+                broke = true;
+            }
+            if (!broke && connectedObject && distanceBetween(*tr, *connectedObject) > breakDistance) Break();
+            strainLooked_ = !broken;
+            lookedAt_ = engine().placementClock();
+            lookedAngle_ = breakAngle;
+            lookedDistance_ = breakDistance;
         }
-        if (!broke && connectedObject && distanceBetween(*tr, *connectedObject) > breakDistance) Break();
     }
-    if (!joint || (jointGot && !joint->enabled())) broken = true;
+    if (!joint || (jointGot && !joint->enabled())) part();
 }
 
 void Cuttable::Break() {
@@ -101,8 +113,13 @@ void Cuttable::Break() {
         audioSrc->clip = chainBreakSound;
         audioSrc->play();
     }
-    broken = true;
+    part();
     if (joint) rope::splitDrawnRope(object(), newMatPerChunk);
+}
+
+void Cuttable::part() {
+    if (!broken) ++partings_;
+    broken = true;
 }
 
 }  // namespace crestline

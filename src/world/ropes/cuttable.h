@@ -9,6 +9,7 @@
 // then counts on every link of the same rope. A link does not break in the first second
 // after it was shown, so a rope laid out slightly bent settles first.
 
+#include <cstdint>
 #include <string>
 
 #include "platform/engine/component.h"
@@ -45,7 +46,7 @@ public:
     HingeJoint2D* connectedJoint = nullptr;  // the neighbour's own joint, looked up once
     GameObject* connectedObject = nullptr;   // the neighbour
     GameObject* tr = nullptr;                // the link
-    bool broken = false;
+    bool broken = false;  // read only: a link parts through part()
     bool jointGot = false;
     // Game time at which the link was last shown. (It hides Component::time(), which this
     // class reaches as Component::time().)
@@ -60,8 +61,20 @@ public:
 
     void Break();
 
+    // Links parted so far, in any rope of any scene: whoever watches ropes for a cut looks
+    // at their links again only after this changed.
+    static std::uint64_t partings() { return partings_; }
+
 private:
     void findSoundPlayer();
+    void part();
+
+    static std::uint64_t partings_;
+    // The last look at the strain found none too much: the placement clock then, and the
+    // limits it was held to.
+    bool strainLooked_ = false;
+    std::uint64_t lookedAt_ = 0;
+    float lookedAngle_ = 0, lookedDistance_ = 0;
 };
 
 }  // namespace crestline

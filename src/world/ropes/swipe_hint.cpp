@@ -30,9 +30,15 @@ void SwipeHint::onCreate() {
 }
 
 void SwipeHint::onFrame() {
-    if (ropeCut()) {
-        object().setShown(false);
-        return;
+    // A link parts only through its Cuttable, which counts it: while the count stands, the
+    // rope is as uncut as when its links were last looked at.
+    if (!looked_ || partingsSeen_ != Cuttable::partings()) {
+        if (ropeCut()) {
+            object().setShown(false);
+            return;
+        }
+        looked_ = true;
+        partingsSeen_ = Cuttable::partings();
     }
     const double length = period > 0.05f ? period : 0.05;
     const float t = static_cast<float>(std::fmod(engine().time().now, length) / length);

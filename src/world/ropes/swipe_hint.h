@@ -5,6 +5,8 @@
 // about where the scene put it, so the scene places it where the stroke crosses the rope, and
 // its SpriteRenderer's alpha carries the fade.
 
+#include <cstdint>
+
 #include "platform/engine/component.h"
 
 namespace crestline {
@@ -29,6 +31,10 @@ public:
 private:
     float homeX_ = 0;
     float alpha_ = 1;
+    // Cuttable::partings() when the links were last looked at and none had parted: until it
+    // changes none has.
+    std::uint64_t partingsSeen_ = 0;
+    bool looked_ = false;
     SpriteRenderer* hand_ = nullptr;
 };
 

@@ -195,6 +195,27 @@ TEST_F(EngineTest, NewComponentStartsBeforeItsFirstPerFrameHook) {
     }
 }
 
+// A component out of the frames' walk keeps its other hooks; put back from its physics step,
+// it does that frame's work, in its place among the others.
+TEST_F(EngineTest, AComponentWithoutFrameWorkIsLeftOutOfTheFramesOnly) {
+    Probe& a = spawn("a");
+    Probe& b = spawn("b");
+    frames(1);
+    b.setFrameWork(false);
+    take();
+    frames(1);
+    EXPECT_EQ(take(), (Log{"a:physics", "b:physics", "a:frame", "a:late", "b:late"}));
+    b.atPhysics = [&] { b.setFrameWork(true); };
+    frames(1);
+    EXPECT_EQ(take(), (Log{"a:physics", "b:physics", "a:frame", "b:frame", "a:late", "b:late"}));
+    a.setFrameWork(false);
+    a.object().setShown(false);
+    a.object().setShown(true);
+    take();
+    frames(1);
+    EXPECT_EQ(entriesOf("a"), (Log{"physics", "late"})) << "showing again does not put it back";
+}
+
 TEST_F(EngineTest, FixedStepsFollowTheScaledFrameTime) {
     struct Case {
         const char* name;

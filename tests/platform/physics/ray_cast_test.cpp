@@ -95,6 +95,29 @@ TEST(RayCast, FindsWhatMovedThroughItsParentsToo) {
     }
 }
 
+// Frame by frame, while a camera that carries nothing moves every frame and the step reads
+// the falling bodies back: a static platform riding on a falling box is where the fall
+// carried it, and a ledge the game moves between steps is where the game put it.
+TEST(RayCast, SeesWhatTheStepCarriedAlongAndWhatTheGameMovedBetweenSteps) {
+    PhysicsScene s;
+    GameObject& carrier = s.box("Carrier", {0, 50});
+    GameObject& platform = s.object("Platform", {20, 0}, &carrier);
+    platform.add<RigidBody2D>().setBodyType(BodyType::Static);
+    platform.add<BoxCollider2D>().setSize({2, 2});
+    GameObject& ledge = s.object("Ledge", {-20, 10});
+    ledge.add<EdgeCollider2D>().setPoints({{-1, 0}, {1, 0}});
+    GameObject& camera = s.object("Camera", {0, 0});
+    for (int frame = 1; frame <= 30; ++frame) {
+        SCOPED_TRACE(frame);
+        camera.setPosition({static_cast<float>(frame), 0, 0});
+        if (frame % 3 == 0) ledge.setPosition({-20, 10 + static_cast<float>(frame), 0});
+        s.frames(1);
+        EXPECT_NEAR(s.world.rayCast({20, 200}, {0, -1}, 500).y, carrier.position().y + 1, 1e-3);
+        EXPECT_NEAR(s.world.rayCast({-20, 200}, {0, -1}, 500).y, ledge.position().y, 1e-3);
+    }
+    EXPECT_LT(carrier.position().y, 49) << "the carrier fell";
+}
+
 // A ray that looks only so far finds a hit within that reach exactly where the whole ray
 // finds it, to the last bit, and nothing beyond.
 TEST(RayCast, LookingOnlySoFarFindsTheSameHitOrNone) {

@@ -202,6 +202,10 @@ private:
     void pullPlacements();
     // Every placement the game changed since it was last looked at, into Box2D.
     void pushPlacements();
+    // Every placement is in Box2D: pushed since the last watched placement.
+    bool allPushed() const;
+    // The enabled bodies that are not static, parents first (with their depth).
+    const std::vector<std::pair<int, RigidBody2D*>>& movingBodies();
     // A body or collider came, went, showed, hid or was rebuilt: the next push looks at all.
     void bodiesChanged();
     const std::vector<Collider2D*>& collidersWithOwnBodies();
@@ -232,7 +236,11 @@ private:
     // and leave the ground's segments all the time, and a steady frame allocates nothing.
     std::vector<std::unordered_map<PairKey, Pair, PairHash>::node_type> sparePairs_;
     std::vector<b2Body*> deferredDestroy_;  // bodies removed while Box2D was stepping
-    std::vector<std::pair<int, RigidBody2D*>> moving_;  // scratch: depth and body
+    std::vector<std::pair<int, RigidBody2D*>> moving_;  // movingBodies(): depth and body
+    std::pair<std::uint64_t, std::uint64_t> movingAt_{0, 0};  // bodies' and hierarchy's versions then
+    // Bodies, and colliders with bodies of their own, below an object with a body.
+    std::vector<RigidBody2D*> riders_;
+    std::vector<Collider2D*> ridingColliders_;
 };
 
 }  // namespace crestline
