@@ -541,6 +541,7 @@ const std::vector<Collider2D*>& PhysicsWorldImpl::collidersWithOwnBodies() {
 
 void PhysicsWorldImpl::bodiesChanged() {
     ++ownBodiesVersion_;
+    downRay_.changed();
     pushedAt_.reset();
 }
 

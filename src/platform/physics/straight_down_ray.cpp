@@ -48,6 +48,11 @@ struct Nearest {
 };
 }  // namespace
 
+void StraightDownRay::forget(const b2Fixture& fixture) {
+    std::erase_if(orders_, [&](const auto& entry) { return entry.first == &fixture; });
+    changed();
+}
+
 int StraightDownRay::orderOf(const b2Fixture& chain) {
     for (const auto& [fixture, order] : orders_)
         if (fixture == &chain) return order;
@@ -56,8 +61,18 @@ int StraightDownRay::orderOf(const b2Fixture& chain) {
     return order;
 }
 
-void StraightDownRay::forget(const b2Fixture& fixture) {
-    std::erase_if(orders_, [&](const auto& entry) { return entry.first == &fixture; });
+const std::vector<StraightDownRay::Held>& StraightDownRay::held(const b2World& world) {
+    if (heldKnown_) return held_;
+    held_.clear();
+    for (const b2Body* body = world.GetBodyList(); body; body = body->GetNext()) {
+        if (!body->IsEnabled()) continue;  // its fixtures are in no tree
+        for (const b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+            const bool chain = f->GetType() == b2Shape::e_chain;
+            held_.push_back({const_cast<b2Fixture*>(f), chain ? orderOf(*f) : 0, chain});
+        }
+    }
+    heldKnown_ = true;
+    return held_;
 }
 
 std::optional<FirstRayHit> StraightDownRay::cast(const b2World& world, const b2RayCastInput& input) {
@@ -65,48 +80,43 @@ std::optional<FirstRayHit> StraightDownRay::cast(const b2World& world, const b2R
     const float top = input.p1.y + kMargin;
     const float bottom = input.p1.y + input.maxFraction * (input.p2.y - input.p1.y) - kMargin;
     Nearest nearest;
-    for (const b2Body* body = world.GetBodyList(); body; body = body->GetNext()) {
-        if (!body->IsEnabled()) continue;  // its fixtures are in no tree
-        for (const b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
-            if (f->IsSensor()) continue;  // triggers are not in the way
-            auto* fixture = const_cast<b2Fixture*>(f);
-            // Each piece whose box lies across the ray: a shape of one piece, or a short chain
-            // that is not in order.
-            auto askAcross = [&] {
-                for (int child = 0; child < f->GetShape()->GetChildCount(); ++child) {
-                    const b2AABB& box = f->GetAABB(child);
-                    if (x < box.lowerBound.x - kMargin || x > box.upperBound.x + kMargin) continue;
-                    if (bottom > box.upperBound.y || top < box.lowerBound.y) continue;
-                    nearest.ask(*fixture, input, child);
-                }
-            };
-            if (f->GetType() != b2Shape::e_chain) {
-                askAcross();
-                continue;
+    for (const Held& h : held(world)) {
+        b2Fixture& fixture = *h.fixture;
+        if (fixture.IsSensor()) continue;  // triggers are not in the way (a collider may become one)
+        // Each piece whose box lies across the ray: a shape of one piece, or a short chain
+        // that is not in order.
+        auto askAcross = [&] {
+            const int children = h.chain ? fixture.GetShape()->GetChildCount() : 1;
+            for (int child = 0; child < children; ++child) {
+                const b2AABB& box = fixture.GetAABB(child);
+                if (x < box.lowerBound.x - kMargin || x > box.upperBound.x + kMargin) continue;
+                if (bottom > box.upperBound.y || top < box.lowerBound.y) continue;
+                nearest.ask(fixture, input, child);
             }
-            const b2Transform& xf = body->GetTransform();
-            const int order = orderOf(*f);
-            const auto& chain = *static_cast<const b2ChainShape*>(f->GetShape());
-            if (order == 0 || xf.q.s != 0 || xf.q.c != 1) {
-                if (chain.m_count > kPiecesAskedAcross) return std::nullopt;
-                askAcross();
-                continue;
-            }
-            const float local = x - xf.p.x;
-            const b2Vec2* first = chain.m_vertices;
-            const b2Vec2* end = first + chain.m_count;
-            // The first point past the near side of the margin; the piece ending there is
-            // the first that may reach x, and the pieces on from it until one starts past
-            // the far side.
-            const b2Vec2* from =
-                order > 0 ? std::partition_point(first, end, [&](const b2Vec2& v) { return v.x < local - kMargin; })
-                          : std::partition_point(first, end, [&](const b2Vec2& v) { return v.x > local + kMargin; });
-            int piece = std::max(0, static_cast<int>(from - first) - 1);
-            for (; piece < chain.m_count - 1; ++piece) {
-                const float start = chain.m_vertices[piece].x;
-                if (order > 0 ? start > local + kMargin : start < local - kMargin) break;
-                nearest.ask(*fixture, input, piece);
-            }
+        };
+        if (!h.chain) {
+            askAcross();
+            continue;
+        }
+        const b2Transform& xf = fixture.GetBody()->GetTransform();
+        const auto& chain = *static_cast<const b2ChainShape*>(fixture.GetShape());
+        if (h.order == 0 || xf.q.s != 0 || xf.q.c != 1) {
+            if (chain.m_count > kPiecesAskedAcross) return std::nullopt;
+            askAcross();
+            continue;
+        }
+        const float local = x - xf.p.x;
+        const b2Vec2* first = chain.m_vertices;
+        const b2Vec2* end = first + chain.m_count;
+        // The first point past the near side of the margin; the piece ending there is the
+        // first that may reach x, and the pieces on from it until one starts past the far side.
+        const b2Vec2* from =
+            h.order > 0 ? std::partition_point(first, end, [&](const b2Vec2& v) { return v.x < local - kMargin; })
+                        : std::partition_point(first, end, [&](const b2Vec2& v) { return v.x > local + kMargin; });
+        for (int piece = std::max(0, static_cast<int>(from - first) - 1); piece < chain.m_count - 1; ++piece) {
+            const float start = chain.m_vertices[piece].x;
+            if (h.order > 0 ? start > local + kMargin : start < local - kMargin) break;
+            nearest.ask(fixture, input, piece);
         }
     }
     if (nearest.tied) return std::nullopt;

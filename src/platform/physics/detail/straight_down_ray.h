@@ -30,6 +30,9 @@ struct FirstRayHit {
 
 class StraightDownRay {
 public:
+    // A body or fixture came, went, showed, hid or changed type: the fixtures are listed
+    // again before the next ray.
+    void changed() { heldKnown_ = false; }
     // A fixture is about to be destroyed: a chain made later in its place is looked at anew.
     void forget(const b2Fixture& fixture);
     // The first solid (not a trigger) fixture on the ray from input.p1 to input.p2, up to
@@ -37,9 +40,17 @@ public:
     std::optional<FirstRayHit> cast(const b2World& world, const b2RayCastInput& input);
 
 private:
-    // +1 when the chain's points rise in x all along it, -1 when they fall, 0 otherwise.
+    // A fixture of an enabled body, as it is in the tree; for a chain, how its points run.
+    struct Held {
+        b2Fixture* fixture;
+        int order;  // +1 when a chain's points rise in x all along it, -1 when they fall, 0 otherwise
+        bool chain;
+    };
+    const std::vector<Held>& held(const b2World& world);
     int orderOf(const b2Fixture& chain);
 
+    std::vector<Held> held_;
+    bool heldKnown_ = false;
     std::vector<std::pair<const b2Fixture*, int>> orders_;  // the chains asked about so far
 };
 
