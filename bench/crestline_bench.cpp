@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "bare_box2d.h"
+#include "step_clock.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/renderer.h"
 #include "platform/render/rope_renderer.h"
@@ -228,10 +229,13 @@ void BM_BareBox2DStep(benchmark::State& state) {
 }
 BENCHMARK(BM_BareBox2DStep);
 
-// The fair pair: a world's own Box2D world stepped bare against the game's frames over the
-// same ten seconds of driving (the stock jeep, gas held from the start, timed from its
-// second second on), each iteration from a fresh start. The bare steps keep the motor as
-// the drive left it, so the car takes the same road; their ratio is what the game adds to
+// The fair pair: the game's frames over ten seconds of driving a world (the stock jeep, gas
+// held from the start, timed from its second second on), against the Box2D steps inside those
+// very frames, each iteration from a fresh start. The bare figure is the wall time spent in
+// b2World::Step alone (bench/step_clock.h), so both sides step the same world on the same
+// path: the crates and ropes the game builds as they come into range are stepped from the
+// frame they come, and the coins it moves off are moved where it moves them; nothing is
+// stepped on one side that the other does not step. Their ratio is what the game adds to
 // the physics. Range: the world.
 constexpr int kDrivingFrames = 600;
 
@@ -266,14 +270,26 @@ void BM_DrivingFrames(benchmark::State& state) {
 }
 BENCHMARK(BM_DrivingFrames)->DenseRange(0, 4)->Iterations(30)->Unit(benchmark::kMillisecond);
 
+// The same frames again, timed only while Box2D steps: one step a frame, or the run fails.
 void BM_DrivingBareSteps(benchmark::State& state) {
-    timeFreshDrives(state, [](GameSession& session) {
-        b2World& world = PhysicsWorld::of(session.engine())->box2dWorld();
-        for (int i = 0; i < kDrivingFrames; ++i)
-            world.Step(GameTime::kFixedStep, PhysicsWorld::kVelocityIterations, PhysicsWorld::kPositionIterations);
-    });
+    for (auto _ : state) {
+        auto session = drivingStart(static_cast<int>(state.range(0)), 60);
+        readEverySound(*session);
+        double seconds = 0;
+        long steps = 0;
+        {
+            bench::StepClock clock;
+            for (int i = 0; i < kDrivingFrames; ++i) session->frame(GameTime::kFixedStepSeconds);
+            seconds = clock.seconds();
+            steps = clock.steps();
+        }
+        session.reset();
+        if (steps != kDrivingFrames) state.SkipWithError("the frames did not step the physics once each");
+        state.SetIterationTime(seconds);
+    }
+    state.counters["frames"] = kDrivingFrames;
 }
-BENCHMARK(BM_DrivingBareSteps)->DenseRange(0, 4)->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrivingBareSteps)->DenseRange(0, 4)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Physics, game logic and drawing of Level0 at 1280x720, as the window runs it.
 void BM_FullFrame(benchmark::State& state) {

@@ -12,7 +12,12 @@ namespace {
 constexpr float kDegrees = 3.14159265358979f / 180.f;
 
 Vec3 rotateScale(Vec3 p, float degrees, Vec3 scale) {
-    float c = std::cos(degrees * kDegrees), s = std::sin(degrees * kDegrees);
+    // Most parents stand unturned: cos 0 is 1 and sin(±0) is ±0, without asking for them.
+    float c = 1, s = degrees * kDegrees;
+    if (degrees != 0) {
+        c = std::cos(s);
+        s = std::sin(s);
+    }
     float x = p.x * scale.x, y = p.y * scale.y;
     return {x * c - y * s, x * s + y * c, p.z * scale.z};
 }

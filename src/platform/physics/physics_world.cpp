@@ -277,6 +277,7 @@ void PhysicsWorldImpl::SayGoodbye(b2Joint* joint) {
 }
 
 void PhysicsWorldImpl::SayGoodbye(b2Fixture* fixture) {
+    downRay_.forget(*fixture);
     auto* c = reinterpret_cast<Collider2D*>(fixture->GetUserData().pointer);
     if (!c) return;
     delist(c->fixtures_, *fixture);
@@ -416,7 +417,10 @@ void PhysicsWorldImpl::detach(Collider2D& c) {
         destroyBodyNow(c.ownBody_);  // its fixtures say goodbye on the way out
     } else if (!c.fixtures_.empty()) {
         b2Body* body = c.fixtures_.front()->GetBody();
-        for (b2Fixture* f : c.fixtures_) body->DestroyFixture(f);
+        for (b2Fixture* f : c.fixtures_) {
+            downRay_.forget(*f);
+            body->DestroyFixture(f);
+        }
         if (c.attachedBody_) applyMass(*c.attachedBody_);
     }
     c.fixtures_.clear();
@@ -537,6 +541,7 @@ const std::vector<Collider2D*>& PhysicsWorldImpl::collidersWithOwnBodies() {
 
 void PhysicsWorldImpl::bodiesChanged() {
     ++ownBodiesVersion_;
+    downRay_.changed();
     pushedAt_.reset();
 }
 
@@ -850,7 +855,19 @@ std::optional<RayHit> PhysicsWorldImpl::rayCast(Vec2 from, Vec2 direction, float
     input.p1 = toB2(from);
     input.p2 = toB2(to);
     input.maxFraction = within < maxDistance ? std::max(0.f, within) / maxDistance : 1.f;
-    if (input.maxFraction > 0) broadPhase.RayCast(&ray, input);
+    if (!(input.maxFraction > 0)) return {};
+    // Straight down, the ground's pieces under the ray and the few other fixtures give the
+    // answer the walk through every fixture's box would.
+    std::optional<FirstRayHit> down;
+    if (input.p2.x == input.p1.x && input.p2.y < input.p1.y) down = downRay_.cast(world_, input);
+    if (down) {
+        cb.hit = down->fixture;
+        cb.point = down->point;
+        cb.normal = down->normal;
+        cb.fraction = down->fraction;
+    } else {
+        broadPhase.RayCast(&ray, input);
+    }
     if (!cb.hit) return {};
     RayHit hit;
     hit.point = fromB2(cb.point);

@@ -158,8 +158,6 @@ void Renderer::draw(Engine& engine) {
     gpu::Gpu& g = *m.gpu;
     g.setBank(&engine.pictures());
     m.refreshOutputSize();
-    const PixelRect canvas = wholeOutput(m.outW, m.outH);
-    const CanvasShape shape = canvasShape();
 
     std::vector<Camera*>& cameras = m.cameras;
     cameras.clear();
@@ -169,7 +167,6 @@ void Renderer::draw(Engine& engine) {
     for (std::size_t i = 1; i < cameras.size(); ++i)
         for (std::size_t j = i; j > 0 && cameras[j]->depth < cameras[j - 1]->depth; --j) std::swap(cameras[j], cameras[j - 1]);
     for (Camera* cam : cameras) cam->setScreenSize(m.outW, m.outH);
-    Camera* main = Camera::main(engine);
     // Only around the drawing itself: a snapshot handler is game code and sees true poses.
     auto blended = [&] {
         return m.stepBlending ? std::optional<BlendedPoses>(std::in_place, engine.drawnPoses(), engine.time().stepFraction)
@@ -203,6 +200,10 @@ void Renderer::draw(Engine& engine) {
         g.endFrame();
         return;
     }
+    // Only the screen needs these (a headless frame draws no more than its snapshots).
+    const PixelRect canvas = wholeOutput(m.outW, m.outH);
+    const CanvasShape shape = canvasShape();
+    Camera* main = Camera::main(engine);
     // The world and the canvas's first `widgets` widgets.
     auto drawUnder = [&](std::size_t widgets) {
         SDL_RenderSetClipRect(m.sdl, nullptr);

@@ -146,5 +146,68 @@ TEST(RayCast, LookingOnlySoFarFindsTheSameHitOrNone) {
     }
 }
 
+// Hills of many pieces, as the ground is written (points left to right, two chains one each
+// way), with boxes, a ball, a slanted polygon, a trigger and hidden boxes standing on them,
+// and a ledge on a turned holder. With `turnBack`, a long line far off whose points go back
+// and forth in x, beside which a ray straight down is worked out through Box2D's tree.
+struct Hills : PhysicsScene {
+    explicit Hills(bool turnBack) {
+        std::vector<Vec2> points;
+        for (int i = 0; i <= 400; ++i) {
+            const float x = -100 + 0.5f * static_cast<float>(i);
+            points.push_back({x, 3 * std::sin(x * 0.37f) + std::cos(x * 1.9f)});
+        }
+        object("Hills", {0, 0}).add<EdgeCollider2D>().setPoints(points);
+        box("Crate", {4.2f, 6}, {1.5f, 1});
+        object("Block", {-7.3f, 2}).add<BoxCollider2D>().setSize({2, 3});
+        object("Ball", {12.6f, 5}).add<CircleCollider2D>().setRadius(0.8f);
+        object("Wedge", {20.1f, 5}).add<PolygonCollider2D>().setPoints({{-1, 0}, {1, 0}, {0.4f, 1.3f}});
+        trigger("Zone", {-3, 5}, {2, 2});
+        GameObject& hidden = object("Hidden", {30, 6});
+        hidden.add<BoxCollider2D>().setSize({4, 1});
+        hidden.setShown(false);
+        GameObject& crate = box("HiddenCrate", {36, 6}, {3, 1});
+        GameObject& holder = object("Holder", {-20, 8});
+        holder.setRotation(15);
+        object("Ledge", {0, 0}, &holder).add<EdgeCollider2D>().setPoints({{-3, 0}, {3, 0}});
+        if (turnBack) {
+            std::vector<Vec2> zigzag;
+            for (int i = 0; i < 100; ++i) zigzag.push_back({static_cast<float>(i % 2), static_cast<float>(i)});
+            object("TurnBack", {5000, 0}).add<EdgeCollider2D>().setPoints(zigzag);
+        }
+        frames(3);  // the crates fall onto the hills
+        crate.setShown(false);  // hidden once built
+    }
+};
+
+// Straight down, the ray gives what the walk through every fixture's box gives, to the last
+// bit: on a piece, at the points where two pieces meet, on each kind of shape, through the
+// trigger, past the hidden boxes, under the turned ledge, from inside a shape, and within a reach.
+TEST(RayCast, StraightDownFindsWhatTheTreeFinds) {
+    Hills quick(false), walked(true);
+    std::vector<float> xs;
+    for (int i = 0; i <= 1200; ++i) xs.push_back(-110 + 0.1837f * static_cast<float>(i));
+    for (int i = 0; i <= 400; i += 7) xs.push_back(-100 + 0.5f * static_cast<float>(i));  // where pieces meet
+    xs.insert(xs.end(), {4.2f, -7.3f, 12.6f, 20.1f, -3, 30, 36, -20});
+    int hits = 0;
+    for (float x : xs) {
+        for (auto [y, within] : {std::pair{40.f, 1e30f}, {6.f, 1.5f}, {1.f, 10.f}, {-1.f, 3.f}}) {
+            SCOPED_TRACE(testing::Message() << "x " << x << " from y " << y << " within " << within);
+            auto a = quick.world.rayCastHit({x, y}, {0, -1}, 1000, within);
+            auto b = walked.world.rayCastHit({x, y}, {0, -1}, 1000, within);
+            ASSERT_EQ(a.has_value(), b.has_value());
+            if (!a) continue;
+            ++hits;
+            EXPECT_EQ(a->object->name(), b->object->name());
+            EXPECT_EQ(a->point.x, b->point.x);
+            EXPECT_EQ(a->point.y, b->point.y);
+            EXPECT_EQ(a->normal.x, b->normal.x);
+            EXPECT_EQ(a->normal.y, b->normal.y);
+            EXPECT_EQ(a->distance, b->distance);
+        }
+    }
+    EXPECT_GT(hits, 2000);
+}
+
 }  // namespace
 }  // namespace crestline::physics_test

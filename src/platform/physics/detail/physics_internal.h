@@ -21,6 +21,7 @@
 #include "platform/physics/joint_2d.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigid_body_2d.h"
+#include "platform/physics/detail/straight_down_ray.h"
 
 namespace crestline {
 
@@ -241,6 +242,7 @@ private:
     // Bodies, and colliders with bodies of their own, below an object with a body.
     std::vector<RigidBody2D*> riders_;
     std::vector<Collider2D*> ridingColliders_;
+    StraightDownRay downRay_;
 };
 
 }  // namespace crestline
