@@ -26,6 +26,12 @@ void Collider2D::onRemove() {
     if (world_) world_->removeCollider(*this);
 }
 
+void Collider2D::stopTouching() {
+    if (touchesNothing_) return;
+    touchesNothing_ = true;
+    if (world_) world_->stopsTouching(*this);
+}
+
 void Collider2D::rebuild() {
     if (!world_ || !shownNow_) return;
     world_->detach(*this);

@@ -146,6 +146,8 @@ public:
     void detach(Collider2D& collider);
     void removeCollider(Collider2D& collider);
     void forget(Collider2D& collider);
+    // It touches nothing from now on (Collider2D::stopTouching): the push no longer looks at it.
+    void stopsTouching(Collider2D& collider);
 
     // Joints.
     void makeJoint(Joint2D& joint);
