@@ -555,6 +555,15 @@ void PhysicsWorldImpl::stopsTouching(Collider2D& c) {
     // list the push moves along.
     for (b2Fixture* f : c.fixtures_) f->SetFilterData(touchingNothing());
     ++ownBodiesVersion_;
+    // Nothing else on its object keeps a copy of where it stands: moving it (a coin floating
+    // away every frame) needs no push at all.
+    GameObject& o = c.object();
+    const bool onlyCopy = std::none_of(o.components().begin(), o.components().end(), [&](const auto& other) {
+        if (dynamic_cast<RigidBody2D*>(other.get())) return true;
+        auto* collider = dynamic_cast<Collider2D*>(other.get());
+        return collider && !collider->touchesNothing_;
+    });
+    if (onlyCopy) o.unwatchPlacement();
 }
 
 void PhysicsWorldImpl::bodiesChanged() {
