@@ -41,6 +41,7 @@ void Collider2D::rebuild() {
 void Collider2D::setTrigger(bool trigger) {
     if (trigger == trigger_) return;
     trigger_ = trigger;
+    if (world_ && !fixtures_.empty()) world_->triggerSwitched();
     for (b2Fixture* f : fixtures_) {
         f->SetSensor(trigger);
         // Box2D wakes only this collider's body, which does nothing for a static one: a box
