@@ -4,6 +4,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "platform/physics/collider_2d.h"
 #include "platform/render/drawables.h"
 #include "run/game_manager.h"
 
@@ -35,6 +36,8 @@ void ScoreItem::onTriggerEnter(const Contact& contact) {
     // Behind the lost panel the item stays where it lies, for the car a continue brings.
     if (man && man->lost()) return;
     pay();
+    // Floating away it touches nothing: its shape stays where it was collected.
+    if (auto* collider = object().get<Collider2D>()) collider->stopTouching();
     Fade = true;
     canCompute = true;
     setFrameWork(true);  // the float-away

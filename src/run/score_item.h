@@ -2,7 +2,7 @@
 // A coin or a fuel can lying in the level. The car's pickup area (a collider tagged
 // "CoinTrigger") collects it: a coin pays its Score into the run, a can fills the tank to
 // 100. A collected item then floats up along its own axes and fades out, and is removed once
-// it is invisible. An item pays once: touching it again while it floats away pays nothing.
+// it is invisible. An item pays once: floating away it touches nothing more.
 // An item nobody touches stays where it is.
 
 #include "platform/engine/component.h"

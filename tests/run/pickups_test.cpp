@@ -158,14 +158,14 @@ TEST(ScoreItem, AnItemOnItsWayOutPaysNothingMore) {
     ScoreItem& coin = p.item("coin");
     p.collector();
     // A second pickup area where the coin floats into: the car's other one, as it passes up
-    // through the cabin. It drifts to stay awake.
+    // through the cabin. It drifts to stay awake. Floating away the coin touches nothing.
     GameObject& second = p.level->body("Cabin", "CoinTrigger", {0, 8.5f}, {0.6f, 0.6f}, true);
     second.get<RigidBody2D>()->setVelocity({0, -0.5f});
     auto& heard = second.add<EnterCount>();
     ASSERT_TRUE(p.untilCollected(coin));
     EXPECT_EQ(p.run->coins(), 100);
     p.level->seconds(0.6);
-    EXPECT_GE(heard.enters, 1) << "the fading coin did pass through the second area";
+    EXPECT_EQ(heard.enters, 0) << "the fading coin touched the second area";
     EXPECT_EQ(p.run->coins(), 100);
     EXPECT_EQ(p.level->store.readInt(keys::Coins), 100);
 }

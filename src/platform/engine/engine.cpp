@@ -126,6 +126,15 @@ void Engine::componentShown(Component& c) {
     if (c.object_->shownInHierarchy_ && !c.object_->removed_) c.onShow();
 }
 
+void Engine::shownChanged(const GameObject& object) {
+    unsigned hooks = 0;
+    for (const auto& c : object.components_)
+        hooks |= c->frameHooks() & (c->frameWork_ ? Component::AllFrameHooks : ~unsigned{Component::FrameHook});
+    if (hooks & Component::PhysicsStepHook) ++shownVersion_[0];
+    if (hooks & Component::FrameHook) ++shownVersion_[1];
+    if (hooks & Component::LateFrameHook) ++shownVersion_[2];
+}
+
 void Engine::objectShownChanged(GameObject& o, bool shown) {
     // By index: a hook may add components to its own object.
     for (std::size_t i = 0; i < o.components_.size(); ++i) {
@@ -343,9 +352,10 @@ void Engine::schedule(Component& target, std::string_view opName, double seconds
 template <unsigned Kind>
 const std::vector<Component*>& Engine::shownHooked() {
     static_assert(Kind == Component::PhysicsStepHook || Kind == Component::FrameHook || Kind == Component::LateFrameHook);
-    ShownHooked& shown = shownHooked_[Kind == Component::PhysicsStepHook ? 0 : Kind == Component::FrameHook ? 1 : 2];
+    constexpr int hook = Kind == Component::PhysicsStepHook ? 0 : Kind == Component::FrameHook ? 1 : 2;
+    ShownHooked& shown = shownHooked_[hook];
     const ComponentKindOf<Hooked<Kind>>& list = kind<Hooked<Kind>>();
-    if (shown.listVersion == list.version() && shown.shownVersion == shownVersion_) return shown.items;
+    if (shown.listVersion == list.version() && shown.shownVersion == shownVersion_[hook]) return shown.items;
     shown.items.clear();
     for (Component* c : list.items()) {
         // Hundreds of coins wait along a level without frame work: passed over before their
@@ -355,7 +365,7 @@ const std::vector<Component*>& Engine::shownHooked() {
         if (!o.removed_ && o.live_ && o.shownInHierarchy_) shown.items.push_back(c);
     }
     shown.listVersion = list.version();
-    shown.shownVersion = shownVersion_;
+    shown.shownVersion = shownVersion_[hook];
     return shown.items;
 }
 

@@ -234,10 +234,15 @@ private:
     void componentShown(Component& component);
     void componentAdded(Component& component, std::size_t index);
     void hierarchyChanged() { ++hierarchyVersion_; }
-    // Whenever an object is shown or hidden, goes live or is removed.
-    void shownChanged() { ++shownVersion_; }
+    // Whenever objects go live or are removed.
+    void shownChanged() {
+        for (auto& v : shownVersion_) ++v;
+    }
+    // An object was shown or hidden: only the walks its components are in change (a coin
+    // lying in the level is in none of them, and coins show and hide as the car drives on).
+    void shownChanged(const GameObject& object);
     // A component took itself out of the frames' walk or came back (Component::setFrameWork).
-    void walkChanged() { ++shownVersion_; }
+    void walkChanged() { ++shownVersion_[1]; }
     std::uint64_t tickPlacementClock() { return ++placementClock_; }
     void watchedPlaced(std::uint64_t at) { watchedPlacedAt_ = at; }
     void retagged(GameObject& object, const std::string& oldTag);
@@ -282,7 +287,7 @@ private:
         std::uint64_t listVersion = 0, shownVersion = 0;
     };
     ShownHooked shownHooked_[3];  // by hook: physics step, frame, late frame
-    std::uint64_t shownVersion_ = 1;
+    std::uint64_t shownVersion_[3] = {1, 1, 1};  // by hook as well
     std::uint64_t placementClock_ = 0;
     std::uint64_t watchedPlacedAt_ = 0;
 

@@ -44,7 +44,7 @@ void GameObject::refreshShown(bool parentShown) {
     bool now = parentShown && shownSelf_;
     bool changed = now != shownInHierarchy_;
     shownInHierarchy_ = now;
-    if (changed) engine_.shownChanged();
+    if (changed) engine_.shownChanged(*this);
     // Parents hide after their children stop, and show before their children start, the way
     // a panel's parts expect to find their panel.
     if (changed && now && live_ && !removed_) engine_.objectShownChanged(*this, true);

@@ -81,6 +81,12 @@ public:
     void watchPlacement() {
         for (GameObject* o = this; o && !o->placementWatched_; o = o->parent_) o->placementWatched_ = true;
     }
+    // The only copy of this object's placement is no longer kept (a collider that stopped
+    // touching): its own placements stop ticking the watched clock. Not for an object with
+    // children, which may carry copies of their own; the parents stay watched.
+    void unwatchPlacement() {
+        if (children_.empty()) placementWatched_ = false;
+    }
 
     template <class T>
     T* get() const {

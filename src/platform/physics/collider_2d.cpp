@@ -26,6 +26,12 @@ void Collider2D::onRemove() {
     if (world_) world_->removeCollider(*this);
 }
 
+void Collider2D::stopTouching() {
+    if (touchesNothing_) return;
+    touchesNothing_ = true;
+    if (world_) world_->stopsTouching(*this);
+}
+
 void Collider2D::rebuild() {
     if (!world_ || !shownNow_) return;
     world_->detach(*this);
@@ -35,6 +41,7 @@ void Collider2D::rebuild() {
 void Collider2D::setTrigger(bool trigger) {
     if (trigger == trigger_) return;
     trigger_ = trigger;
+    if (world_ && !fixtures_.empty()) world_->triggerSwitched();
     for (b2Fixture* f : fixtures_) {
         f->SetSensor(trigger);
         // Box2D wakes only this collider's body, which does nothing for a static one: a box

@@ -45,6 +45,12 @@ public:
     Vec2 offset() const { return offset_; }
     void setOffset(Vec2 local);
 
+    // A trigger done with: from now on it touches nothing (a pair overlapping it reports a
+    // leave) and, on a static body of its own, stays where it stands however its object
+    // moves. A collected coin floats away for a while, and pushing each of its moves into
+    // the physics would cost more than the rest of the frame's work for it.
+    void stopTouching();
+
     // The body it is attached to; null while not built or when on a static body of its own.
     RigidBody2D* attachedBody() const { return attachedBody_; }
     // True while the shape exists in the world.
@@ -79,6 +85,7 @@ private:
     float writtenRotation_ = 0;
     bool shownNow_ = false;
     bool gone_ = false;
+    bool touchesNothing_ = false;        // stopTouching: no contacts, its body not moved along
 };
 
 }  // namespace crestline

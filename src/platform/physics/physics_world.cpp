@@ -109,6 +109,15 @@ float ShapeBuilder::length(float metres) const {
     return metres * std::max(std::fabs(scale_.x), std::fabs(scale_.y));
 }
 
+namespace {
+// The filter of a collider that touches nothing: Box2D pairs it with no other.
+b2Filter touchingNothing() {
+    b2Filter filter;
+    filter.maskBits = 0;
+    return filter;
+}
+}  // namespace
+
 void ShapeBuilder::add(const b2Shape& shape) {
     b2FixtureDef def;
     def.shape = &shape;
@@ -116,6 +125,7 @@ void ShapeBuilder::add(const b2Shape& shape) {
     def.restitution = collider_.bounciness();
     def.density = collider_.density();
     def.isSensor = collider_.isTrigger();
+    if (collider_.touchesNothing_) def.filter = touchingNothing();
     def.userData.pointer = reinterpret_cast<std::uintptr_t>(&collider_);
     collider_.fixtures_.push_back(body_.CreateFixture(&def));
 }
@@ -529,14 +539,31 @@ void PhysicsWorldImpl::pushPlacement(Collider2D& c) {
 
 const std::vector<Collider2D*>& PhysicsWorldImpl::collidersWithOwnBodies() {
     // Most colliders ride on a rigid body or are not built; the rest, in the order they
-    // joined, so their placements reach Box2D in the same order as ever.
+    // joined, so their placements reach Box2D in the same order as ever. One staying put
+    // touching nothing is not moved along.
     if (ownBodiesAt_ != ownBodiesVersion_) {
         ownBodies_.clear();
         for (Collider2D* c : colliders_)
-            if (c->ownBody_) ownBodies_.push_back(c);
+            if (c->ownBody_ && !c->touchesNothing_) ownBodies_.push_back(c);
         ownBodiesAt_ = ownBodiesVersion_;
     }
     return ownBodies_;
+}
+
+void PhysicsWorldImpl::stopsTouching(Collider2D& c) {
+    // Box2D ends its contacts in the next step; the shape stays as it stands, out of the
+    // list the push moves along.
+    for (b2Fixture* f : c.fixtures_) f->SetFilterData(touchingNothing());
+    ++ownBodiesVersion_;
+    // Nothing else on its object keeps a copy of where it stands: moving it (a coin floating
+    // away every frame) needs no push at all.
+    GameObject& o = c.object();
+    const bool onlyCopy = std::none_of(o.components().begin(), o.components().end(), [&](const auto& other) {
+        if (dynamic_cast<RigidBody2D*>(other.get())) return true;
+        auto* collider = dynamic_cast<Collider2D*>(other.get());
+        return collider && !collider->touchesNothing_;
+    });
+    if (onlyCopy) o.unwatchPlacement();
 }
 
 void PhysicsWorldImpl::bodiesChanged() {

@@ -67,6 +67,7 @@ const std::vector<StraightDownRay::Held>& StraightDownRay::held(const b2World& w
     for (const b2Body* body = world.GetBodyList(); body; body = body->GetNext()) {
         if (!body->IsEnabled()) continue;  // its fixtures are in no tree
         for (const b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+            if (f->IsSensor()) continue;
             const bool chain = f->GetType() == b2Shape::e_chain;
             held_.push_back({const_cast<b2Fixture*>(f), chain ? orderOf(*f) : 0, chain});
         }
@@ -82,7 +83,6 @@ std::optional<FirstRayHit> StraightDownRay::cast(const b2World& world, const b2R
     Nearest nearest;
     for (const Held& h : held(world)) {
         b2Fixture& fixture = *h.fixture;
-        if (fixture.IsSensor()) continue;  // triggers are not in the way (a collider may become one)
         // Each piece whose box lies across the ray: a shape of one piece, or a short chain
         // that is not in order.
         auto askAcross = [&] {

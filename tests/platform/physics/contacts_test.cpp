@@ -256,6 +256,25 @@ TEST(Contacts, TriggerSwitchedAtRunTimeLetsGo) {
     EXPECT_LT(box.position().y, -2);
 }
 
+// A trigger done with (a collected coin): it lets go of what it overlaps and, moved over
+// something else, meets nothing there.
+TEST(Contacts, ATriggerThatStopsTouchingLetsGoAndMeetsNothingMore) {
+    PhysicsScene s;
+    s.ground(0);
+    GameObject& zone = s.trigger("Zone", {0, 1}, {4, 4});
+    s.box("Box", {0, 1});
+    ContactLog& log = zone.add<ContactLog>();
+    s.seconds(1);
+    EXPECT_EQ(log.lines(), Lines{"enter Box"});
+    zone.get<Collider2D>()->stopTouching();
+    s.seconds(0.5f);
+    EXPECT_EQ(log.lines(), (Lines{"enter Box", "leave Box"}));
+    s.box("Other", {6, 1});
+    zone.setPosition({6, 1, 0});
+    s.seconds(1);
+    EXPECT_EQ(log.lines(), (Lines{"enter Box", "leave Box"}));
+}
+
 TEST(Contacts, SceneUnloadingDropsContactsQuietly) {
     DropThroughZone s;
     s.seconds(1.5);  // the box is in the zone... or past it: either way contacts are live

@@ -64,6 +64,18 @@ TEST(RayCast, HiddenCollidersAreNotHit) {
     EXPECT_NEAR(s.world.rayCast({2, 25}, {0, -1}, 50).y, 0, 1e-4);
 }
 
+// A collider switched to a trigger and back after rays have been cast (a cut rope link): the
+// ray straight down passes through it as a trigger and stops on it again once it is solid.
+TEST(RayCast, StraightDownFollowsAColliderSwitchingToATriggerAndBack) {
+    RayRange s;
+    auto* zone = s.engine.findByName("Zone")->get<Collider2D>();
+    EXPECT_NEAR(s.world.rayCast({0, 10}, {0, -1}, 50).y, 0, 1e-4);
+    zone->setTrigger(false);
+    EXPECT_NEAR(s.world.rayCast({0, 10}, {0, -1}, 50).y, 6, 1e-4);
+    zone->setTrigger(true);
+    EXPECT_NEAR(s.world.rayCast({0, 10}, {0, -1}, 50).y, 0, 1e-4);
+}
+
 // A ledge that the game moves in every way a placement can change: the ray finds it where
 // it stands now, each time, also after it was looked at in between.
 TEST(RayCast, FindsWhatMovedThroughItsParentsToo) {

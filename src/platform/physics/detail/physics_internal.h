@@ -146,6 +146,11 @@ public:
     void detach(Collider2D& collider);
     void removeCollider(Collider2D& collider);
     void forget(Collider2D& collider);
+    // One of its fixtures became a trigger or stopped being one: the ray straight down lists
+    // the solid ones again.
+    void triggerSwitched() { downRay_.changed(); }
+    // It touches nothing from now on (Collider2D::stopTouching): the push no longer looks at it.
+    void stopsTouching(Collider2D& collider);
 
     // Joints.
     void makeJoint(Joint2D& joint);

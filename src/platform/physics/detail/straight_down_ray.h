@@ -30,8 +30,8 @@ struct FirstRayHit {
 
 class StraightDownRay {
 public:
-    // A body or fixture came, went, showed, hid or changed type: the fixtures are listed
-    // again before the next ray.
+    // A body or fixture came, went, showed, hid or changed type, or a fixture became a
+    // trigger or stopped being one: the fixtures are listed again before the next ray.
     void changed() { heldKnown_ = false; }
     // A fixture is about to be destroyed: a chain made later in its place is looked at anew.
     void forget(const b2Fixture& fixture);
@@ -40,7 +40,8 @@ public:
     std::optional<FirstRayHit> cast(const b2World& world, const b2RayCastInput& input);
 
 private:
-    // A fixture of an enabled body, as it is in the tree; for a chain, how its points run.
+    // A solid fixture of an enabled body, as it is in the tree; for a chain, how its points
+    // run. Triggers are not in the way, and the coins lying along a level are many.
     struct Held {
         b2Fixture* fixture;
         int order;  // +1 when a chain's points rise in x all along it, -1 when they fall, 0 otherwise
