@@ -235,7 +235,9 @@ std::pair<float, float> HillsGround::liveRange() const {
 }
 
 void HillsGround::onLateFrame() {
-    const auto [from, to] = liveRange();
+    // Named apart rather than bound: the browser's compiler lets no lambda take a binding.
+    const auto range = liveRange();
+    const float from = range.first, to = range.second;
     const float origin = object().position().x;
     // The pieces follow each other along the ground, so those that reach into the range are
     // one run of them, found by halving; only pieces that join or leave the run are touched.
