@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 
 #include "store_test_support.h"
 
@@ -55,20 +56,25 @@ TEST(ProgressFileTick, HandsChangesOverAtMostOncePerInterval) {
     EXPECT_EQ(reopened.store.readInt("laps"), written);
 }
 
+// "before" saved, then "a" and "b" written and flushed while the disk is full: both flushes
+// fail. `between` runs between the two.
+void flushTwiceOnAFullDisk(Session& game, const std::function<void()>& between = [] {}) {
+    game.store.writeInt("before", 1);
+    game.progress->flushNow();
+    DiskFull full;
+    game.store.writeInt("a", 1);
+    game.progress->flushNow();
+    between();
+    game.store.writeInt("b", 2);
+    game.progress->flushNow();
+}
+
 TEST(ProgressFileFailedFlush, ChangesAreKeptAndRetriedAndTheFailureLoggedOnce) {
     TempDir dir;
     const fs::path file = dir / "progress.db";
     {
         Session game(file);
-        game.store.writeInt("before", 1);
-        game.progress->flushNow();
-        {
-            DiskFull full;
-            game.store.writeInt("a", 1);
-            game.progress->flushNow();
-            game.store.writeInt("b", 2);
-            game.progress->flushNow();
-        }
+        flushTwiceOnAFullDisk(game);
         ASSERT_EQ(game.log.lines().size(), 1u) << "two failures of one kind, one line";
         EXPECT_NE(game.log.lines().front().text.find(file.string()), std::string::npos);
         EXPECT_FALSE(game.progress->saving());
@@ -90,16 +96,7 @@ TEST(ProgressFileFailedFlush, AnEraseThatFailedStillErasesWhenRetried) {
     const fs::path file = dir / "progress.db";
     {
         Session game(file);
-        game.store.writeInt("before", 1);
-        game.progress->flushNow();
-        {
-            DiskFull full;
-            game.store.writeInt("a", 1);
-            game.progress->flushNow();
-            game.store.eraseAll();
-            game.store.writeInt("b", 2);
-            game.progress->flushNow();
-        }
+        flushTwiceOnAFullDisk(game, [&] { game.store.eraseAll(); });
         // Left for closing the file to retry.
     }
     Session game(file);
